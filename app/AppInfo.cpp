@@ -1,0 +1,3 @@
+namespace app {
+const char* AppVersion() { return LANESPLIT_VERSION; }
+}  // namespace app

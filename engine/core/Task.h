@@ -1,0 +1,58 @@
+#pragma once
+// Tasks: fire-and-forget coroutines with real-time millisecond delays whose continuations run on
+// the main thread, in the task stage of the frame (see World.h).
+//
+//   Task LoadAd(CancellationToken token) {
+//       if (!co_await Delay{3000, token}) co_return;  // cancelled
+//       ...
+//   }
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+
+namespace engine {
+
+class Task {
+public:
+    struct promise_type {
+        Task get_return_object() noexcept { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+};
+
+class CancellationToken {
+public:
+    CancellationToken() = default;
+    explicit CancellationToken(std::shared_ptr<const bool> flag) : flag(std::move(flag)) {}
+    bool IsCancelled() const { return flag && *flag; }
+
+private:
+    std::shared_ptr<const bool> flag;
+};
+
+class CancellationSource {
+public:
+    CancellationToken Token() const { return CancellationToken(flag); }
+    void Cancel() { *flag = true; }
+    bool IsCancelled() const { return *flag; }
+
+private:
+    std::shared_ptr<bool> flag = std::make_shared<bool>(false);
+};
+
+/// Waits `milliseconds` of real time; resumes with true, or with false once cancelled (at the
+/// next task stage after the cancel).
+struct Delay {
+    int milliseconds = 0;
+    CancellationToken token;
+    bool cancelled = false;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h);
+    bool await_resume() const noexcept { return !cancelled; }
+};
+
+}  // namespace engine

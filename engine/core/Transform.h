@@ -1,0 +1,79 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to the parent, with
+// world values derived. Axes: x right, y up, z forward; angles in degrees; a positive turn about y
+// turns forward towards right.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner(owner) {}
+
+    SceneObject& GetObject() const { return owner; }
+    /// The parent's transform, or nullptr for a root.
+    Transform* Parent() const;
+
+    glm::vec3 LocalPosition() const { return localPosition; }
+    glm::quat LocalRotation() const { return localRotation; }
+    glm::vec3 LocalScale() const { return localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    /// Euler angles in degrees, each in [0, 360), applied z, then x, then y.
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 EulerAngles() const;
+    /// World scale, ignoring any rotation between the levels.
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& q);
+    void SetEulerAngles(const glm::vec3& degrees);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+
+    void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+    /// Increases whenever this transform or an ancestor moves; lets caches (physics, drawing)
+    /// skip unchanged objects.
+    uint64_t Version() const { return version; }
+
+    /// Marks this transform and every descendant as moved.
+    void MarkDirty();
+
+private:
+    SceneObject& owner;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    mutable glm::mat4 worldMatrix{1.0f};
+    mutable bool worldDirty = true;
+    uint64_t version = 0;
+};
+
+/// Rotation from euler degrees, z first, then x, then y (the order of Transform's angles).
+glm::quat EulerToQuat(const glm::vec3& degrees);
+/// Euler degrees in [0, 360) of a rotation, the inverse of EulerToQuat.
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+}  // namespace engine

@@ -1,0 +1,414 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+namespace {
+
+World* current = nullptr;
+
+// Depth first, children before their parent: the order of coming to life.
+void CollectPostOrder(SceneObject& o, std::vector<SceneObject*>& out) {
+    if (!o.ActiveSelf()) return;
+    for (size_t i = 0; i < o.ChildCount(); ++i) CollectPostOrder(*o.Child(i), out);
+    out.push_back(&o);
+}
+
+// Depth first, parents before their children: the order of going away.
+void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out, bool includeInactive) {
+    if (!includeInactive && !o.ActiveSelf()) return;
+    out.push_back(&o);
+    for (size_t i = 0; i < o.ChildCount(); ++i) CollectPreOrder(*o.Child(i), out, includeInactive);
+}
+
+// Counts a lifecycle walk so that destruction requested inside it waits for its end.
+struct WalkGuard {
+    int& depth;
+    explicit WalkGuard(int& d) : depth(d) { ++depth; }
+    ~WalkGuard() { --depth; }
+};
+
+}  // namespace
+
+World::World() { MakeCurrent(); }
+
+World::~World() {
+    {
+        WalkGuard guard(walkDepth);
+        for (auto& root : roots) TearDown(*root);
+        if (staging) staging = nullptr;
+    }
+    routines.StopEverything();
+    tasks.Clear();
+    timedCalls.Clear();
+    for (auto& list : loops) list.clear();
+    startQueue.clear();
+    roots.clear();
+    if (current == this) current = nullptr;
+}
+
+World& World::Current() {
+    assert(current && "no world is running");
+    return *current;
+}
+World* World::CurrentOrNull() { return current; }
+void World::MakeCurrent() { current = this; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    ref.sceneIndex = buildingSceneIndex >= 0 ? buildingSceneIndex : scenes.ActiveSceneIndex();
+    if (parent) {
+        ref.parent = parent;
+        ref.inWorld = parent->inWorld;
+        parent->children.push_back(std::move(object));
+    } else {
+        AttachRoot(std::move(object));
+    }
+    return ref;
+}
+
+SceneObject& World::Instantiate(const Template& tmpl, SceneObject* parent) {
+    // build detached, so the whole tree exists before anything comes to life
+    auto root = std::make_unique<SceneObject>(*this, tmpl.name);
+    root->sceneIndex = buildingSceneIndex >= 0 ? buildingSceneIndex : scenes.ActiveSceneIndex();
+    SceneObject& ref = *root;
+    if (tmpl.build) tmpl.build(ref);
+    if (parent) {
+        ref.parent = parent;
+        parent->children.push_back(std::move(root));
+        MarkInWorld(ref, parent->inWorld);
+        ref.GetTransform().MarkDirty();
+    } else {
+        AttachRoot(std::move(root));
+    }
+    if (ref.ActiveInHierarchy()) BringToLife(ref);
+    return ref;
+}
+
+SceneObject& World::Instantiate(const Template& tmpl, const glm::vec3& position,
+                                const glm::quat& rotation, SceneObject* parent) {
+    // place before life begins, so OnCreate sees the final placement
+    Template placed{tmpl.name, [&](SceneObject& root) {
+                        if (tmpl.build) tmpl.build(root);
+                        root.GetTransform().SetLocalRotation(rotation);
+                        root.GetTransform().SetLocalPosition(position);
+                    }};
+    SceneObject& ref = Instantiate(placed, parent);
+    if (parent) ref.GetTransform().SetPositionAndRotation(position, rotation);
+    return ref;
+}
+
+void World::AttachRoot(std::unique_ptr<SceneObject> root) {
+    root->parent = nullptr;
+    if (staging) {
+        MarkInWorld(*root, false);
+        staging->push_back(std::move(root));
+        return;
+    }
+    SceneObject& ref = *root;
+    roots.push_back(std::move(root));
+    MarkInWorld(ref, true);
+}
+
+std::unique_ptr<SceneObject> World::TakeOwnership(SceneObject& object) {
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &object) {
+                std::unique_ptr<SceneObject> owned = std::move(*it);
+                list.erase(it);
+                return owned;
+            }
+        return nullptr;
+    };
+    if (object.parent) return take(object.parent->children);
+    if (auto owned = take(roots)) return owned;
+    if (staging)
+        if (auto owned = take(*staging)) return owned;
+    Log::Warning("core", "object '{}' is not held by the world and cannot be moved", object.Name());
+    return nullptr;
+}
+
+void World::MarkInWorld(SceneObject& subtreeRoot, bool inWorld) {
+    subtreeRoot.inWorld = inWorld;
+    for (auto& child : subtreeRoot.children) MarkInWorld(*child, inWorld);
+}
+
+void World::KeepAcrossScenes(SceneObject& object) {
+    SceneObject& root = object.Root();
+    if (&root != &object)
+        Log::Warning("core", "'{}' is not a root; its root '{}' is kept across scenes instead",
+                     object.Name(), root.Name());
+    root.survivesSceneChange = true;
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    std::vector<SceneObject*> order;
+    for (const auto& root : roots) {
+        order.clear();
+        CollectPreOrder(*root, order, false);
+        for (SceneObject* o : order)
+            if (o->Name() == name && !o->destroyRequested) return o;
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> order;
+    for (const auto& root : roots) {
+        order.clear();
+        CollectPreOrder(*root, order, false);
+        for (SceneObject* o : order)
+            if (o->Tag() == tag && !o->destroyRequested) return o;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::WakeComponent(Component& c) {
+    if (!c.created) {
+        c.created = true;
+        c.OnCreate();
+    }
+    if (c.enabled && !c.enabledState && c.owner->ActiveInHierarchy() && !c.destroyRequested)
+        EnableComponent(c);
+}
+
+void World::BringToLife(SceneObject& subtreeRoot) {
+    WalkGuard guard(walkDepth);
+    std::vector<SceneObject*> order;
+    CollectPostOrder(subtreeRoot, order);
+    for (SceneObject* o : order) {
+        for (size_t i = 0; i < o->components.size(); ++i) {
+            if (!o->ActiveInHierarchy()) break;  // a callback switched it off again
+            Component& c = *o->components[i];
+            if (!c.destroyRequested) WakeComponent(c);
+        }
+    }
+    if (walkDepth == 1 && !inFrame) RunDestroyStage();
+}
+
+void World::PutToSleep(SceneObject& subtreeRoot) {
+    WalkGuard guard(walkDepth);
+    std::vector<SceneObject*> order;
+    CollectPreOrder(subtreeRoot, order, true);
+    for (SceneObject* o : order) {
+        for (size_t i = 0; i < o->components.size(); ++i) {
+            Component& c = *o->components[i];
+            routines.StopAll(c);
+            if (c.enabledState && !o->ActiveInHierarchy()) DisableComponent(c);
+        }
+    }
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.enabledState) return;
+    c.enabledState = true;
+    c.OnEnable();
+    if (!c.enabledState) return;  // disabled itself
+    if (c.started)
+        AddToLoops(c);
+    else if (!c.pendingStart) {
+        c.pendingStart = true;
+        startQueue.push_back(&c);
+    }
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.enabledState) return;
+    c.enabledState = false;
+    RemoveFromLoops(c);
+    c.OnDisable();
+}
+
+void World::AddToLoops(Component& c) {
+    for (int l = 0; l < 3; ++l) {
+        if (!(c.loops & (1 << l)) || c.loopSlot[l] >= 0) continue;
+        c.loopSlot[l] = static_cast<int>(loops[l].size());
+        loops[l].push_back(&c);
+    }
+}
+
+void World::RemoveFromLoops(Component& c) {
+    for (int l = 0; l < 3; ++l) {
+        if (c.loopSlot[l] < 0) continue;
+        loops[l][c.loopSlot[l]] = nullptr;
+        c.loopSlot[l] = -1;
+        loopDirty[l] = true;
+    }
+}
+
+size_t World::LoopCount(LoopMask loop) const {
+    const int l = loop == LoopPhysicsStep ? 0 : loop == LoopFrame ? 1 : 2;
+    return static_cast<size_t>(
+        std::count_if(loops[l].begin(), loops[l].end(), [](Component* c) { return c != nullptr; }));
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroyRequested) return;
+    object.destroyRequested = true;
+    destroyObjects.emplace_back(&object);
+    if (!inFrame && walkDepth == 0) RunDestroyStage();
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyRequested) return;
+    component.destroyRequested = true;
+    destroyComponents.emplace_back(&component);
+    if (!inFrame && walkDepth == 0) RunDestroyStage();
+}
+
+void World::TearDown(Component& c) {
+    routines.StopAll(c);
+    timedCalls.Cancel(c);
+    DisableComponent(c);
+    if (c.pendingStart) {
+        std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
+        c.pendingStart = false;
+    }
+    if (c.created) {
+        c.created = false;
+        c.OnDestroy();
+    }
+}
+
+void World::TearDown(SceneObject& object) {
+    std::vector<SceneObject*> order;
+    CollectPreOrder(object, order, true);
+    for (SceneObject* o : order) {
+        o->destroyRequested = true;
+        for (size_t i = 0; i < o->components.size(); ++i) {
+            Component& c = *o->components[i];
+            routines.StopAll(c);
+            timedCalls.Cancel(c);
+            DisableComponent(c);
+        }
+        for (size_t i = 0; i < o->components.size(); ++i) TearDown(*o->components[i]);
+    }
+}
+
+void World::DestroyNow(Component& c) {
+    TearDown(c);
+    auto& list = c.owner->components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            list.erase(it);
+            break;
+        }
+}
+
+void World::DestroyNow(SceneObject& object) {
+    TearDown(object);
+    std::unique_ptr<SceneObject> owned = TakeOwnership(object);
+    // `owned` goes here, with its subtree
+}
+
+void World::RunDestroyStage() {
+    WalkGuard guard(walkDepth);
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+        auto components = std::move(destroyComponents);
+        destroyComponents.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) DestroyNow(*c);
+        auto objects = std::move(destroyObjects);
+        destroyObjects.clear();
+        for (auto& ref : objects)
+            if (SceneObject* o = ref.Get()) DestroyNow(*o);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::AddSubsystem(Subsystem& subsystem) {
+    if (std::find(subsystems.begin(), subsystems.end(), &subsystem) == subsystems.end())
+        subsystems.push_back(&subsystem);
+}
+
+void World::RemoveSubsystem(Subsystem& subsystem) { std::erase(subsystems, &subsystem); }
+
+void World::Step(float unscaledDt) {
+    MakeCurrent();
+    inFrame = true;
+    const float dt = std::clamp(unscaledDt, 0.0f, time.maximumDeltaTime);
+    time.unscaledDeltaTime = dt;
+    time.realTime += std::max(unscaledDt, 0.0f);
+    time.deltaTime = dt * time.timeScale;
+    time.gameTime += time.deltaTime;
+    ++time.frameCount;
+
+    RunPhysicsSteps();
+    for (Subsystem* s : subsystems) s->OnInput(*this);
+    RunStartStage();
+    RunLoop(FrameLoop);
+    routines.ResumeFrameWaits(time);
+    timedCalls.RunDue(time);
+    tasks.RunContinuations(time);
+    for (Subsystem* s : subsystems) s->OnTweens(*this, time.deltaTime, time.unscaledDeltaTime);
+    RunLoop(AfterFrameLoop);
+    for (Subsystem* s : subsystems) s->OnPresent(*this);
+    RunDestroyStage();
+    scenes.ProcessLoads();
+    scenes.PerformPendingSwitch();
+    inFrame = false;
+}
+
+void World::RunPhysicsSteps() {
+    constexpr double kSlack = 1e-7;  // 50 steps of 0.02 s in one second despite rounding
+    time.physicsAccumulator += time.deltaTime;
+    while (time.physicsAccumulator + kSlack >= time.fixedDeltaTime) {
+        time.physicsAccumulator -= time.fixedDeltaTime;
+        ++time.physicsStepCount;
+        time.inPhysicsStep = true;
+        RunLoop(PhysicsLoop);
+        for (Subsystem* s : subsystems) s->OnPhysicsStep(*this, time.fixedDeltaTime);
+        routines.ResumePhysicsWaits(time);
+        time.inPhysicsStep = false;
+    }
+    if (time.physicsAccumulator < 0) time.physicsAccumulator = 0;
+}
+
+void World::RunStartStage() {
+    startBatch.swap(startQueue);
+    for (size_t i = 0; i < startBatch.size(); ++i) {
+        Component* c = startBatch[i];
+        if (!c) continue;
+        c->pendingStart = false;
+        if (c->started || !c->enabledState) continue;
+        c->started = true;
+        c->OnStart();
+        if (c->enabledState) AddToLoops(*c);
+    }
+    startBatch.clear();
+}
+
+void World::RunLoop(Loop loop) {
+    std::vector<Component*>& list = loops[loop];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        switch (loop) {
+            case PhysicsLoop: c->OnPhysicsStep(); break;
+            case FrameLoop: c->OnFrame(); break;
+            case AfterFrameLoop: c->OnAfterFrame(); break;
+        }
+    }
+    if (!loopDirty[loop]) return;
+    loopDirty[loop] = false;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[r]->loopSlot[loop] = static_cast<int>(w);
+        list[w++] = list[r];
+    }
+    list.resize(w);
+}
+
+}  // namespace engine

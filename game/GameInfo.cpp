@@ -1,0 +1,3 @@
+namespace game {
+const char* GameName() { return "Lanesplit"; }
+}  // namespace game
