@@ -1,3 +1,5 @@
 namespace game {
-const char* GameName() { return "Lanesplit"; }
+const char* GameName() {
+    return "Lanesplit";
+}
 }  // namespace game
