@@ -1,0 +1,53 @@
+#pragma once
+// A sound the engine can play: mono samples at a sample rate. Clips are immutable once made and
+// shared between sources (ClipPtr); a backend uploads each one once, on its first play.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+using ClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+  public:
+    enum class Format : uint8_t { Float32, Int16 };
+
+    /// A clip of float samples in [-1, 1] (louder values are clipped at mixing).
+    static ClipPtr FromFloat(std::string name, std::vector<float> samples, int sampleRate);
+    /// A clip of 16-bit signed samples.
+    static ClipPtr FromInt16(std::string name, std::vector<int16_t> samples, int sampleRate);
+
+    const std::string& Name() const { return name; }
+    Format SampleFormat() const { return format; }
+    /// Samples per second, at least 1.
+    int SampleRate() const { return sampleRate; }
+    size_t SampleCount() const;
+    /// Length in seconds.
+    float Length() const { return float(double(SampleCount()) / sampleRate); }
+    /// Unique for the process; backends key their uploaded buffers by it.
+    uint64_t Id() const { return id; }
+
+    /// The samples in their own format; the other span is empty.
+    std::span<const float> FloatSamples() const { return floats; }
+    std::span<const int16_t> Int16Samples() const { return ints; }
+    /// Sample `i` as a float in [-1, 1], whatever the format.
+    float SampleAt(size_t i) const;
+
+    struct Private {};
+    AudioClip(Private, std::string name, Format format, int sampleRate);
+
+  private:
+    std::string name;
+    Format format;
+    int sampleRate;
+    uint64_t id;
+    std::vector<float> floats;
+    std::vector<int16_t> ints;
+};
+
+}  // namespace engine
