@@ -1,0 +1,110 @@
+#include "engine/testing/Harness.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+Harness::Harness(Settings s) : settings(std::move(s)) {
+    Statics::ResetAll();
+    Random::Seed(settings.seed);
+    if (!(settings.frameStep > 0)) {
+        Log::Warning("testing", "a harness frame step of {} s cannot advance time; using 1/60 s",
+                     settings.frameStep);
+        settings.frameStep = 1.0f / 60;
+    }
+    world = std::make_unique<World>();
+    CreateSubsystems();
+    if (settings.registerScenes) settings.registerScenes(world->Scenes());
+}
+
+Harness::~Harness() {
+    world.reset();
+}
+
+// Every subsystem the engine offers is made here, in the order the frame drives them. A new
+// subsystem adds its member in the header and two lines here.
+void Harness::CreateSubsystems() {
+    input = std::make_unique<InputSystem>();
+    world->AddSubsystem(*input);
+
+    // Preferences: an in-memory store goes here once engine/storage offers one; until then game
+    // code that reads preferences sees no store.
+}
+
+void Harness::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {
+    world->Scenes().Register(buildIndex, std::move(name), std::move(builder));
+}
+
+bool Harness::LoadScene(int buildIndex) {
+    if (!world->Scenes().HasScene(buildIndex)) {
+        Log::Error("testing",
+                   "the harness cannot load scene {}: no scene has that build index; "
+                   "register it first",
+                   buildIndex);
+        return false;
+    }
+    world->Scenes().LoadScene(buildIndex);
+    return true;
+}
+
+void Harness::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) world->Step(settings.frameStep);
+}
+
+void Harness::StepSeconds(double seconds) {
+    // a small tolerance so that 1 s at 1/60 s is 60 frames despite rounding of the step
+    const double frames = seconds / settings.frameStep;
+    StepFrames(static_cast<int>(std::ceil(frames - 1e-4)));
+}
+
+bool Harness::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        world->Step(settings.frameStep);
+    }
+    return condition();
+}
+
+void Harness::PressKey(Key key) {
+    input->SetKey(key, true);
+}
+void Harness::ReleaseKey(Key key) {
+    input->SetKey(key, false);
+}
+
+void Harness::TapKey(Key key) {
+    input->SetKey(key, true);
+    StepFrames(1);
+    input->SetKey(key, false);
+}
+
+void Harness::SetAcceleration(glm::vec3 acceleration) {
+    input->SetAcceleration(acceleration);
+}
+void Harness::SetTilt(float lateral) {
+    input->SetAcceleration({lateral, 0.0f, -1.0f});
+}
+
+void Harness::SetPointer(glm::vec2 position, bool down) {
+    input->SetPointerPosition(position);
+    input->SetPointerButton(PointerButton::Left, down);
+}
+
+bool Harness::ClickButton(std::string_view objectName) {
+    SceneObject* object = world->Find(objectName);
+    if (!object) {
+        Log::Error("testing", "ClickButton found no active object named '{}'", objectName);
+        return false;
+    }
+    // Interface buttons are wired here once engine/ui offers them.
+    Log::Error("testing", "ClickButton cannot click '{}': the engine has no interface buttons yet",
+               objectName);
+    return false;
+}
+
+}  // namespace engine

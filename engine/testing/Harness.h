@@ -1,0 +1,90 @@
+#pragma once
+// A headless world for tests and simulation: the null backends, a fixed frame step (so game and
+// real time advance by the same amount each frame and a run is deterministic), a seed for the
+// random generator and an in-memory preference store. Constructing a harness resets every piece of
+// process-wide state first, so each test starts as if the process had just started.
+//
+//   Harness h({.seed = 7});
+//   h.RegisterScene(2, "gameplay", BuildGameplay);
+//   h.LoadScene(2);
+//   h.PressKey(Key::Up);
+//   h.StepSeconds(3);
+//   EXPECT_GT(h.Find<Bike>()->Speed(), 10);
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/input/InputCodes.h"
+
+namespace engine {
+
+class InputSystem;
+
+class Harness {
+public:
+    struct Settings {
+        float frameStep = 1.0f / 60;  ///< s per frame, real and (before scaling) game time
+        uint64_t seed = 1;            ///< engine::Random seed
+        /// Registers the scenes by build index (the game passes its own scene table here).
+        std::function<void(SceneManager&)> registerScenes = nullptr;
+    };
+
+    Harness() : Harness(Settings{}) {}
+    explicit Harness(Settings settings);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    World& GetWorld() { return *world; }
+    InputSystem& GetInput() { return *input; }
+    float FrameStep() const { return settings.frameStep; }
+
+    // ---- Scenes and stepping ----
+
+    void RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder);
+    /// Switches to the scene at once (as between two frames). False, with a log line, when the
+    /// build index has no scene.
+    bool LoadScene(int buildIndex);
+    void StepFrames(int frames);
+    /// Steps whole frames until at least `seconds` of real time have passed.
+    void StepSeconds(double seconds);
+    /// Steps frames until `condition` holds, at most `maxFrames`; true when it held.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 6000);
+
+    // ---- Finding ----
+
+    template <typename T>
+    T* Find(bool includeInactive = false) const {
+        return world->FindObjectOfType<T>(includeInactive);
+    }
+    SceneObject* FindObject(std::string_view name) const { return world->Find(name); }
+
+    // ---- Input (seen by the game from the next frame's input stage on) ----
+
+    void PressKey(Key key);
+    void ReleaseKey(Key key);
+    /// Presses the key for one frame, then releases it.
+    void TapKey(Key key);
+    /// Device acceleration in g; `lateral` alone sets x with the phone held level.
+    void SetAcceleration(glm::vec3 acceleration);
+    void SetTilt(float lateral);
+    void SetPointer(glm::vec2 position, bool down);
+    /// Clicks the interface button on the active object of this name, as a press and release of
+    /// the pointer over it would. False, with a log line, when no such button can take a click.
+    bool ClickButton(std::string_view objectName);
+
+private:
+    void CreateSubsystems();
+
+    Settings settings;
+    // Subsystems outlive the world, so components can still reach them while they are destroyed.
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<World> world;
+};
+
+}  // namespace engine
