@@ -1,0 +1,54 @@
+#pragma once
+// A text label. The painter lays the string out with the DejaVu Sans faces and rebuilds its
+// glyph quads only when `Version()` moves, so setting the same text every frame costs nothing.
+
+#include "engine/ui/Graphic.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Where the lines sit inside the text's rectangle.
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
+public:
+    Text();
+    explicit Text(std::string_view initial);
+
+    const std::string& GetText() const { return text; }
+    /// Changes the string; the layout is marked dirty only when the string really changes.
+    void SetText(std::string_view value);
+
+    /// Height of a line in canvas units (the em size of the face).
+    float FontSize() const { return fontSize; }
+    void SetFontSize(float units);
+    bool Bold() const { return bold; }
+    void SetBold(bool value);
+    TextAnchor Alignment() const { return alignment; }
+    void SetAlignment(TextAnchor value);
+    /// Long lines break at spaces to fit the rectangle's width (on by default).
+    bool Wrap() const { return wrap; }
+    void SetWrap(bool value);
+
+    /// Rises on every change that alters the layout (string, size, face, alignment, wrap).
+    uint64_t Version() const { return version; }
+
+private:
+    void Touch() { ++version; }
+
+    std::string text;
+    float fontSize = 32.0f;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    uint64_t version = 1;
+};
+
+}  // namespace engine

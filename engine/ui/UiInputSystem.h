@@ -1,0 +1,63 @@
+#pragma once
+// Turns pointers (the mouse and touches) into interface events each frame, in the input stage:
+// enter/exit, down, up, click and drags, delivered to PointerReceiver components (see
+// PointerReceiver.h for the order). Pointers are fed in screen pixels (origin top left, y down);
+// the window backend feeds the mouse and touches, tests feed them directly.
+//
+// Add one to the world (World::AddSubsystem); the world does not own it.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Subsystem.h"
+#include "engine/ui/UiRaycaster.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+
+namespace engine {
+
+class Component;
+class PointerReceiver;
+
+class UiInputSystem : public Subsystem {
+public:
+    static constexpr int maxPointers = 11;        ///< the mouse and ten touches
+    static constexpr float dragThreshold = 10.0f; ///< pixels of movement before a press drags
+
+    /// The current state of a pointer; applied at the next input stage.
+    void SetPointer(int pointerId, glm::vec2 screenPixels, bool pressed);
+    /// The pointer left the window (or the touch ended): a press ends without a click.
+    void RemovePointer(int pointerId);
+    /// True when the pointer was over an interface graphic at the last input stage.
+    bool IsPointerOverUi(int pointerId = 0) const;
+
+    /// The input system of the current world, or nullptr.
+    static UiInputSystem* Current();
+
+    void OnInput(World& world) override;
+    void OnSceneUnloading(World& world) override;
+
+private:
+    struct Pointer {
+        bool present = false;
+        bool pressed = false;       // fed state
+        bool wasPressed = false;    // state at the last input stage
+        glm::vec2 screen{0.0f};
+        glm::vec2 lastScreen{0.0f};
+        glm::vec2 pressScreen{0.0f};
+        bool overUi = false;
+        bool dragging = false;
+        Ref<Component> hover;  // receiver under the pointer
+        Ref<Component> press;  // receiver that took the down
+        Ref<Component> drag;   // receiver that took the drag
+    };
+
+    void Process(World& world, int id, Pointer& p);
+    PointerEvent MakeEvent(int id, const Pointer& p, const UiHit& hit) const;
+    static Component* ReceiverAbove(Graphic* graphic, bool wantsDrag);
+
+    std::array<Pointer, maxPointers> pointers{};
+    std::vector<UiHit> hits;
+};
+
+}  // namespace engine
