@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PrefStore.h"
+
+using engine::PrefStore;
+using engine::PrefType;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh data directory per test and a log capture, restored afterwards.
+class PrefStoreFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lanesplit-prefs-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / PrefStore::kFileName;
+        oldSink = engine::Log::SetSink(
+            [this](engine::LogLevel, std::string_view category, std::string_view text) {
+                logs.push_back(std::string(category) + ": " + std::string(text));
+            });
+    }
+    void TearDown() override {
+        engine::Log::SetSink(oldSink);
+        fs::remove_all(dir);
+    }
+
+    std::vector<fs::path> FilesMovedAside() const {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("prefs.db.broken-", 0) == 0 &&
+                entry.path().filename().string().find("-journal") == std::string::npos)
+                out.push_back(entry.path());
+        return out;
+    }
+
+    static std::string ReadFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs `body` in a child process that dies without any clean-up, like a killed game.
+    static void RunAndKill(const std::function<void()>& body) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            body();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+    }
+
+    fs::path dir;
+    fs::path file;
+    std::vector<std::string> logs;
+    engine::Log::Sink oldSink;
+};
+
+}  // namespace
+
+TEST(PrefStore, KeepsTypedValuesByKey) {
+    auto store = PrefStore::InMemory();
+    EXPECT_FALSE(store->HasKey("numOfCoins"));
+    EXPECT_EQ(store->GetInt("numOfCoins", 7), 7);
+    EXPECT_EQ(store->GetFloat("MusicVolume", 0.35f), 0.35f);
+
+    store->SetInt("numOfCoins", 500);
+    store->SetFloat("adRevenue", 0.25f);
+    EXPECT_EQ(store->GetInt("numOfCoins", 7), 500);
+    EXPECT_EQ(store->GetFloat("adRevenue"), 0.25f);
+    EXPECT_EQ(store->TypeOf("numOfCoins"), PrefType::Int);
+    EXPECT_EQ(store->TypeOf("adRevenue"), PrefType::Float);
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"adRevenue", "numOfCoins"}));
+
+    store->DeleteKey("numOfCoins");
+    EXPECT_FALSE(store->HasKey("numOfCoins"));
+    EXPECT_EQ(store->GetInt("numOfCoins", 3), 3);
+    store->DeleteAll();
+    EXPECT_TRUE(store->Keys().empty());
+}
+
+TEST_F(PrefStoreFile, ReadingTheOtherTypeGivesTheDefaultAndLogsOncePerKey) {
+    auto store = PrefStore::OpenFile(file);
+    store->SetInt("sound", 1);
+    store->SetFloat("MusicVolume", 0.5f);
+    EXPECT_EQ(store->GetFloat("sound", 9.0f), 9.0f);
+    EXPECT_EQ(store->GetFloat("sound", 9.0f), 9.0f);
+    EXPECT_EQ(store->GetInt("MusicVolume", 4), 4);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("\"sound\" holds an integer but was read as a float"), std::string::npos)
+        << logs[0];
+
+    // The last set decides the type.
+    store->SetFloat("sound", 0.5f);
+    EXPECT_EQ(store->GetFloat("sound"), 0.5f);
+    EXPECT_EQ(store->GetInt("sound", -1), -1);
+}
+
+TEST_F(PrefStoreFile, ValuesSurviveAReopenExactly) {
+    {
+        auto store = PrefStore::OpenFile(file);
+        ASSERT_FALSE(store->IsInMemory());
+        store->SetInt("max", INT_MAX);
+        store->SetInt("min", INT_MIN);
+        store->SetFloat("tenth", 0.1f);
+        store->SetFloat("tiny", 1e-30f);
+        store->SetFloat("whole", 3.0f);  // must come back as a float, not an integer
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+        EXPECT_TRUE(store->Flush());
+    }
+    auto store = PrefStore::OpenFile(file);
+    EXPECT_EQ(store->GetInt("max"), INT_MAX);
+    EXPECT_EQ(store->GetInt("min"), INT_MIN);
+    EXPECT_EQ(store->GetFloat("tenth"), 0.1f);
+    EXPECT_EQ(store->GetFloat("tiny"), 1e-30f);
+    EXPECT_EQ(store->TypeOf("whole"), PrefType::Float);
+    EXPECT_EQ(store->GetFloat("whole"), 3.0f);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(PrefStoreFile, AKillLosesOnlyTheSetsSinceTheLastFlush) {
+    RunAndKill([&] {
+        auto* store = PrefStore::OpenFile(file).release();  // never closed
+        store->SetInt("numOfCoins", 100);
+        store->Flush();
+        store->SetInt("numOfCoins", 200);
+        store->SetInt("numOfDiamonds", 3);
+    });
+    auto store = PrefStore::OpenFile(file);
+    EXPECT_EQ(store->GetInt("numOfCoins"), 100);
+    EXPECT_FALSE(store->HasKey("numOfDiamonds"));
+    EXPECT_TRUE(FilesMovedAside().empty());
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(PrefStoreFile, ACleanCloseKeepsUnflushedSets) {
+    {
+        auto store = PrefStore::OpenFile(file);
+        store->SetInt("bike_3", 1);
+        EXPECT_TRUE(store->HasUnflushedSets());
+    }
+    EXPECT_EQ(PrefStore::OpenFile(file)->GetInt("bike_3"), 1);
+}
+
+TEST_F(PrefStoreFile, DataDirOverrideHoldsTheFile) {
+    PrefStore::Open(dir / "nested")->SetInt("escapeTimes", 2);
+    EXPECT_TRUE(fs::exists(dir / "nested" / "prefs.db"));
+    EXPECT_EQ(PrefStore::Open(dir / "nested")->GetInt("escapeTimes"), 2);
+}
+
+TEST_F(PrefStoreFile, BrokenStoresAreMovedAsideAndTheGameStartsWithDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    auto withSql = [](const char* sql) {
+        return [sql](const fs::path& p) {
+            sqlite3* db = nullptr;
+            sqlite3_open(p.c_str(), &db);
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        };
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const fs::path& p) { std::ofstream(p) << "this is not a database, just some text"; },
+         "not a database"},
+        {"another program's database", withSql("CREATE TABLE scores (name TEXT, score INT)"),
+         "not a preference store"},
+        {"a later schema version",
+         withSql("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                 "PRAGMA user_version = 7"),
+         "schema version 7"},
+        {"our version with missing columns",
+         withSql("CREATE TABLE prefs (key TEXT PRIMARY KEY); PRAGMA user_version = 1"),
+         "unexpected schema"},
+        {"a value of the wrong kind",
+         withSql("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                 "INSERT INTO prefs VALUES ('numOfCoins', 0, 'lots'); PRAGMA user_version = 1"),
+         "numOfCoins"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        logs.clear();
+        c.make(file);
+        const std::string original = ReadFile(file);
+
+        auto store = PrefStore::OpenFile(file);
+        EXPECT_FALSE(store->IsInMemory());
+        EXPECT_TRUE(store->Keys().empty());
+        const auto aside = FilesMovedAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(store->MovedAsidePath(), aside[0]);
+        EXPECT_EQ(ReadFile(aside[0]), original);
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find(file.string() + " cannot be read"), std::string::npos) << logs[0];
+        EXPECT_NE(logs[0].find("moved to " + aside[0].string()), std::string::npos) << logs[0];
+        EXPECT_NE(logs[0].find(c.reason), std::string::npos) << logs[0];
+
+        // The new file works.
+        store->SetInt("numOfCoins", 5);
+        store.reset();
+        EXPECT_EQ(PrefStore::OpenFile(file)->GetInt("numOfCoins"), 5);
+    }
+}
+
+TEST_F(PrefStoreFile, AStoreLockedByAnotherConnectionIsMovedAside) {
+    PrefStore::OpenFile(file)->SetInt("numOfCoins", 10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto store = PrefStore::OpenFile(file);
+    EXPECT_FALSE(store->HasKey("numOfCoins"));
+    EXPECT_EQ(FilesMovedAside().size(), 1u);
+    EXPECT_NE(logs.at(0).find("locked"), std::string::npos) << logs[0];
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(PrefStoreFile, MovingAsideNeverOverwritesAnEarlierCopy) {
+    for (int i = 0; i < 3; ++i) {
+        { std::ofstream(file) << "garbage " << i; }
+        PrefStore::OpenFile(file).reset();
+        fs::remove(file);
+    }
+    auto aside = FilesMovedAside();
+    std::sort(aside.begin(), aside.end());
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<std::string> contents;
+    for (const auto& p : aside) contents.push_back(ReadFile(p));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"garbage 0", "garbage 1", "garbage 2"}));
+}
+
+TEST_F(PrefStoreFile, AnUncreatableFileFallsBackToMemory) {
+    { std::ofstream(dir / "plainfile") << "x"; }
+    auto store = PrefStore::Open(dir / "plainfile" / "sub");
+    EXPECT_TRUE(store->IsInMemory());
+    store->SetInt("sound", 0);
+    EXPECT_EQ(store->GetInt("sound", 1), 0);
+    EXPECT_TRUE(store->Flush());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("kept in memory"), std::string::npos) << logs[0];
+}
+
+TEST_F(PrefStoreFile, AnUnreadableFileIsMovedAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    PrefStore::OpenFile(file)->SetInt("numOfCoins", 10);
+    fs::permissions(file, fs::perms::none);
+    auto store = PrefStore::OpenFile(file);
+    EXPECT_FALSE(store->HasKey("numOfCoins"));
+    EXPECT_EQ(FilesMovedAside().size(), 1u);
+}
+
+TEST(PrefStoreDataDir, FollowsXdgDataHome) {
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/lanesplit"},
+        {nullptr, "/home/rider/.local/share/lanesplit"},
+        {"", "/home/rider/.local/share/lanesplit"},
+        {"relative/dir", "/home/rider/.local/share/lanesplit"},
+    };
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/home/rider", 1);
+    for (const Case& c : cases) {
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(PrefStore::DefaultDataDir(), fs::path(c.expected)) << (c.xdg ? c.xdg : "unset");
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
