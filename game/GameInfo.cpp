@@ -1,5 +1,3 @@
 namespace game {
-const char* GameName() {
-    return "Lanesplit";
-}
+const char* GameName() { return "Lanesplit"; }
 }  // namespace game

@@ -1,0 +1,126 @@
+#pragma once
+// A traffic vehicle. Once placed by the pool it drives itself along its forward axis through the
+// physics step (its body's velocity is set every step, never forces): it cruises at a speed from
+// its own maximum and the distance to the vehicle detected ahead, keeps a little ahead of a rider
+// coasting at base speed, now and then changes to a free neighbouring lane with its indicator
+// blinking, and lights its head, brake and indicator lamps.
+//
+// Expected object tree (see content/traffic): the root carries this component and the
+// Rigidbody; a child tagged "TrafficCar" on the traffic-car layer carries the solid body box; a
+// child "TriggerVolume" on the "TrafficCarVolume" layer carries the detection box trigger, built
+// by CreateTriggerVolume_Older from the body box.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/traffic/TrafficLaneChange.h"
+
+namespace engine {
+class BoxCollider;
+class Collider;
+class Rigidbody;
+struct Collision;
+}  // namespace engine
+
+namespace game {
+
+class Krel_TrafficPooling;
+class TrafficLamp;
+
+class Krel_TrafficCar : public engine::Component {
+  public:
+    // ---- authored ----
+    float frontLength = 5.0f;    ///< m from the origin to the front, read by the rider's hit
+    float halfWidth = 1.5f;      ///< m, read by the rider's hit
+    float maximumSpeed = 10.0f;  ///< m/s, the template's cruise maximum
+    std::string playerTag = "Player";
+    engine::Ref<engine::BoxCollider> bodyCollider;
+    engine::Ref<engine::BoxCollider> triggerCollider;
+    std::vector<engine::Ref<engine::SceneObject>> wheelModels;
+    std::vector<engine::Ref<TrafficLamp>> headLights;
+    std::vector<engine::Ref<TrafficLamp>> brakeLights;
+    std::vector<engine::Ref<TrafficLamp>> signalLights;
+
+    // ---- running ----
+    engine::Ref<engine::Rigidbody> rigidbody;
+    ChangingLines changingLines = ChangingLines::Straight;
+    int currentLine = 0;       ///< lane index into the pool's lane markers
+    float _maximumSpeed = 10;  ///< the template's maximum, copied when the car is made
+    float desiredSpeed = 0;    ///< m/s, what the body is driven towards
+    float distance = 50;       ///< m to the vehicle detected ahead; 50 means nothing
+    glm::quat steeringAngle{1.0f, 0.0f, 0.0f, 0.0f};
+    float wheelRotation = 0;  ///< degrees
+    bool headlightsOn = false;
+    bool brakingOn = false;
+    SignalsOn signalsOn = SignalsOn::Off;
+    float signalTimer = 0;      ///< s, blink clock
+    float spawnProtection = 0;  ///< s since the last placement or collision response
+    float engineVolume = 1;     ///< engine sound volume, 0 or 1
+    bool isDarkWeather = false;
+    float minCruise = 0;
+    float playerSpeed = 0;
+    float baseSpeed = 0;
+    float normalDesired = 0;
+    float minAheadSpeed = 0;
+    // scratch of the lane test, kept for inspection
+    glm::vec3 boxCenter{0.0f};
+    glm::vec3 halfExtents{0.0f};
+    std::vector<engine::Collider*> overlapScratch;  // reused so a lane test allocates nothing
+
+    // ---- called by the pool and the rider ----
+
+    /// Copies the rider's base speed, m/s.
+    void GetBikeController(float riderBaseSpeed) { baseSpeed = riderBaseSpeed; }
+    /// The reset after every placement and collision response: stops dead, cancels any lane
+    /// change, draws a new maximum in [max, 1.5 max] and restarts the protection clock.
+    void OnReAligned();
+    /// Switches the car off at once, then resets it like OnReAligned; the pool places it again.
+    void BehindPlayerReAlignSelf();
+    /// Engine sound on (volume 1) or off (0).
+    void SoundState(bool state) { engineVolume = state ? 1.0f : 0.0f; }
+    /// World x and z (the car has no moving parent in play).
+    float GetPosX() const;
+    float GetPosZ() const;
+    float GetCurrentSpeed() const { return desiredSpeed; }
+    float GetSpeed() const { return desiredSpeed; }
+    void SetSpeed(float value) { desiredSpeed = value; }
+    /// True when no solid collider (and no rider volume) of the traffic-car layer is in a box of
+    /// `checkDistance` ahead of the car on lane `targetLine`.
+    bool IsLaneFree(int targetLine, float checkDistance);
+    /// Scheduled: maybe start a change to a free neighbouring lane.
+    void ChangeLines();
+    /// Scheduled every 4 s: forgets the vehicle seen ahead.
+    void SpeedUp() { distance = 50.0f; }
+
+    // ---- authoring ----
+
+    /// Builds the detection box "TriggerVolume" from the body box: 1.5 x its width, its height,
+    /// 4 x its length, from the body's rear to three lengths ahead of its front.
+    void CreateTriggerVolume_Older();
+    /// Finds the child box trigger named "TriggerVolume" (inactive children too).
+    void GetTriggerVolume();
+
+    // ---- lifecycle ----
+    void OnCreate() override;
+    void OnStart() override;
+    void OnPhysicsStep() override;
+    void OnFrame() override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+  private:
+    void ApplySpeedRule();
+    void Steer(float dt);
+    void DriveBody(float dt);
+    void StepLaneChange();
+    void UpdateLights(float dt);
+    void SpinWheels(float dt);
+    void ScheduleLaneChanges();
+    Krel_TrafficPooling* Pool() const;
+};
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#pragma once
+// Owns every traffic car of a run. Makes a fixed pool once, scatters a few cars ahead of the rider
+// at the start, and from then on never makes or destroys a car: a car that falls more than
+// `backwardTrafficRealignDistance` behind the camera or runs more than
+// `forwardTrafficRealignDistance` ahead of it is placed again in a window far ahead of the rider.
+// Placement keeps a same-lane spacing and keeps every car's detection volume clear of every other
+// one; sometimes it lays a spike block, a wall of cars across all lanes but one. Outside police
+// pursuit the density alternates 15 s of the current setting with 15 s of an easier one.
+//
+// Sections of the .cpp: instance and lifecycle; density; placement tests; placement; spike
+// blocks; recycling; start-up scatter and stray-car check; difficulty routine.
+
+#include <glm/vec3.hpp>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "game/traffic/TrafficDensity.h"
+
+namespace engine {
+class BoxCollider;
+}
+
+namespace game {
+
+class Krel_TrafficCar;
+
+/// One entry of the template list: a car template carrying a Krel_TrafficCar and how many
+/// instances of it the pool holds.
+struct TrafficCars {
+    engine::Template trafficCar;
+    int frequence = 1;
+};
+
+class Krel_TrafficPooling : public engine::Component {
+  public:
+    /// The scene's pool: the stored one, else the first found in the world (then stored).
+    static Krel_TrafficPooling* Instance();
+    /// An easier interval is running; the flow controller holds its milestones meanwhile.
+    static bool IsLoweredDifficultyInterval();
+
+    // ---- authored ----
+    engine::Ref<engine::SceneObject> mainCamera;  ///< recycling distances are measured from its z
+    std::vector<TrafficCars> trafficCars;
+    /// One marker per lane, lane i+1 at larger x than lane i; only x and y are used.
+    std::vector<engine::Ref<engine::SceneObject>> lines;
+    int forwardTrafficRealignDistance = 300;   ///< m ahead of the camera
+    int backwardTrafficRealignDistance = 100;  ///< m behind the camera
+    float trafficGapDifficulty = 0.5f;  ///< density g; clamped to [0, 1] for spacing and window
+    float spikeChanceAtMax = 0.35f;     ///< spike-block chance factor
+    float minAbsoluteSameLaneSpacing = 12.0f;  ///< m
+    int placeAttempts = 6;
+    float minBikeGap = 10.0f;  ///< m, smallest x distance between two cars of one spike block
+    float waitToAlterDifficulty = 15.0f;  ///< s of game time per difficulty interval
+
+    // ---- running ----
+    std::vector<engine::Ref<Krel_TrafficCar>> _trafficCars;  ///< every car, creation order
+    engine::Ref<engine::SceneObject> container;  ///< "Traffic Container", parent of all cars
+    bool isOnceCulpritTurnedOff = false;
+    float currerntGapDifficulty = 0;
+    float currentSpikeChance = 0;
+    engine::Ref<engine::SceneObject> culpritCar;
+    std::vector<engine::Ref<Krel_TrafficCar>> initialTrafficCars;
+    std::vector<engine::Ref<Krel_TrafficCar>> picked;  ///< every car ever drawn for a spike block
+    std::vector<float> placedX;                        ///< lane x used by the current spike block
+    float minZ = 0;
+    float maxZ = 0;
+
+    // ---- operations ----
+
+    /// Adds to the two difficulty values.
+    void IncreaseDifficulty(float gapDifficulty, float spikeChance);
+    /// Engine sounds of every car on or off.
+    void TrafficSoundsState(bool state);
+    float GetMinSameLaneSpacing() const;
+    /// (min, max) distance ahead of the rider for recycled cars; also stored in minZ, maxZ.
+    SpawnWindow GetSpawnZWindow();
+    /// Some active car is on `laneIdx` closer than `minSpacing` along z (strict).
+    bool LaneHasCarNearZ(int laneIdx, float z, float minSpacing) const;
+    /// The world box of `trafficCarBound` overlaps (or touches) the detection volume of another
+    /// active car.
+    bool CheckIfClipping(const engine::BoxCollider& trafficCarBound) const;
+    /// Places `car` on `laneIdx` near `targetZ`; false when every attempt failed (the car keeps
+    /// the last position it was given, if any).
+    bool TryPlaceCar(Krel_TrafficCar& car, int laneIdx, float targetZ, float minSpacing,
+                     float zJitter);
+    /// Maybe lays a wall of idle cars across all lanes but one around `baseZ`.
+    bool TrySpikeBlock(float baseZ);
+    void ReAlignTraffic(Krel_TrafficCar& realignableObject);
+    void SpawnInitialTraffic(int count, float minDistance, float maxDistance);
+    void CreateTraffic();
+    /// Recycles every car out of range of the camera.
+    void AnimateTraffic();
+
+    int LaneCount() const { return static_cast<int>(lines.size()); }
+    /// x of every lane marker, in lane order.
+    std::span<const float> LaneX() const { return laneX; }
+
+    // ---- lifecycle ----
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine DecreaseDifficultyOnIntervals();
+    void StartDifficultyRoutine();
+    void CheckStrayCars();
+    float RiderZ() const;
+    glm::vec3 LaneMarker(int laneIdx) const;
+    bool IsActive(const Krel_TrafficCar& car) const;
+    void CacheLaneX();
+
+    std::vector<float> laneX;
+};
+
+}  // namespace game
