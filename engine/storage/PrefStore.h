@@ -31,7 +31,7 @@ namespace engine {
 enum class PrefType { None, Int, Float };
 
 class PrefStore {
-  public:
+public:
     /// The store file inside `dataDir` (created when missing).
     static constexpr const char* kFileName = "prefs.db";
 
@@ -79,7 +79,7 @@ class PrefStore {
     /// Sets made since the last flush.
     bool HasUnflushedSets() const { return inTransaction; }
 
-  private:
+private:
     struct Value {
         PrefType type = PrefType::None;
         int64_t intValue = 0;

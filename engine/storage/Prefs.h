@@ -14,7 +14,7 @@
 namespace engine {
 
 class Prefs {
-  public:
+public:
     /// Makes `store` current; the caller keeps ownership and must outlive its use (or set
     /// nullptr). Statics::ResetAll clears it.
     static void SetStore(PrefStore* store);

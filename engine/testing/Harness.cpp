@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/input/InputSystem.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/storage/Prefs.h"
 
 namespace engine {
 
@@ -24,6 +26,7 @@ Harness::Harness(Settings s) : settings(std::move(s)) {
 
 Harness::~Harness() {
     world.reset();
+    Prefs::SetStore(nullptr);
 }
 
 // Every subsystem the engine offers is made here, in the order the frame drives them. A new
@@ -32,8 +35,8 @@ void Harness::CreateSubsystems() {
     input = std::make_unique<InputSystem>();
     world->AddSubsystem(*input);
 
-    // Preferences: an in-memory store goes here once engine/storage offers one; until then game
-    // code that reads preferences sees no store.
+    prefs = PrefStore::InMemory();
+    Prefs::SetStore(prefs.get());
 }
 
 void Harness::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {

@@ -24,6 +24,7 @@
 namespace engine {
 
 class InputSystem;
+class PrefStore;
 
 class Harness {
 public:
@@ -42,6 +43,8 @@ public:
 
     World& GetWorld() { return *world; }
     InputSystem& GetInput() { return *input; }
+    /// The in-memory preference store that Prefs reads and writes during this harness' life.
+    PrefStore& GetPrefs() { return *prefs; }
     float FrameStep() const { return settings.frameStep; }
 
     // ---- Scenes and stepping ----
@@ -84,6 +87,7 @@ private:
     Settings settings;
     // Subsystems outlive the world, so components can still reach them while they are destroyed.
     std::unique_ptr<InputSystem> input;
+    std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<World> world;
 };
 

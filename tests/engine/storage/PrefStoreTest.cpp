@@ -19,7 +19,7 @@ namespace {
 
 // A fresh data directory per test and a log capture, restored afterwards.
 class PrefStoreFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("lanesplit-prefs-" + std::to_string(::getpid()) + "-" +

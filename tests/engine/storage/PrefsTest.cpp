@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/Prefs.h"
+#include "engine/testing/Harness.h"
 
 using engine::Prefs;
 using engine::PrefStore;
@@ -43,4 +44,16 @@ TEST(Prefs, WithoutAStoreFallsBackToMemoryAndSaysSoOnce) {
     EXPECT_EQ(Prefs::GetInt("sound", 1), 1);
     engine::Log::SetSink(old);
     engine::Statics::ResetAll();
+}
+
+TEST(Prefs, EachHarnessStartsWithAnEmptyInMemoryStore) {
+    {
+        engine::Harness h;
+        EXPECT_TRUE(h.GetPrefs().IsInMemory());
+        EXPECT_EQ(&Prefs::Store(), &h.GetPrefs());
+        Prefs::SetInt("numOfCoins", 500);
+    }
+    EXPECT_FALSE(Prefs::HasStore());
+    engine::Harness h;
+    EXPECT_FALSE(Prefs::HasKey("numOfCoins"));
 }
