@@ -112,6 +112,8 @@ class AudioSource : public Component {
     uint64_t pushedVersion = UINT64_MAX;  // transform version at the last push
     glm::vec3 lastPosition{0.0f};         // world position at the last present, for Doppler
     bool hasLastPosition = false;
+    bool moving = false;                // moved at the last present (its velocity must settle)
+    uint64_t pushedListener = 0;        // listener version at the last push
 };
 
 }  // namespace engine

@@ -35,13 +35,17 @@ class AudioSystem : public Subsystem {
 
     /// Sources and listeners report here (engine internals).
     void StartedSounding(AudioSource& source);
+    /// Pushes the source's settings and placement at once (before a play starts).
+    void PushNow(AudioSource& source);
     void ListenerEnabled(AudioListener& listener);
     void ListenerDisabled(AudioListener& listener);
     size_t SoundingCount() const { return sounding.size(); }
 
   private:
-    void PlaceListener();
+    void PlaceListener(float realDt);
     void PushGlobals();
+    /// World position into the heard listener's frame (x right, y up, z forward).
+    glm::vec3 ToListener(const glm::vec3& worldPosition) const;
     /// Pushes the source's parameters if anything changed; false once it has fallen silent.
     bool PresentSource(AudioSource& source, float realDt);
 
@@ -51,7 +55,10 @@ class AudioSystem : public Subsystem {
     glm::vec3 listenerPosition{0.0f};
     glm::quat listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 listenerVelocity{0.0f};
-    uint64_t listenerVersion = 0;  // bumps when the listener moves
+    const AudioListener* heardListener = nullptr;  // compared only, never dereferenced
+    uint64_t heardVersion = 0;                     // its transform version at the last present
+    uint64_t listenerVersion = 0;                  // bumps when the listener moves
+    bool listenerMoving = false;
     float pushedGain = -1.0f;
     bool pushedPause = false;
 };

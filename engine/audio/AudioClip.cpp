@@ -1,0 +1,48 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextClipId{1};
+
+int CheckedRate(const std::string& name, int sampleRate) {
+    if (sampleRate > 0) return sampleRate;
+    Log::Error("audio", "Clip '{}' was made with sample rate {}; using 44100 Hz instead.", name,
+               sampleRate);
+    return 44100;
+}
+}  // namespace
+
+AudioClip::AudioClip(Private, std::string name, Format format, int sampleRate)
+    : name(std::move(name)), format(format), sampleRate(sampleRate), id(nextClipId++) {}
+
+ClipPtr AudioClip::FromFloat(std::string name, std::vector<float> samples, int sampleRate) {
+    int rate = CheckedRate(name, sampleRate);
+    auto clip = std::make_shared<AudioClip>(Private{}, std::move(name), Format::Float32, rate);
+    clip->floats = std::move(samples);
+    return clip;
+}
+
+ClipPtr AudioClip::FromInt16(std::string name, std::vector<int16_t> samples, int sampleRate) {
+    int rate = CheckedRate(name, sampleRate);
+    auto clip = std::make_shared<AudioClip>(Private{}, std::move(name), Format::Int16, rate);
+    clip->ints = std::move(samples);
+    return clip;
+}
+
+size_t AudioClip::SampleCount() const {
+    return format == Format::Float32 ? floats.size() : ints.size();
+}
+
+float AudioClip::SampleAt(size_t i) const {
+    if (i >= SampleCount()) return 0.0f;
+    if (format == Format::Float32) return std::clamp(floats[i], -1.0f, 1.0f);
+    return float(ints[i]) / 32768.0f;
+}
+
+}  // namespace engine
