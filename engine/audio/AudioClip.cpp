@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <atomic>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 

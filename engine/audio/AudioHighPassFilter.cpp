@@ -1,9 +1,9 @@
 #include "engine/audio/AudioHighPassFilter.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -12,8 +12,12 @@ void AudioHighPassFilter::SetCutoffFrequency(float hz) {
     Notify();
 }
 
-void AudioHighPassFilter::OnEnable() { Notify(); }
-void AudioHighPassFilter::OnDisable() { Notify(); }
+void AudioHighPassFilter::OnEnable() {
+    Notify();
+}
+void AudioHighPassFilter::OnDisable() {
+    Notify();
+}
 
 void AudioHighPassFilter::Notify() {
     if (AudioSource* source = GetObject().GetComponent<AudioSource>()) source->MarkDirty();

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioLowPassFilter.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -12,8 +12,12 @@ void AudioLowPassFilter::SetCutoffFrequency(float hz) {
     Notify();
 }
 
-void AudioLowPassFilter::OnEnable() { Notify(); }
-void AudioLowPassFilter::OnDisable() { Notify(); }
+void AudioLowPassFilter::OnEnable() {
+    Notify();
+}
+void AudioLowPassFilter::OnDisable() {
+    Notify();
+}
 
 void AudioLowPassFilter::Notify() {
     if (AudioSource* source = GetObject().GetComponent<AudioSource>()) source->MarkDirty();

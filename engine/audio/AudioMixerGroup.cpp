@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void AudioMixerGroup::SetVolume(float value) { volume = std::clamp(value, 0.0f, 1.0f); }
+void AudioMixerGroup::SetVolume(float value) {
+    volume = std::clamp(value, 0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -1,18 +1,22 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioHighPassFilter.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
-#include <algorithm>
-
 namespace engine {
 
-AudioSource::~AudioSource() { ReleaseVoice(); }
+AudioSource::~AudioSource() {
+    ReleaseVoice();
+}
 
-AudioSystem* AudioSource::System() const { return AudioSystem::Current(); }
+AudioSystem* AudioSource::System() const {
+    return AudioSystem::Current();
+}
 
 VoiceId AudioSource::EnsureVoice() {
     AudioSystem* system = System();
@@ -25,7 +29,8 @@ VoiceId AudioSource::EnsureVoice() {
 }
 
 void AudioSource::ReleaseVoice() {
-    if (voice != 0 && voiceOwner && voiceOwner == System()) voiceOwner->Backend().DestroyVoice(voice);
+    if (voice != 0 && voiceOwner && voiceOwner == System())
+        voiceOwner->Backend().DestroyVoice(voice);
     voice = 0;
     voiceOwner = nullptr;
     sounding = false;
@@ -35,13 +40,16 @@ void AudioSource::ReleaseVoice() {
 
 void AudioSource::Play() {
     if (!clip) {
-        Log::Warning("audio", "AudioSource on '{}' was asked to play without a clip; assign one first.",
+        Log::Warning("audio",
+                     "AudioSource on '{}' was asked to play without a clip; assign one first.",
                      GetObject().Name());
         return;
     }
     if (!IsActiveAndEnabled()) {
-        Log::Warning("audio", "AudioSource on '{}' is disabled or inactive and cannot play; enable it first.",
-                     GetObject().Name());
+        Log::Warning(
+            "audio",
+            "AudioSource on '{}' is disabled or inactive and cannot play; enable it first.",
+            GetObject().Name());
         return;
     }
     if (EnsureVoice() == 0) return;
@@ -58,13 +66,16 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const ClipPtr& oneShot, float volumeScale) {
     if (!oneShot) {
-        Log::Warning("audio", "AudioSource on '{}' was given no clip for a one-shot; nothing plays.",
+        Log::Warning("audio",
+                     "AudioSource on '{}' was given no clip for a one-shot; nothing plays.",
                      GetObject().Name());
         return;
     }
     if (!IsActiveAndEnabled()) {
-        Log::Warning("audio", "AudioSource on '{}' is disabled or inactive and cannot play; enable it first.",
-                     GetObject().Name());
+        Log::Warning(
+            "audio",
+            "AudioSource on '{}' is disabled or inactive and cannot play; enable it first.",
+            GetObject().Name());
         return;
     }
     if (EnsureVoice() == 0) return;
@@ -147,9 +158,13 @@ void AudioSource::OnEnable() {
     if (playOnEnable && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { ReleaseVoice(); }
+void AudioSource::OnDestroy() {
+    ReleaseVoice();
+}
 
 VoiceParams AudioSource::BuildParams(const glm::vec3& relativePosition,
                                      const glm::vec3& relativeVelocity) const {

@@ -71,6 +71,8 @@ class AudioSource : public Component {
     const MixerGroupPtr& OutputGroup() const { return outputGroup; }
     void SetOutputGroup(MixerGroupPtr group);
 
+    /// The output's voice of this source; 0 until it first plays.
+    VoiceId Voice() const { return voice; }
     /// A filter on this object changed; the next present pushes it.
     void MarkDirty() { dirty = true; }
 
@@ -112,8 +114,8 @@ class AudioSource : public Component {
     uint64_t pushedVersion = UINT64_MAX;  // transform version at the last push
     glm::vec3 lastPosition{0.0f};         // world position at the last present, for Doppler
     bool hasLastPosition = false;
-    bool moving = false;                // moved at the last present (its velocity must settle)
-    uint64_t pushedListener = 0;        // listener version at the last push
+    bool moving = false;          // moved at the last present (its velocity must settle)
+    uint64_t pushedListener = 0;  // listener version at the last push
 };
 
 }  // namespace engine

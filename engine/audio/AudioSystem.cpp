@@ -1,11 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -107,8 +107,9 @@ glm::vec3 AudioSystem::ToListener(const glm::vec3& worldPosition) const {
 }
 
 bool AudioSystem::PresentSource(AudioSource& source, float realDt) {
-    bool alive = source.voice != 0 && source.voiceOwner == this && source.IsActiveAndEnabled() &&
-                 (backend->IsPlayingMain(source.voice) || backend->OneShotsPlaying(source.voice) > 0);
+    bool alive =
+        source.voice != 0 && source.voiceOwner == this && source.IsActiveAndEnabled() &&
+        (backend->IsPlayingMain(source.voice) || backend->OneShotsPlaying(source.voice) > 0);
     if (!alive) {
         source.sounding = false;
         source.hasLastPosition = false;

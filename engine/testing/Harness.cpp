@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/null/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
@@ -37,6 +39,9 @@ void Harness::CreateSubsystems() {
 
     prefs = PrefStore::InMemory();
     Prefs::SetStore(prefs.get());
+
+    audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
+    world->AddSubsystem(*audio);
 }
 
 void Harness::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {

@@ -23,11 +23,12 @@
 
 namespace engine {
 
+class AudioSystem;
 class InputSystem;
 class PrefStore;
 
 class Harness {
-public:
+  public:
     struct Settings {
         float frameStep = 1.0f / 60;  ///< s per frame, real and (before scaling) game time
         uint64_t seed = 1;            ///< engine::Random seed
@@ -43,6 +44,8 @@ public:
 
     World& GetWorld() { return *world; }
     InputSystem& GetInput() { return *input; }
+    /// Sound with the null output (NullAudioBackend), which keeps playing state and time.
+    AudioSystem& GetAudio() { return *audio; }
     /// The in-memory preference store that Prefs reads and writes during this harness' life.
     PrefStore& GetPrefs() { return *prefs; }
     float FrameStep() const { return settings.frameStep; }
@@ -81,13 +84,14 @@ public:
     /// the pointer over it would. False, with a log line, when no such button can take a click.
     bool ClickButton(std::string_view objectName);
 
-private:
+  private:
     void CreateSubsystems();
 
     Settings settings;
     // Subsystems outlive the world, so components can still reach them while they are destroyed.
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<PrefStore> prefs;
+    std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<World> world;
 };
 

@@ -36,7 +36,9 @@ VoiceId NullAudioBackend::CreateVoice() {
     return id;
 }
 
-void NullAudioBackend::DestroyVoice(VoiceId voice) { voices.erase(voice); }
+void NullAudioBackend::DestroyVoice(VoiceId voice) {
+    voices.erase(voice);
+}
 
 void NullAudioBackend::SetParams(VoiceId voice, const VoiceParams& params) {
     if (Voice* v = Find(voice)) v->params = params;

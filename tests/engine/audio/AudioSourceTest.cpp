@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioHighPassFilter.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/null/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
+
+namespace engine {
+namespace {
+
+// A clip of `seconds` of silence at 1000 Hz, so lengths are exact in frames of 1/100 s.
+ClipPtr ClipOf(float seconds, std::string name = "clip") {
+    return AudioClip::FromFloat(std::move(name), std::vector<float>(size_t(seconds * 1000), 0.0f),
+                                1000);
+}
+
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    Harness h{{.frameStep = 0.01f}};
+    NullAudioBackend& output = static_cast<NullAudioBackend&>(h.GetAudio().Backend());
+
+    AudioSource& MakeSource(ClipPtr clip, const glm::vec3& position = glm::vec3(0.0f)) {
+        SceneObject& o = h.GetWorld().CreateObject("speaker");
+        o.GetTransform().SetPosition(position);
+        auto& s = o.AddComponent<AudioSource>();
+        s.SetPlayOnEnable(false);
+        s.SetClip(std::move(clip));
+        return s;
+    }
+    VoiceParams Pushed(const AudioSource& s) const { return output.Params(s.Voice()); }
+};
+
+TEST_F(AudioSourceTest, PlayingEndsWithTheClipUnlessItLoops) {
+    struct Case {
+        const char* name;
+        bool loop;
+        float pitch;
+        int framesPlaying;  // of 0.01 s; -1 = still playing after 3 s
+    };
+    const Case cases[] = {
+        {"plain", false, 1.0f, 50},
+        {"double speed", false, 2.0f, 25},
+        {"looping", true, 1.0f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSource& s = MakeSource(ClipOf(0.5f));
+        s.SetLoop(c.loop);
+        s.SetPitch(c.pitch);
+        s.Play();
+        int frames = 0;
+        while (s.IsPlaying() && frames < 300) {
+            h.StepFrames(1);
+            ++frames;
+        }
+        if (c.framesPlaying < 0)
+            EXPECT_EQ(frames, 300);
+        else  // one frame of slack for the float sum of frame steps
+            EXPECT_NEAR(frames, c.framesPlaying, 1);
+        h.GetWorld().Destroy(s.GetObject());
+    }
+}
+
+TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndStopEndsBoth) {
+    AudioSource& s = MakeSource(ClipOf(2.0f, "music"));
+    s.Play();
+    h.StepFrames(50);
+    s.PlayOneShot(ClipOf(0.2f, "tap"), 0.5f);
+    EXPECT_NEAR(s.Time(), 0.5f, 1e-3f) << "a one-shot must not restart the clip";
+    h.StepFrames(30);
+    EXPECT_EQ(output.OneShotsPlaying(s.Voice()), 0) << "the one-shot ended after 0.2 s";
+    EXPECT_TRUE(s.IsPlaying());
+    s.PlayOneShot(ClipOf(1.0f, "tap"));
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(s.Time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, ListenerPauseHoldsTimeExceptForSourcesThatIgnoreIt) {
+    AudioSource& held = MakeSource(ClipOf(1.0f));
+    AudioSource& free = MakeSource(ClipOf(1.0f));
+    free.SetIgnoreListenerPause(true);
+    held.Play();
+    free.Play();
+    h.StepFrames(10);
+    AudioListener::SetPause(true);
+    h.StepFrames(20);
+    EXPECT_NEAR(held.Time(), 0.1f, 1e-3f);
+    EXPECT_NEAR(free.Time(), 0.3f, 1e-3f);
+    EXPECT_TRUE(held.IsPlaying()) << "a paused source still counts as playing";
+    AudioListener::SetPause(false);
+    h.StepFrames(10);
+    EXPECT_NEAR(held.Time(), 0.2f, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, PlacementIsRelativeToTheHeardListenerAndBlendZeroIsFlat) {
+    SceneObject& ears = h.GetWorld().CreateObject("camera");
+    ears.AddComponent<AudioListener>();
+    ears.GetTransform().SetPosition({0, 0, 10});
+    ears.GetTransform().SetEulerAngles({0, 90, 0});  // facing +x: +x is ahead, +z to the left
+    AudioSource& s = MakeSource(ClipOf(5.0f), {3, 0, 10});
+    s.SetSpatialBlend(1.0f);
+    s.SetMinDistance(2.0f);
+    s.SetMaxDistance(40.0f);
+    s.Play();
+    h.StepFrames(1);
+    VoiceParams p = Pushed(s);
+    EXPECT_TRUE(p.spatial);
+    EXPECT_NEAR(p.position.z, 3.0f, 1e-4f);
+    EXPECT_NEAR(p.position.x, 0.0f, 1e-4f);
+    EXPECT_EQ(p.minDistance, 2.0f);
+    EXPECT_EQ(p.maxDistance, 40.0f);
+
+    s.GetTransform().SetPosition({0, 0, 14});  // now 4 m to the listener's left
+    h.StepFrames(1);
+    p = Pushed(s);
+    EXPECT_NEAR(p.position.x, -4.0f, 1e-4f);
+    EXPECT_LT(p.velocity.x, 0.0f) << "moving left reads as a leftward velocity";
+
+    s.SetSpatialBlend(0.0f);
+    h.StepFrames(1);
+    p = Pushed(s);
+    EXPECT_FALSE(p.spatial);
+    EXPECT_EQ(p.position, glm::vec3(0.0f));
+}
+
+TEST_F(AudioSourceTest, GainCarriesVolumeMuteGroupAndFilters) {
+    AudioSource& s = MakeSource(ClipOf(5.0f));
+    auto group = std::make_shared<AudioMixerGroup>("sfx");
+    group->SetVolume(0.5f);
+    s.SetOutputGroup(group);
+    s.SetVolume(0.8f);
+    s.GetObject().AddComponent<AudioLowPassFilter>().SetCutoffFrequency(800.0f);
+    s.Play();
+    h.StepFrames(1);
+    EXPECT_NEAR(Pushed(s).gain, 0.4f, 1e-5f);
+    EXPECT_EQ(Pushed(s).lowPassCutoff, 800.0f);
+    EXPECT_EQ(Pushed(s).highPassCutoff, 0.0f);
+
+    s.SetMute(true);
+    s.GetObject().AddComponent<AudioHighPassFilter>().SetCutoffFrequency(300.0f);
+    s.GetObject().GetComponent<AudioLowPassFilter>()->SetEnabled(false);
+    h.StepFrames(1);
+    EXPECT_EQ(Pushed(s).gain, 0.0f);
+    EXPECT_EQ(Pushed(s).lowPassCutoff, 0.0f);
+    EXPECT_EQ(Pushed(s).highPassCutoff, 300.0f);
+}
+
+TEST_F(AudioSourceTest, SilentSourcesLeaveThePresentListAndGlobalsReachTheOutput) {
+    AudioSource& s = MakeSource(ClipOf(0.05f));
+    s.Play();
+    EXPECT_EQ(h.GetAudio().SoundingCount(), 1u);
+    h.StepFrames(10);
+    EXPECT_EQ(h.GetAudio().SoundingCount(), 0u);
+
+    AudioListener::SetVolume(0.25f);
+    h.StepFrames(1);
+    EXPECT_EQ(output.ListenerGain(), 0.25f);
+}
+
+TEST_F(AudioSourceTest, PlayOnEnableAndDisableStartAndStop) {
+    SceneObject& o = h.GetWorld().CreateObject("jingle");
+    o.SetActive(false);
+    auto& s = o.AddComponent<AudioSource>();
+    s.SetClip(ClipOf(5.0f));
+    o.SetActive(true);
+    EXPECT_TRUE(s.IsPlaying());
+    s.SetEnabled(false);
+    EXPECT_FALSE(s.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, MisuseLogsASentenceAndPlaysNothing) {
+    std::vector<std::string> lines;
+    Log::Sink old = Log::SetSink([&](LogLevel, std::string_view category, std::string_view text) {
+        if (category == "audio") lines.emplace_back(text);
+    });
+    AudioSource& noClip = MakeSource(nullptr);
+    noClip.Play();
+    AudioSource& disabled = MakeSource(ClipOf(1.0f));
+    disabled.SetEnabled(false);
+    disabled.Play();
+    Log::SetSink(old);
+    EXPECT_FALSE(noClip.IsPlaying());
+    EXPECT_FALSE(disabled.IsPlaying());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("without a clip"), std::string::npos);
+    EXPECT_NE(lines[1].find("disabled or inactive"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
