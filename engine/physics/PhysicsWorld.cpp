@@ -1,0 +1,1075 @@
+// The Bullet side of the physics world.
+//
+// Sections:
+//   [conversions]   glm <-> Bullet
+//   [entries]       what the world keeps per collider and per body
+//   [filter]        which pairs the broadphase may form (layers, bodies)
+//   [registration]  colliders and bodies joining, leaving and changing
+//   [sync]          transforms into Bullet, bodies back into transforms
+//   [contacts]      touching pairs after a step, enter/stay/collision delivery
+//   [queries]       rays and box overlap
+//
+// A collider is either a child shape of its body's compound (solid, attached to a body) or a
+// collision object of its own (static colliders and triggers). Bullet objects carry the slot of
+// their entry in user index and its kind in user index 2.
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+// ---------------------------------------------------------------- [conversions]
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+constexpr int kKindCollider = 1;
+constexpr int kKindBody = 2;
+constexpr uint64_t kNeverSynced = ~uint64_t{0};
+// Box-box contacts report touching faces at distance 0; allow for rounding.
+constexpr float kTouchTolerance = 1e-4f;
+// Bullet rays need an end point; "no limit" becomes this far.
+constexpr float kLongestRay = 1e6f;
+constexpr float kMinHalfExtent = 1e-4f;
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-6f) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(eps)));
+}
+
+bool Near(const glm::quat& a, const glm::quat& b) {
+    return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-7f;
+}
+
+std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& halfExtents) {
+    const glm::vec3 half = glm::max(halfExtents, glm::vec3(kMinHalfExtent));
+    auto box = std::make_unique<btBoxShape>(ToBt(half));
+    // The margin sits inside the box; keep it small against thin boxes.
+    box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+    return box;
+}
+
+glm::vec3 FreeAxes(RigidbodyConstraints c, bool rotation) {
+    using RC = RigidbodyConstraints;
+    const RC x = rotation ? RC::FreezeRotationX : RC::FreezePositionX;
+    const RC y = rotation ? RC::FreezeRotationY : RC::FreezePositionY;
+    const RC z = rotation ? RC::FreezeRotationZ : RC::FreezePositionZ;
+    return {HasConstraint(c, x) ? 0.0f : 1.0f, HasConstraint(c, y) ? 0.0f : 1.0f,
+            HasConstraint(c, z) ? 0.0f : 1.0f};
+}
+
+// Bullet scales velocity by (1 - d)^dt each step; drag should take drag × dt of it away.
+float DampingFor(float drag, float dt) {
+    const float keep = 1.0f - drag * dt;
+    if (keep <= 0.0f) return 1.0f;
+    return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [entries]
+
+struct ColliderEntry {
+    BoxCollider* box = nullptr;
+    int body = -1;                              // slot of the body it moves with, -1 when static
+    int child = -1;                             // index in the body's compound when solid on a body
+    std::unique_ptr<btBoxShape> shape;          // own object only
+    std::unique_ptr<btCollisionObject> object;  // own object only
+    glm::vec3 halfExtents{0.0f};
+    glm::vec3 relPosition{0.0f};  // solid on a body: pose in the body's frame
+    glm::quat relRotation{1, 0, 0, 0};
+    uint64_t syncedVersion = kNeverSynced;
+    int layer = 0;
+    bool trigger = false;
+    bool shapeDirty = false;
+    bool inUse = false;
+};
+
+struct BodyEntry {
+    Rigidbody* component = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btBoxShape>> childShapes;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<int> solids;        // collider slots, in compound child order once rebuilt
+    std::vector<int> triggers;      // collider slots of triggers moving with the body
+    btTransform previous, current;  // the last two step poses, for interpolation
+    uint64_t syncedVersion = kNeverSynced;
+    int layers = 0;    // layers of its solid colliders
+    int collides = 0;  // layers they may touch
+    bool inWorld = false;
+    bool dirty = true;  // compound or settings must be rebuilt
+    bool inUse = false;
+};
+
+struct ContactRecord {
+    uint64_t key = 0;
+    int a = -1, b = -1;  // collider slots, a < b; a == -1 once either side left
+    bool trigger = false;
+    bool entered = false;
+    glm::vec3 point{0.0f};
+    glm::vec3 normalTowardsA{0.0f};
+};
+
+struct PhysicsWorld::Impl {
+    // Bullet objects, in construction order (destroyed in reverse)
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    } filter;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<int> freeColliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<int> freeBodies;
+    size_t colliderCount = 0, bodyCount = 0;
+    bool bodiesDirty = false;
+    uint64_t matrixVersion = 0;
+    float stepLength = 0.02f;
+
+    std::vector<ContactRecord> contacts;  // this step's pairs, being delivered
+    std::vector<ContactRecord> scratch;   // next step's pairs, being built
+    std::vector<RaycastHit> rayScratch;
+
+    Impl();
+    ~Impl();
+
+    // [filter]
+    struct Side {
+        int body = -1;
+        int layers = 0;
+        int collides = 0;
+    };
+    Side Describe(const btCollisionObject* object) const;
+    Collider* Resolve(const btCollisionObject* object, int childIndex) const;
+    int ResolveSlot(const btCollisionObject* object, int childIndex) const;
+
+    // [registration]
+    int AllocCollider();
+    int AllocBody();
+    int FindBodyFor(const Collider& c, int excluding) const;
+    void Attach(int slot, int bodySlot);
+    void Detach(int slot);
+    void CreateOwnObject(ColliderEntry& e, int slot, bool attachedToBody);
+    void DestroyOwnObject(ColliderEntry& e);
+    void ForgetContacts(int slot);
+    void ClaimColliders(int bodySlot);
+    void RebuildBody(BodyEntry& b);
+    void ApplySettings(BodyEntry& b);
+
+    // [sync]
+    void Sync(bool beforeStep);
+    void SyncBody(BodyEntry& b, bool beforeStep);
+    void SyncCollider(ColliderEntry& e);
+    void Refilter();
+    void WriteBack();
+
+    // [contacts]
+    void GatherContacts();
+    void DeliverContacts();
+    void DeliverTrigger(const ContactRecord& c, bool enter);
+    void DeliverCollision(const ContactRecord& c);
+    bool IsDynamic(int colliderSlot) const;
+    void SendTo(Collider& self, Collider& other, int kind, const Collision* collision,
+                const ContactRecord& record);
+    static bool Accepts(const ColliderEntry& e, int layerMask, QueryTriggers triggers);
+};
+
+PhysicsWorld::Impl::Impl() {
+    filter.impl = this;
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dynamics.setGravity(btVector3(0, -9.81f, 0));
+    // Only objects that move are brought up to date each step; unmoved scenery costs nothing.
+    dynamics.setForceUpdateAllAabbs(false);
+    colliders.reserve(256);
+    bodies.reserve(64);
+    contacts.reserve(256);
+    scratch.reserve(256);
+    rayScratch.reserve(32);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& b : bodies)
+        if (b && b->inUse && b->inWorld) dynamics.removeRigidBody(b->body.get());
+    for (auto& e : colliders)
+        if (e && e->inUse && e->object) dynamics.removeCollisionObject(e->object.get());
+}
+
+// ---------------------------------------------------------------- [filter]
+
+PhysicsWorld::Impl::Side PhysicsWorld::Impl::Describe(const btCollisionObject* object) const {
+    Side s;
+    const int slot = object->getUserIndex();
+    if (object->getUserIndex2() == kKindCollider) {
+        const ColliderEntry& e = *colliders[slot];
+        s.body = e.body;
+        s.layers = static_cast<int>(1u << e.layer);
+        s.collides = Layers::CollisionMask(e.layer);
+    } else if (object->getUserIndex2() == kKindBody) {
+        const BodyEntry& b = *bodies[slot];
+        s.body = slot;
+        s.layers = b.layers;
+        s.collides = b.collides;
+    }
+    return s;
+}
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                         btBroadphaseProxy* p1) const {
+    const Side a = impl->Describe(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Side b = impl->Describe(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (a.body < 0 && b.body < 0) return false;  // two static colliders never report
+    if (a.body == b.body) return false;          // parts of one body do not touch each other
+    return (a.layers & b.collides) != 0 && (b.layers & a.collides) != 0;
+}
+
+int PhysicsWorld::Impl::ResolveSlot(const btCollisionObject* object, int childIndex) const {
+    const int slot = object->getUserIndex();
+    if (object->getUserIndex2() == kKindCollider) return slot;
+    if (object->getUserIndex2() != kKindBody) return -1;
+    const BodyEntry& b = *bodies[slot];
+    if (childIndex >= 0 && childIndex < static_cast<int>(b.solids.size()))
+        return b.solids[childIndex];
+    return b.solids.size() == 1 ? b.solids[0] : -1;
+}
+
+Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* object, int childIndex) const {
+    const int slot = ResolveSlot(object, childIndex);
+    return slot >= 0 ? colliders[slot]->box : nullptr;
+}
+
+// ---------------------------------------------------------------- [registration]
+
+int PhysicsWorld::Impl::AllocCollider() {
+    int slot;
+    if (!freeColliders.empty()) {
+        slot = freeColliders.back();
+        freeColliders.pop_back();
+        *colliders[slot] = ColliderEntry{};
+    } else {
+        slot = static_cast<int>(colliders.size());
+        colliders.push_back(std::make_unique<ColliderEntry>());
+    }
+    colliders[slot]->inUse = true;
+    ++colliderCount;
+    return slot;
+}
+
+int PhysicsWorld::Impl::AllocBody() {
+    int slot;
+    if (!freeBodies.empty()) {
+        slot = freeBodies.back();
+        freeBodies.pop_back();
+        *bodies[slot] = BodyEntry{};
+    } else {
+        slot = static_cast<int>(bodies.size());
+        bodies.push_back(std::make_unique<BodyEntry>());
+    }
+    bodies[slot]->inUse = true;
+    ++bodyCount;
+    return slot;
+}
+
+// The nearest registered body on the collider's object or an ancestor.
+int PhysicsWorld::Impl::FindBodyFor(const Collider& c, int excluding) const {
+    for (const SceneObject* o = &c.GetObject(); o; o = o->Parent())
+        for (size_t i = 0; i < o->ComponentCount(); ++i)
+            if (auto* rb = dynamic_cast<Rigidbody*>(o->ComponentAt(i)))
+                if (rb->PhysicsSlot() >= 0 && rb->PhysicsSlot() != excluding)
+                    return rb->PhysicsSlot();
+    return -1;
+}
+
+void PhysicsWorld::Impl::CreateOwnObject(ColliderEntry& e, int slot, bool attachedToBody) {
+    e.halfExtents = e.box->WorldHalfExtents();
+    e.shape = MakeBox(e.halfExtents);
+    e.object = std::make_unique<btCollisionObject>();
+    e.object->setCollisionShape(e.shape.get());
+    e.object->setUserIndex(slot);
+    e.object->setUserIndex2(kKindCollider);
+    int flags = e.object->getCollisionFlags();
+    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= attachedToBody ? btCollisionObject::CF_KINEMATIC_OBJECT
+                            : btCollisionObject::CF_STATIC_OBJECT;
+    e.object->setCollisionFlags(flags);
+    // Static scenery sleeps so that Bullet skips it until it is moved by hand.
+    e.object->forceActivationState(attachedToBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    const Transform& t = e.box->GetTransform();
+    e.object->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(e.box->WorldCenter())));
+    e.syncedVersion = t.Version();
+    dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::DestroyOwnObject(ColliderEntry& e) {
+    if (!e.object) return;
+    dynamics.removeCollisionObject(e.object.get());
+    e.object.reset();
+    e.shape.reset();
+}
+
+void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
+    ColliderEntry& e = *colliders[slot];
+    e.body = bodySlot;
+    e.child = -1;
+    e.layer = e.box->Layer();
+    e.trigger = e.box->IsTrigger();
+    if (bodySlot >= 0 && !e.trigger) {
+        BodyEntry& b = *bodies[bodySlot];
+        b.solids.push_back(slot);
+        b.dirty = true;
+        bodiesDirty = true;
+        return;
+    }
+    if (bodySlot >= 0) bodies[bodySlot]->triggers.push_back(slot);
+    CreateOwnObject(e, slot, bodySlot >= 0);
+}
+
+void PhysicsWorld::Impl::Detach(int slot) {
+    ColliderEntry& e = *colliders[slot];
+    ForgetContacts(slot);
+    DestroyOwnObject(e);
+    if (e.body >= 0) {
+        BodyEntry& b = *bodies[e.body];
+        std::erase(b.solids, slot);
+        std::erase(b.triggers, slot);
+        if (e.child >= 0) {
+            b.dirty = true;
+            bodiesDirty = true;
+        }
+    }
+    e.body = -1;
+    e.child = -1;
+}
+
+// Pairs of a collider that leaves are dropped, so that coming back counts as a new contact.
+void PhysicsWorld::Impl::ForgetContacts(int slot) {
+    for (auto& c : contacts)
+        if (c.a == slot || c.b == slot) c.a = c.b = -1;
+}
+
+void PhysicsWorld::Impl::ClaimColliders(int bodySlot) {
+    const SceneObject& bodyObject = bodies[bodySlot]->component->GetObject();
+    for (size_t slot = 0; slot < colliders.size(); ++slot) {
+        ColliderEntry& e = *colliders[slot];
+        if (!e.inUse || e.body == bodySlot) continue;
+        // claim it when this body is the nearest one above the collider
+        bool below = false;
+        for (const SceneObject* o = &e.box->GetObject(); o; o = o->Parent()) {
+            if (o == &bodyObject) {
+                below = true;
+                break;
+            }
+            if (e.body >= 0 && o == &bodies[e.body]->component->GetObject()) break;
+        }
+        if (!below) continue;
+        Detach(static_cast<int>(slot));
+        Attach(static_cast<int>(slot), bodySlot);
+    }
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
+    b.dirty = false;
+    if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    const Transform& bt = b.component->GetTransform();
+    const glm::quat bodyRotation = bt.Rotation();
+    const glm::vec3 bodyPosition = bt.Position();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    b.layers = 0;
+    b.collides = 0;
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderEntry& e = *colliders[b.solids[i]];
+        e.child = static_cast<int>(i);
+        e.layer = e.box->Layer();
+        e.halfExtents = e.box->WorldHalfExtents();
+        e.relPosition = glm::inverse(bodyRotation) * (e.box->WorldCenter() - bodyPosition);
+        e.relRotation = glm::inverse(bodyRotation) * e.box->GetTransform().Rotation();
+        e.syncedVersion = e.box->GetTransform().Version();
+        e.shapeDirty = false;
+        shapes.push_back(MakeBox(e.halfExtents));
+        compound->addChildShape(btTransform(ToBt(e.relRotation), ToBt(e.relPosition)),
+                                shapes.back().get());
+        b.layers |= static_cast<int>(1u << e.layer);
+        b.collides |= Layers::CollisionMask(e.layer);
+    }
+    b.body->setCollisionShape(compound.get());
+    b.compound = std::move(compound);
+    b.childShapes = std::move(shapes);
+    const btTransform pose(ToBt(bodyRotation), ToBt(bodyPosition));
+    if (b.syncedVersion == kNeverSynced) {
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        b.previous = b.current = pose;
+        b.syncedVersion = bt.Version();
+    }
+    ApplySettings(b);
+    dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                          btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    ApplySettings(b);  // adding resets gravity
+}
+
+void PhysicsWorld::Impl::ApplySettings(BodyEntry& b) {
+    const Rigidbody& rb = *b.component;
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    if (rb.IsKinematic()) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(1, 1, 1);
+        if (b.compound && b.compound->getNumChildShapes() > 0)
+            b.compound->calculateLocalInertia(rb.Mass(), inertia);
+        body.setMassProps(rb.Mass(), inertia);
+    }
+    body.updateInertiaTensor();
+    body.setLinearFactor(ToBt(FreeAxes(rb.Constraints(), false)));
+    body.setAngularFactor(ToBt(FreeAxes(rb.Constraints(), true)));
+    body.setDamping(DampingFor(rb.Drag(), stepLength), DampingFor(rb.AngularDrag(), stepLength));
+    if (rb.UseGravity() && !rb.IsKinematic()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(dynamics.getGravity());
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    if (rb.ContinuousCollision() && !b.childShapes.empty()) {
+        float smallest = kLongestRay;
+        for (const auto& s : b.childShapes) {
+            const btVector3 h = s->getHalfExtentsWithMargin();
+            smallest = std::min({smallest, h.x(), h.y(), h.z()});
+        }
+        body.setCcdMotionThreshold(smallest);
+        body.setCcdSweptSphereRadius(smallest * 0.5f);
+    } else {
+        body.setCcdMotionThreshold(0);
+    }
+    body.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+// ---------------------------------------------------------------- [sync]
+
+void PhysicsWorld::Impl::Sync(bool beforeStep) {
+    if (Layers::MatrixVersion() != matrixVersion) Refilter();
+    for (auto& b : bodies)
+        if (b->inUse) SyncBody(*b, beforeStep);
+    for (auto& e : colliders)
+        if (e->inUse) SyncCollider(*e);
+    if (bodiesDirty) {
+        bodiesDirty = false;
+        for (auto& b : bodies)
+            if (b->inUse && b->dirty) RebuildBody(*b);
+    }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
+    Transform& t = b.component->GetTransform();
+    btRigidBody& body = *b.body;
+    if (t.Version() == b.syncedVersion) {
+        // Interpolated bodies show an in-between pose; the step starts from the true one.
+        if (beforeStep && b.component->Interpolate() && !b.component->IsKinematic()) {
+            const btTransform& x = body.getWorldTransform();
+            t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
+            b.syncedVersion = t.Version();
+        }
+    } else {
+        // moved by hand: teleport (kinematic bodies sweep there during the step)
+        const btTransform pose(ToBt(t.Rotation()), ToBt(t.Position()));
+        body.setWorldTransform(pose);
+        if (!b.component->IsKinematic()) body.setInterpolationWorldTransform(pose);
+        b.previous = b.current = pose;
+        b.syncedVersion = t.Version();
+        if (b.inWorld) dynamics.updateSingleAabb(&body);
+    }
+    if (beforeStep && !b.component->IsKinematic()) {
+        // velocity set along a frozen axis does not move the body
+        body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+        btVector3 spin = body.getAngularVelocity() * body.getAngularFactor();
+        const float limit = b.component->MaxAngularVelocity();
+        if (spin.length2() > limit * limit) spin *= limit / spin.length();
+        body.setAngularVelocity(spin);
+    }
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
+    const Transform& t = e.box->GetTransform();
+    const int layer = e.box->Layer();
+    if (t.Version() == e.syncedVersion && !e.shapeDirty && layer == e.layer) return;
+    e.syncedVersion = t.Version();
+    const bool layerChanged = layer != e.layer;
+    e.layer = layer;
+    const glm::vec3 half = e.box->WorldHalfExtents();
+    if (e.child >= 0) {
+        BodyEntry& b = *bodies[e.body];
+        const Transform& bt = b.component->GetTransform();
+        const glm::quat inv = glm::inverse(bt.Rotation());
+        const glm::vec3 relPosition = inv * (e.box->WorldCenter() - bt.Position());
+        const glm::quat relRotation = inv * t.Rotation();
+        if (layerChanged || e.shapeDirty || !Near(half, e.halfExtents)) {
+            b.dirty = true;
+            bodiesDirty = true;
+        } else if (!Near(relPosition, e.relPosition) || !Near(relRotation, e.relRotation)) {
+            e.relPosition = relPosition;
+            e.relRotation = relRotation;
+            b.compound->updateChildTransform(e.child,
+                                             btTransform(ToBt(relRotation), ToBt(relPosition)));
+        }
+        e.shapeDirty = false;
+        return;
+    }
+    if (!e.object) return;
+    if (e.shapeDirty || !Near(half, e.halfExtents)) {
+        e.halfExtents = half;
+        e.shape = MakeBox(half);
+        e.object->setCollisionShape(e.shape.get());
+        if (e.object->getBroadphaseHandle())
+            dynamics.getPairCache()->cleanProxyFromPairs(e.object->getBroadphaseHandle(),
+                                                         &dispatcher);
+    }
+    e.shapeDirty = false;
+    e.object->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(e.box->WorldCenter())));
+    if (layerChanged) {
+        // new filter: pairs are formed afresh
+        dynamics.removeCollisionObject(e.object.get());
+        dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
+                                    btBroadphaseProxy::AllFilter);
+    } else {
+        dynamics.updateSingleAabb(e.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::Refilter() {
+    matrixVersion = Layers::MatrixVersion();
+    for (auto& e : colliders)
+        if (e->inUse && e->object) {
+            dynamics.removeCollisionObject(e->object.get());
+            dynamics.addCollisionObject(e->object.get(), btBroadphaseProxy::DefaultFilter,
+                                        btBroadphaseProxy::AllFilter);
+        }
+    for (auto& b : bodies)
+        if (b->inUse) b->dirty = true;
+    bodiesDirty = true;
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (auto& bp : bodies) {
+        if (!bp->inUse || !bp->inWorld) continue;
+        BodyEntry& b = *bp;
+        btRigidBody& body = *b.body;
+        if (b.component->IsKinematic()) continue;
+        btVector3 spin = body.getAngularVelocity();
+        const float limit = b.component->MaxAngularVelocity();
+        if (spin.length2() > limit * limit) body.setAngularVelocity(spin * (limit / spin.length()));
+        const btTransform& x = body.getWorldTransform();
+        b.previous = b.current;
+        b.current = x;
+        Transform& t = b.component->GetTransform();
+        t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
+        b.syncedVersion = t.Version();
+    }
+}
+
+// ---------------------------------------------------------------- [contacts]
+
+void PhysicsWorld::Impl::GatherContacts() {
+    scratch.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = manifold->getContactPoint(p);
+            if (pt.getDistance() > kTouchTolerance) continue;
+            int a = ResolveSlot(manifold->getBody0(), pt.m_index0);
+            int b = ResolveSlot(manifold->getBody1(), pt.m_index1);
+            if (a < 0 || b < 0 || a == b) continue;
+            // Bullet's normal points from body 1 towards body 0
+            glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
+            if (a > b) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            ContactRecord c;
+            c.key = (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b);
+            c.a = a;
+            c.b = b;
+            c.trigger = colliders[a]->trigger || colliders[b]->trigger;
+            c.point = ToGlm(pt.getPositionWorldOnB());
+            c.normalTowardsA = normal;
+            scratch.push_back(c);
+        }
+    }
+    auto byKey = [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; };
+    std::sort(scratch.begin(), scratch.end(), byKey);
+    scratch.erase(
+        std::unique(scratch.begin(), scratch.end(),
+                    [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
+        scratch.end());
+    // a pair is new unless it was touching (and still registered) at the last step
+    size_t old = 0;
+    for (ContactRecord& c : scratch) {
+        while (old < contacts.size() && (contacts[old].a < 0 || contacts[old].key < c.key)) ++old;
+        c.entered = !(old < contacts.size() && contacts[old].key == c.key && contacts[old].a >= 0);
+    }
+    contacts.swap(scratch);
+}
+
+bool PhysicsWorld::Impl::IsDynamic(int colliderSlot) const {
+    const ColliderEntry& e = *colliders[colliderSlot];
+    return e.body >= 0 && !bodies[e.body]->component->IsKinematic();
+}
+
+void PhysicsWorld::Impl::DeliverContacts() {
+    // Callbacks may switch colliders off (which marks their records) or on (which only
+    // appends to the collider table), so records are read by index and checked each time.
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        if (contacts[i].a < 0) continue;
+        const ContactRecord c = contacts[i];
+        if (c.trigger) {
+            if (c.entered) DeliverTrigger(contacts[i], true);
+            if (contacts[i].a >= 0) DeliverTrigger(contacts[i], false);
+        } else if (c.entered && (IsDynamic(c.a) || IsDynamic(c.b))) {
+            DeliverCollision(contacts[i]);
+        }
+    }
+}
+
+enum { kTriggerEnter, kTriggerStay, kCollisionEnter };
+
+void PhysicsWorld::Impl::DeliverTrigger(const ContactRecord& c, bool enter) {
+    Collider& a = *colliders[c.a]->box;
+    Collider& b = *colliders[c.b]->box;
+    const int kind = enter ? kTriggerEnter : kTriggerStay;
+    SendTo(a, b, kind, nullptr, c);
+    if (c.a >= 0) SendTo(b, a, kind, nullptr, c);
+}
+
+void PhysicsWorld::Impl::DeliverCollision(const ContactRecord& c) {
+    Collider& a = *colliders[c.a]->box;
+    Collider& b = *colliders[c.b]->box;
+    Rigidbody* bodyA = a.AttachedRigidbody();
+    Rigidbody* bodyB = b.AttachedRigidbody();
+    const glm::vec3 va = bodyA ? bodyA->Velocity() : glm::vec3(0.0f);
+    const glm::vec3 vb = bodyB ? bodyB->Velocity() : glm::vec3(0.0f);
+    const Collision forA{&b, bodyB, c.point, c.normalTowardsA, va - vb};
+    const Collision forB{&a, bodyA, c.point, -c.normalTowardsA, vb - va};
+    SendTo(a, b, kCollisionEnter, &forA, c);
+    if (c.a >= 0) SendTo(b, a, kCollisionEnter, &forB, c);
+}
+
+// Every component of the collider's object, then of its body's object when that is another one.
+void PhysicsWorld::Impl::SendTo(Collider& self, Collider& other, int kind,
+                                const Collision* collision, const ContactRecord& record) {
+    SceneObject* targets[2] = {&self.GetObject(), nullptr};
+    if (Rigidbody* rb = self.AttachedRigidbody())
+        if (&rb->GetObject() != targets[0]) targets[1] = &rb->GetObject();
+    for (SceneObject* object : targets) {
+        if (!object) continue;
+        for (size_t i = 0; i < object->ComponentCount(); ++i) {
+            if (record.a < 0 || !object->ActiveInHierarchy()) return;
+            Component& component = *object->ComponentAt(i);
+            switch (kind) {
+                case kTriggerEnter:
+                    component.OnTriggerEnter(other);
+                    break;
+                case kTriggerStay:
+                    component.OnTriggerStay(other);
+                    break;
+                default:
+                    component.OnCollisionEnter(*collision);
+                    break;
+            }
+        }
+    }
+}
+
+bool PhysicsWorld::Impl::Accepts(const ColliderEntry& e, int layerMask, QueryTriggers triggers) {
+    if (e.trigger && triggers == QueryTriggers::Ignore) return false;
+    return (static_cast<unsigned>(layerMask) & (1u << e.layer)) != 0;
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // components outlive a physics world torn down first; they must not call back into it
+    for (auto& e : impl->colliders)
+        if (e->inUse) {
+            e->box->world = nullptr;
+            e->box->slot = -1;
+        }
+    for (auto& b : impl->bodies)
+        if (b->inUse) {
+            b->component->world = nullptr;
+            b->component->slot = -1;
+        }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    World* world = World::CurrentOrNull();
+    return world ? world->GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::OnPhysicsStep(World& /*world*/, float dt) {
+    if (dt <= 0) return;
+    if (std::abs(dt - impl->stepLength) > 1e-7f) {
+        impl->stepLength = dt;
+        for (auto& b : impl->bodies)
+            if (b->inUse) impl->ApplySettings(*b);
+    }
+    impl->Sync(true);
+    impl->dynamics.stepSimulation(dt, 0, dt);
+    impl->WriteBack();
+    impl->GatherContacts();
+    impl->DeliverContacts();
+}
+
+void PhysicsWorld::OnInput(World& world) {
+    const TimeState& time = world.GetTime();
+    const float alpha =
+        std::clamp(static_cast<float>(time.physicsAccumulator / time.fixedDeltaTime), 0.0f, 1.0f);
+    for (auto& bp : impl->bodies) {
+        BodyEntry& b = *bp;
+        if (!b.inUse || !b.inWorld || !b.component->Interpolate() || b.component->IsKinematic())
+            continue;
+        Transform& t = b.component->GetTransform();
+        if (t.Version() != b.syncedVersion) continue;  // moved by hand since the step
+        const glm::vec3 p =
+            glm::mix(ToGlm(b.previous.getOrigin()), ToGlm(b.current.getOrigin()), alpha);
+        const glm::quat q =
+            glm::slerp(ToGlm(b.previous.getRotation()), ToGlm(b.current.getRotation()), alpha);
+        t.SetPositionAndRotation(p, q);
+        b.syncedVersion = t.Version();
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl->Sync(false);
+}
+
+size_t PhysicsWorld::ColliderCount() const {
+    return impl->colliderCount;
+}
+size_t PhysicsWorld::BodyCount() const {
+    return impl->bodyCount;
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+    return ToGlm(impl->dynamics.getGravity());
+}
+void PhysicsWorld::SetGravity(const glm::vec3& value) {
+    impl->dynamics.setGravity(ToBt(value));
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.slot >= 0) return;
+    auto* box = dynamic_cast<BoxCollider*>(&collider);
+    if (!box) {
+        Log::Warning("physics",
+                     "collider on '{}' has a shape the physics world cannot simulate; "
+                     "use a BoxCollider",
+                     collider.GetObject().Name());
+        return;
+    }
+    const int slot = impl->AllocCollider();
+    impl->colliders[slot]->box = box;
+    collider.world = this;
+    collider.slot = slot;
+    impl->Attach(slot, impl->FindBodyFor(collider, -1));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    const int slot = collider.slot;
+    if (slot < 0 || collider.world != this) return;
+    impl->Detach(slot);
+    ColliderEntry& e = *impl->colliders[slot];
+    e.inUse = false;
+    e.box = nullptr;
+    impl->freeColliders.push_back(slot);
+    --impl->colliderCount;
+    collider.world = nullptr;
+    collider.slot = -1;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    const int slot = collider.slot;
+    if (slot < 0) return;
+    ColliderEntry& e = *impl->colliders[slot];
+    if (e.trigger != collider.IsTrigger()) {
+        // a trigger is an object of its own, a solid part of its body's shape: re-register
+        const int body = impl->FindBodyFor(collider, -1);
+        impl->Detach(slot);
+        impl->Attach(slot, body);
+        return;
+    }
+    e.shapeDirty = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.slot >= 0) return;
+    const int slot = impl->AllocBody();
+    BodyEntry& b = *impl->bodies[slot];
+    b.component = &rb;
+    b.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), nullptr, b.compound.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(slot);
+    b.body->setUserIndex2(kKindBody);
+    b.body->setLinearVelocity(ToBt(rb.velocity));
+    b.body->setAngularVelocity(ToBt(rb.angularVelocity));
+    rb.world = this;
+    rb.slot = slot;
+    impl->ClaimColliders(slot);
+    b.dirty = true;
+    impl->bodiesDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    const int slot = rb.slot;
+    if (slot < 0 || rb.world != this) return;
+    BodyEntry& b = *impl->bodies[slot];
+    rb.velocity = ToGlm(b.body->getLinearVelocity());
+    rb.angularVelocity = ToGlm(b.body->getAngularVelocity());
+    rb.world = nullptr;
+    rb.slot = -1;
+    // its colliders stay, moving with the next body up or standing still
+    std::vector<int> attached = b.solids;
+    attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
+    for (int c : attached) {
+        impl->Detach(c);
+        impl->Attach(c, impl->FindBodyFor(*impl->colliders[c]->box, slot));
+    }
+    if (b.inWorld) impl->dynamics.removeRigidBody(b.body.get());
+    impl->bodies[slot] = std::make_unique<BodyEntry>();
+    impl->freeBodies.push_back(slot);
+    --impl->bodyCount;
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
+    if (rb.slot < 0) return;
+    BodyEntry& b = *impl->bodies[rb.slot];
+    if (b.body->isKinematicObject() != rb.IsKinematic()) {
+        b.dirty = true;  // Bullet sorts kinematic bodies apart when they are added
+        impl->bodiesDirty = true;
+        return;
+    }
+    impl->ApplySettings(b);
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& linear,
+                                   const glm::vec3& angular) {
+    if (rb.slot < 0) return;
+    btRigidBody& body = *impl->bodies[rb.slot]->body;
+    body.setLinearVelocity(ToBt(linear) * body.getLinearFactor());
+    btVector3 spin = ToBt(angular) * body.getAngularFactor();
+    const float limit = rb.MaxAngularVelocity();
+    if (spin.length2() > limit * limit) spin *= limit / spin.length();
+    body.setAngularVelocity(spin);
+}
+
+glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
+    return rb.slot < 0 ? rb.velocity : ToGlm(impl->bodies[rb.slot]->body->getLinearVelocity());
+}
+
+glm::vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
+    return rb.slot < 0 ? rb.angularVelocity
+                       : ToGlm(impl->bodies[rb.slot]->body->getAngularVelocity());
+}
+
+glm::vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
+    if (rb.slot < 0) return rb.GetTransform().Position();
+    const BodyEntry& b = *impl->bodies[rb.slot];
+    if (b.syncedVersion != rb.GetTransform().Version()) return rb.GetTransform().Position();
+    return ToGlm(b.body->getWorldTransform().getOrigin());
+}
+
+glm::quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {
+    if (rb.slot < 0) return rb.GetTransform().Rotation();
+    const BodyEntry& b = *impl->bodies[rb.slot];
+    if (b.syncedVersion != rb.GetTransform().Version()) return rb.GetTransform().Rotation();
+    return ToGlm(b.body->getWorldTransform().getRotation());
+}
+
+void PhysicsWorld::MoveBody(Rigidbody& rb, const glm::vec3* position, const glm::quat* rotation) {
+    // The transform carries the move; the next sync takes it into Bullet (kinematic bodies sweep).
+    Transform& t = rb.GetTransform();
+    t.SetPositionAndRotation(position ? *position : rb.Position(),
+                             rotation ? *rotation : rb.Rotation());
+}
+
+void PhysicsWorld::AddBodyForce(Rigidbody& rb, const glm::vec3& force, bool impulse) {
+    if (rb.slot < 0 || rb.IsKinematic()) return;
+    btRigidBody& body = *impl->bodies[rb.slot]->body;
+    if (impulse)
+        body.applyCentralImpulse(ToBt(force));
+    else
+        body.applyCentralForce(ToBt(force));
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
+    if (collider.slot < 0) return nullptr;
+    const int body = impl->colliders[collider.slot]->body;
+    return body >= 0 ? impl->bodies[body]->component : nullptr;
+}
+
+// ---------------------------------------------------------------- [queries]
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           int layerMask, QueryTriggers triggers, RaycastHit* hit) {
+    RaycastAll(origin, direction, maxDistance, layerMask, triggers, impl->rayScratch);
+    if (impl->rayScratch.empty()) return false;
+    if (hit) *hit = impl->rayScratch.front();
+    return true;
+}
+
+size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                float maxDistance, int layerMask, QueryTriggers triggers,
+                                std::vector<RaycastHit>& hits) {
+    hits.clear();
+    const float length = std::min(maxDistance, kLongestRay);
+    if (glm::dot(direction, direction) < 1e-12f || !(length > 0)) return 0;
+    impl->Sync(false);
+    const glm::vec3 from = origin;
+    const glm::vec3 to = origin + glm::normalize(direction) * length;
+
+    struct Callback : btCollisionWorld::RayResultCallback {
+        const Impl* impl;
+        int layerMask;
+        QueryTriggers triggers;
+        std::vector<RaycastHit>* hits;
+        glm::vec3 from, to;
+        float length;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (object->getUserIndex2() == kKindBody)
+                return (impl->bodies[object->getUserIndex()]->layers & layerMask) != 0;
+            return object->getUserIndex2() == kKindCollider &&
+                   Impl::Accepts(*impl->colliders[object->getUserIndex()], layerMask, triggers);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const int slot = impl->ResolveSlot(r.m_collisionObject, child);
+            if (slot < 0 || !Impl::Accepts(*impl->colliders[slot], layerMask, triggers))
+                return m_closestHitFraction;
+            btVector3 normal = normalInWorld ? r.m_hitNormalLocal
+                                             : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                   r.m_hitNormalLocal;
+            if (normal.length2() > 0) normal.normalize();
+            const float fraction = r.m_hitFraction;
+            Collider* collider = impl->colliders[slot]->box;
+            // one hit per collider, the nearest
+            for (RaycastHit& h : *hits)
+                if (h.collider == collider) {
+                    if (fraction * length < h.distance) {
+                        h.distance = fraction * length;
+                        h.point = glm::mix(from, to, fraction);
+                        h.normal = ToGlm(normal);
+                    }
+                    return m_closestHitFraction;
+                }
+            RaycastHit h;
+            h.collider = collider;
+            h.distance = fraction * length;
+            h.point = glm::mix(from, to, fraction);
+            h.normal = ToGlm(normal);
+            hits->push_back(h);
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;  // keep looking: every hit is wanted
+        }
+    } callback;
+    callback.impl = impl.get();
+    callback.layerMask = layerMask;
+    callback.triggers = triggers;
+    callback.hits = &hits;
+    callback.from = from;
+    callback.to = to;
+    callback.length = length;
+    impl->dynamics.rayTest(ToBt(from), ToBt(to), callback);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits.size();
+}
+
+size_t PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                const glm::quat& rotation, int layerMask, QueryTriggers triggers,
+                                std::vector<Collider*>& results) {
+    results.clear();
+    impl->Sync(false);
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(kMinHalfExtent))));
+    box.setMargin(0);
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(center)));
+
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const Impl* impl;
+        const btCollisionObject* probe;
+        int layerMask;
+        QueryTriggers triggers;
+        std::vector<Collider*>* results;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (object->getUserIndex2() == kKindBody)
+                return (impl->bodies[object->getUserIndex()]->layers & layerMask) != 0;
+            return object->getUserIndex2() == kKindCollider &&
+                   Impl::Accepts(*impl->colliders[object->getUserIndex()], layerMask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
+            if (cp.getDistance() > kTouchTolerance) return 0;
+            const bool probeFirst = w0->getCollisionObject() == probe;
+            const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+            int child = probeFirst ? index1 : index0;
+            if (child < 0) child = other->m_index;
+            const int slot = impl->ResolveSlot(other->getCollisionObject(), child);
+            if (slot < 0 || !Impl::Accepts(*impl->colliders[slot], layerMask, triggers)) return 0;
+            Collider* collider = impl->colliders[slot]->box;
+            if (std::find(results->begin(), results->end(), collider) == results->end())
+                results->push_back(collider);
+            return 0;
+        }
+    } callback;
+    callback.impl = impl.get();
+    callback.probe = &probe;
+    callback.layerMask = layerMask;
+    callback.triggers = triggers;
+    callback.results = &results;
+    impl->dynamics.contactTest(&probe, callback);
+    return results.size();
+}
+
+}  // namespace engine
