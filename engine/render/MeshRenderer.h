@@ -1,0 +1,53 @@
+#pragma once
+// Draws a mesh with one material per submesh at its object's placement. A renderer that is
+// switched off (disabled, or its object inactive) is not in the drawing lists at all, so it
+// costs nothing.
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/ComponentList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+    ~MeshRenderer() override;
+
+    const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
+    void SetMesh(std::shared_ptr<Mesh> value) { mesh = std::move(value); }
+
+    /// Material of submesh `index` (the last one serves submeshes past the list); nullptr when
+    /// the renderer has none.
+    Material* GetMaterial(int index = 0) const;
+    const std::shared_ptr<Material>& SharedMaterial(int index = 0) const;
+    void SetMaterial(std::shared_ptr<Material> material, int index = 0);
+    void SetMaterials(std::vector<std::shared_ptr<Material>> values) { materials = std::move(values); }
+    size_t MaterialCount() const { return materials.size(); }
+    /// A copy of material `index` owned by this renderer alone, made on the first call, so that
+    /// changing its colours leaves the other users of the shared material alone.
+    Material& OwnMaterial(int index = 0);
+
+    /// The mesh's bounds moved to the object's world placement (an empty box at the object's
+    /// position without a mesh).
+    Bounds WorldBounds() const;
+
+    /// Every enabled renderer on an active object, of every world.
+    static const std::vector<MeshRenderer*>& Active();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::shared_ptr<Material>> materials;
+    std::vector<bool> owned;  // materials[i] is this renderer's own copy
+};
+
+}  // namespace engine

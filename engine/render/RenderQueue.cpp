@@ -1,0 +1,112 @@
+#include "engine/render/RenderQueue.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlowLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldBend.h"
+#include "engine/render/WorldBendController.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace engine {
+
+void RenderQueue::Clear() {
+    opaqueItems.clear();
+    glowItems.clear();
+    opaque.clear();
+    glowBatches.clear();
+    instances.clear();
+    glows.clear();
+    stats = RenderStats();
+}
+
+void RenderQueue::Build(const World& world, const Camera& camera, float aspect) {
+    Clear();
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix(aspect);
+    view.viewProjection = view.projection * view.view;
+    view.cameraPosition = camera.GetTransform().Position();
+    const WorldBendController* bend = WorldBendController::ActiveOf(world);
+    view.bendPivot = bend ? bend->PivotPosition() : glm::vec3(0.0f);
+    view.bend = bend ? bend->BendSizes() : glm::vec2(0.0f);
+
+    // The six planes of the view volume from the rows of the view-projection matrix; a point is
+    // inside when dot(plane, (p, 1)) >= 0 for all six.
+    const glm::mat4 m = glm::transpose(view.viewProjection);
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = m[3] + m[i];
+        planes[2 * i + 1] = m[3] - m[i];
+    }
+    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+
+    GatherRenderers(world);
+    MakeBatches(opaqueItems, opaque);
+    MakeBatches(glowItems, glowBatches);
+    GatherGlows(world);
+
+    stats.drawCalls = opaque.size() + glowBatches.size() + (glows.empty() ? 0 : 1) + 1;
+    for (const auto* list : {&opaque, &glowBatches})
+        for (const Batch& b : *list)
+            stats.triangles += b.mesh->Triangles(b.submesh).size() / 3 * b.instanceCount;
+    stats.triangles += glows.size() * 2 + 1;
+    stats.glowSprites = glows.size();
+}
+
+bool RenderQueue::Visible(const glm::vec3& center, float radius) const {
+    const glm::vec3 c = WorldBend::BendPoint(center, view.bendPivot, view.bend);
+    const float r = WorldBend::BentRadius(center, radius, view.bendPivot, view.bend);
+    for (const auto& p : planes)
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+void RenderQueue::GatherRenderers(const World& world) {
+    for (const MeshRenderer* r : MeshRenderer::Active()) {
+        if (&r->GetWorld() != &world) continue;
+        const Mesh* mesh = r->GetMesh().get();
+        if (!mesh || mesh->VertexCount() == 0 || r->MaterialCount() == 0) continue;
+        ++stats.renderers;
+        const Bounds b = r->WorldBounds();
+        if (!Visible(b.Center(), glm::length(b.Extents()))) continue;
+        ++stats.visible;
+        const glm::mat4& model = r->GetTransform().LocalToWorld();
+        for (int s = 0; s < mesh->SubmeshCount(); ++s) {
+            const Material* material = r->GetMaterial(s);
+            if (!material || mesh->Triangles(s).empty()) continue;
+            (material->Glow() ? glowItems : opaqueItems).push_back({mesh, s, material, model});
+        }
+    }
+}
+
+void RenderQueue::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+    });
+    for (const Item& item : items) {
+        const bool joins = !out.empty() && out.back().mesh == item.mesh &&
+                           out.back().submesh == item.submesh &&
+                           out.back().material == item.material &&
+                           out.back().instanceCount < kMaxInstancesPerBatch;
+        if (!joins) {
+            out.push_back({item.mesh, item.submesh, item.material,
+                           static_cast<uint32_t>(instances.size()), 0});
+        }
+        instances.push_back(item.model);
+        ++out.back().instanceCount;
+    }
+}
+
+void RenderQueue::GatherGlows(const World& world) {
+    for (const GlowLight* g : GlowLight::Active()) {
+        if (&g->GetWorld() != &world) continue;
+        const glm::vec4 color = g->color * g->intensity;
+        if (g->intensity <= 0 || g->range <= 0 || glm::vec3(color) == glm::vec3(0.0f)) continue;
+        const glm::vec3 p = g->GetTransform().Position();
+        if (!Visible(p, g->range)) continue;
+        glows.push_back({WorldBend::BendPoint(p, view.bendPivot, view.bend), g->range, color});
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/render/RenderQueue.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlowLight.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldBendController.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+// A camera at the origin looking down +z, and shared mesh and materials for the cars.
+class RenderQueueTest : public ::testing::Test {
+protected:
+    RenderQueueTest() {
+        SceneObject& cam = world.CreateObject("camera");
+        cam.SetTag("MainCamera");
+        camera = &cam.AddComponent<Camera>();
+        camera->farClipPlane = 500;
+    }
+    MeshRenderer& Car(glm::vec3 at, std::shared_ptr<Material> material) {
+        SceneObject& o = world.CreateObject("car");
+        o.GetTransform().SetPosition(at);
+        return o.AddComponent<MeshRenderer>(box, std::move(material));
+    }
+    RenderQueue Build() {
+        RenderQueue q;
+        q.Build(world, *camera, 16.0f / 9.0f);
+        return q;
+    }
+
+    World world;
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> box = MeshBuilder::Box({2, 1.5f, 4});
+    std::shared_ptr<Material> red = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+    std::shared_ptr<Material> blue = std::make_shared<Material>("blue", glm::vec4(0, 0, 1, 1));
+};
+}  // namespace
+
+TEST_F(RenderQueueTest, SameMeshAndMaterialShareOneInstancedBatch) {
+    for (int i = 0; i < 5; ++i) Car({0, 0, 20.0f + 10 * i}, red);
+    Car({3, 0, 30}, blue);
+    const RenderQueue q = Build();
+    ASSERT_EQ(q.OpaqueBatches().size(), 2u);
+    size_t instances = 0;
+    for (const auto& b : q.OpaqueBatches()) instances += b.instanceCount;
+    EXPECT_EQ(instances, 6u);
+    EXPECT_EQ(q.InstanceMatrices().size(), 6u);
+    const RenderStats s = q.Stats();
+    EXPECT_EQ(s.drawCalls, 2u + 1u);  // two batches and the sky
+    EXPECT_EQ(s.triangles, 6u * 12u + 1u);
+}
+
+TEST_F(RenderQueueTest, SwitchedOffAndUnseenRenderersAreNotDrawn) {
+    MeshRenderer& ahead = Car({0, 0, 30}, red);
+    Car({0, 0, -30}, red);   // behind the camera
+    Car({0, 0, 900}, red);   // past the far plane
+    Car({200, 0, 30}, red);  // far outside the side of the view
+    SceneObject& parked = world.CreateObject("parked");
+    parked.AddComponent<MeshRenderer>(box, red).GetTransform().SetPosition({0, 0, 40});
+    parked.SetActive(false);
+
+    RenderQueue q = Build();
+    EXPECT_EQ(q.Stats().renderers, 4u);
+    EXPECT_EQ(q.Stats().visible, 1u);
+
+    ahead.SetEnabled(false);
+    q = Build();
+    EXPECT_EQ(q.Stats().renderers, 3u);
+    EXPECT_TRUE(q.OpaqueBatches().empty());
+    EXPECT_EQ(q.Stats().drawCalls, 1u);
+    // Switching back on draws it again.
+    ahead.SetEnabled(true);
+    parked.SetActive(true);
+    EXPECT_EQ(Build().Stats().visible, 2u);
+}
+
+TEST_F(RenderQueueTest, CullingFollowsTheBend) {
+    // 200 m ahead and 230 m to the right: outside the straight view (its edge is 205 m out
+    // there), inside once the road bends left by 30 (a shift of 53 m there).
+    Car({230, 0, 200}, red);
+    EXPECT_EQ(Build().Stats().visible, 0u);
+    auto& bend = world.CreateObject("bend").AddComponent<WorldBendController>();
+    bend.SetHorizontalBendSize(-30);
+    EXPECT_EQ(Build().Stats().visible, 1u);
+}
+
+TEST_F(RenderQueueTest, BatchesSplitAtTheInstanceLimitAndGlowMaterialsDrawApart) {
+    for (uint32_t i = 0; i < RenderQueue::kMaxInstancesPerBatch + 3; ++i) Car({0, 0, 10.0f + i}, red);
+    auto lens = std::make_shared<Material>("lens");
+    lens->SetGlow(true);
+    Car({0, 0, 15}, lens);
+    const RenderQueue q = Build();
+    ASSERT_EQ(q.OpaqueBatches().size(), 2u);
+    EXPECT_EQ(q.OpaqueBatches()[0].instanceCount, RenderQueue::kMaxInstancesPerBatch);
+    EXPECT_EQ(q.OpaqueBatches()[1].instanceCount, 3u);
+    ASSERT_EQ(q.GlowBatches().size(), 1u);
+    EXPECT_EQ(q.GlowBatches()[0].material, lens.get());
+}
+
+TEST_F(RenderQueueTest, GlowsAtZeroIntensityCostNothing) {
+    auto& head = world.CreateObject("head").AddComponent<GlowLight>(glm::vec4(1, 1, 0.8f, 1), 0.5f, 0.4f);
+    head.GetTransform().SetPosition({0, 1, 20});
+    auto& brake = world.CreateObject("brake").AddComponent<GlowLight>(glm::vec4(1, 0, 0, 1), 0.0f, 0.4f);
+    brake.GetTransform().SetPosition({0, 1, 25});
+    RenderQueue q = Build();
+    ASSERT_EQ(q.Glows().size(), 1u);
+    EXPECT_EQ(q.Glows()[0].color, glm::vec4(0.5f, 0.5f, 0.4f, 0.5f));
+    EXPECT_EQ(q.Stats().drawCalls, 2u);  // sprites and sky
+    head.intensity = 0;
+    EXPECT_TRUE(Build().Glows().empty());
+}
+
+TEST_F(RenderQueueTest, MainCameraPrefersTheTaggedOne) {
+    Camera& other = world.CreateObject("other").AddComponent<Camera>();
+    EXPECT_EQ(Camera::MainOf(world), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::MainOf(world), &other);
+    EXPECT_EQ(Camera::Main(), &other);
+}
+
+TEST_F(RenderQueueTest, OwnMaterialLeavesTheSharedOneAlone) {
+    MeshRenderer& a = Car({0, 0, 20}, red);
+    MeshRenderer& b = Car({0, 0, 30}, red);
+    a.OwnMaterial().SetColor("_EmissionColor", glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(red->EmissionColor(), glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(a.GetMaterial()->EmissionColor(), glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(&a.OwnMaterial(), a.GetMaterial());  // made once
+    EXPECT_EQ(b.GetMaterial(), red.get());
+    EXPECT_EQ(Build().OpaqueBatches().size(), 2u);
+}
