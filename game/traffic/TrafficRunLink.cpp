@@ -10,6 +10,7 @@ namespace {
 
 engine::StaticValue<TrafficRunState> runState;
 engine::StaticValue<TrafficRider> rider;
+engine::StaticValue<TrafficRunCalls> calls;
 
 }  // namespace
 

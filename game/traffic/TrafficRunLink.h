@@ -1,11 +1,16 @@
 #pragma once
-// What the traffic reads from the run and from the rider: whether the race has started, the run's
-// traffic type and weather, the current mode, the traffic-car layer mask, and the rider's object
-// and speeds. The gameplay scene's flow controller and bike keep it current every frame; tests
-// and benchmarks set it directly. Process-wide; reset between tests.
+// What traffic and scoring read from the rest of the run, and the calls they make out of it:
+// whether the race has started, the run's traffic type and weather, the current mode, the tuning
+// values, the rider's object and speeds; the end of the run, the endless bonus and the sound cues.
+// The gameplay scene's flow controller, bike, mode controllers and sound manager keep it current
+// and bind the calls; tests and benchmarks set it directly. Process-wide; reset between tests.
+
+#include <array>
+#include <functional>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/traffic/NearMissScoring.h"
 #include "game/traffic/TrafficType.h"
 
 namespace game {
@@ -19,6 +24,10 @@ struct TrafficRunState {
     int currentMode = 2;
     /// Layer mask of the traffic-car bodies (one layer: its index is the lowest set bit).
     int trafficCarsLayer = 0;
+    /// Speed thresholds in m/s (the bike's speed unit) and money multipliers.
+    int minimumSpeedForGainScore = 20;
+    int minimumSpeedForHighSpeed = 30;
+    PayoutMultipliers payout{360, 30, 20, 30};
 };
 
 struct TrafficRider {
@@ -27,10 +36,24 @@ struct TrafficRider {
     float baseSpeed = 0;  ///< m/s
 };
 
+class Krel_PlayerHandler;
+
+/// Calls out of traffic and scoring; an unbound call does nothing.
+struct TrafficRunCalls {
+    /// The flow controller takes over the end of the run with the four payouts.
+    std::function<void(Krel_PlayerHandler&, const std::array<int, 4>&)> crashedPlayer;
+    /// The endless controller adds a near miss's whole-number bonus.
+    std::function<void(int)> addEndlessBonusScore;
+    /// Sound cues: a horn (the sound manager decides whether it plays), the indicator tick.
+    std::function<void()> playHorn;
+    std::function<void()> startTicking;
+};
+
 class TrafficRunLink {
   public:
     static TrafficRunState& Run();
     static TrafficRider& Rider();
+    static TrafficRunCalls& Calls();
     /// Index of the traffic-car layer: the lowest set bit of the mask, 0 for an empty mask.
     static int TrafficCarLayerIndex();
 };

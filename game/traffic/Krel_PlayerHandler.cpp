@@ -1,0 +1,130 @@
+#include "game/traffic/Krel_PlayerHandler.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/storage/Prefs.h"
+#include "game/traffic/Krel_TrafficCar.h"
+#include "game/traffic/NearMissScoring.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace game {
+
+namespace {
+
+constexpr int policePursuit = 0;
+constexpr int career = 1;
+
+}  // namespace
+
+bool Krel_PlayerHandler::Counting() const {
+    return !crashed && TrafficRunLink::Run().gameStarted;
+}
+
+void Krel_PlayerHandler::OnFrame() {
+    if (!Counting()) return;
+    const TrafficRunState& run = TrafficRunLink::Run();
+    const float dt = engine::Time::DeltaTime();
+    speed = TrafficRunLink::Rider().curSpeed;
+    const glm::vec3 position = GetTransform().Position();
+    distance += glm::distance(position, previousPosition) / 1000.0f;
+    previousPosition = position;
+    if (speed >= static_cast<float>(run.minimumSpeedForGainScore)) score += speed * dt * 0.05f;
+    const auto highSpeed = static_cast<float>(run.minimumSpeedForHighSpeed);
+    if (speed >= highSpeed) {
+        highSpeedCurrent += dt;
+        highSpeedTotal += dt;
+    } else {
+        highSpeedCurrent = 0;
+    }
+    const bool oncomingSide = position.x <= 0.0f && run.trafficModeType == TrafficType::TwoWay;
+    if (speed >= 0.5f * highSpeed && oncomingSide) {
+        opposideDirectionCurrent += dt;
+        opposideDirectionTotal += dt;
+    } else {
+        opposideDirectionCurrent = 0;
+    }
+    comboTime += dt;
+    if (comboTime >= NearMissScoring::comboWindow) combo = 0;
+}
+
+void Krel_PlayerHandler::OnPhysicsStep() {
+    if (!Counting()) return;
+    const engine::SceneObject* com = COM.Get();
+    const engine::Transform& axes = GetTransform();
+    const glm::vec3 origin = com ? com->GetTransform().Position() : axes.Position();
+    SideRay(origin, -axes.Right(), hasTrafficCarLeft, currentTrafficCarNameLeft, Side::Left, true);
+    SideRay(origin, axes.Right(), hasTrafficCarRight, currentTrafficCarNameRight, Side::Right,
+            false);
+    BackRay(origin, -axes.Forward());
+}
+
+void Krel_PlayerHandler::SideRay(const glm::vec3& origin, const glm::vec3& direction, bool& has,
+                                 std::string& name, Side side, bool horn) {
+    engine::RaycastHit hit;
+    const int mask = TrafficRunLink::Run().trafficCarsLayer;
+    if (engine::Physics::Raycast(origin, direction, hit, sideRayLength, mask,
+                                 engine::QueryTriggers::Ignore)) {
+        has = true;
+        name = hit.Object().Name();
+        if (horn && TrafficRunLink::Calls().playHorn) TrafficRunLink::Calls().playHorn();
+        return;
+    }
+    const auto threshold = static_cast<float>(TrafficRunLink::Run().minimumSpeedForGainScore);
+    if (has && speed > threshold) RegisterNearMiss(side);
+    has = false;
+    name.clear();
+}
+
+void Krel_PlayerHandler::RegisterNearMiss(Side side) {
+    ++nearMisses;
+    ++combo;
+    comboTime = 0;
+    maxCombo = std::max(maxCombo, combo);
+    const int mode = TrafficRunLink::Run().currentMode;
+    if (mode == policePursuit) {
+        engine::Prefs::SetInt("numOfCoins",
+                              engine::Prefs::GetInt("numOfCoins") + NearMissScoring::pursuitCoins);
+        engine::Prefs::Flush();
+        if (OnNearMiss.HasListeners())
+            OnNearMiss.Raise(*this, static_cast<float>(NearMissScoring::pursuitCoins), side);
+        if (onNearMissCoins.HasListeners()) onNearMissCoins.Raise();
+    } else if (mode == career) {
+        if (careerModeNearMiss.HasListeners()) careerModeNearMiss.Raise();
+        if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, 0.1f, side);
+    } else {
+        const float bonus = NearMissScoring::EndlessBonus(combo);
+        score += bonus;
+        endlessScore = bonus;
+        const int reported = static_cast<int>(bonus);
+        if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, static_cast<float>(reported), side);
+        if (TrafficRunLink::Calls().addEndlessBonusScore)
+            TrafficRunLink::Calls().addEndlessBonusScore(reported);
+    }
+}
+
+void Krel_PlayerHandler::BackRay(const glm::vec3& origin, const glm::vec3& direction) {
+    engine::RaycastHit hit;
+    const int mask = TrafficRunLink::Run().trafficCarsLayer;
+    if (!engine::Physics::Raycast(origin, direction, hit, backRayLength, mask,
+                                  engine::QueryTriggers::Ignore))
+        return;
+    // the solid body is a child of the car; the car component sits on its object or above
+    if (auto* car = hit.Object().GetComponentInParent<Krel_TrafficCar>())
+        car->BehindPlayerReAlignSelf();
+}
+
+void Krel_PlayerHandler::GameOver() {
+    crashed = true;
+    const TrafficRunState& run = TrafficRunLink::Run();
+    const std::array<int, 4> payouts = NearMissScoring::Payouts(
+        distance, nearMisses, highSpeedTotal, opposideDirectionTotal, run.payout);
+    if (TrafficRunLink::Calls().crashedPlayer)
+        TrafficRunLink::Calls().crashedPlayer(*this, payouts);
+}
+
+}  // namespace game

@@ -1,0 +1,327 @@
+#include "game/traffic/Krel_TrafficPooling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/traffic/Krel_TrafficCar.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace game {
+
+namespace {
+
+engine::StaticValue<engine::Ref<Krel_TrafficPooling>> instance;
+engine::StaticValue<bool> loweredInterval{false};
+
+constexpr float zJitter = 4.0f;
+constexpr int policePursuit = 0;
+
+bool IsSelfOrDescendant(const engine::SceneObject& object, const engine::SceneObject& ancestor) {
+    for (const engine::SceneObject* o = &object; o; o = o->Parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- instance and lifecycle ----
+
+Krel_TrafficPooling* Krel_TrafficPooling::Instance() {
+    if (Krel_TrafficPooling* pool = instance->Get()) return pool;
+    engine::World* world = engine::World::CurrentOrNull();
+    Krel_TrafficPooling* found = world ? world->FindObjectOfType<Krel_TrafficPooling>() : nullptr;
+    *instance = engine::Ref<Krel_TrafficPooling>(found);
+    return found;
+}
+
+bool Krel_TrafficPooling::IsLoweredDifficultyInterval() {
+    return *loweredInterval;
+}
+
+void Krel_TrafficPooling::OnCreate() {
+    if (!instance->Get()) *instance = engine::Ref<Krel_TrafficPooling>(this);
+    CacheLaneX();
+}
+
+void Krel_TrafficPooling::OnStart() {
+    CacheLaneX();
+    CreateTraffic();
+    SpawnInitialTraffic(7, 50.0f, 75.0f);
+    StartDifficultyRoutine();
+}
+
+void Krel_TrafficPooling::OnFrame() {
+    if (TrafficRunLink::Run().gameStarted) AnimateTraffic();
+    if (!isOnceCulpritTurnedOff) CheckStrayCars();
+}
+
+void Krel_TrafficPooling::OnDestroy() {
+    if (instance->Get() == this) instance->Reset();
+    *loweredInterval = false;
+}
+
+void Krel_TrafficPooling::CacheLaneX() {
+    laneX.clear();
+    for (const auto& marker : lines)
+        laneX.push_back(marker ? marker->GetTransform().Position().x : 0);
+}
+
+// ---- density ----
+
+void Krel_TrafficPooling::IncreaseDifficulty(float gapDifficulty, float spikeChance) {
+    trafficGapDifficulty += gapDifficulty;
+    spikeChanceAtMax += spikeChance;
+}
+
+void Krel_TrafficPooling::TrafficSoundsState(bool state) {
+    for (const auto& car : _trafficCars)
+        if (car) car->SoundState(state);
+}
+
+float Krel_TrafficPooling::GetMinSameLaneSpacing() const {
+    return TrafficDensity::SameLaneSpacing(trafficGapDifficulty, minAbsoluteSameLaneSpacing);
+}
+
+SpawnWindow Krel_TrafficPooling::GetSpawnZWindow() {
+    const SpawnWindow w = TrafficDensity::Window(trafficGapDifficulty);
+    minZ = w.minZ;
+    maxZ = w.maxZ;
+    return w;
+}
+
+// ---- placement tests ----
+
+bool Krel_TrafficPooling::IsActive(const Krel_TrafficCar& car) const {
+    return car.GetObject().ActiveSelf();
+}
+
+bool Krel_TrafficPooling::LaneHasCarNearZ(int laneIdx, float z, float minSpacing) const {
+    for (const auto& ref : _trafficCars) {
+        const Krel_TrafficCar* car = ref.Get();
+        if (!car || !IsActive(*car) || car->currentLine != laneIdx) continue;
+        if (std::fabs(car->GetTransform().Position().z - z) < minSpacing) return true;
+    }
+    return false;
+}
+
+bool Krel_TrafficPooling::CheckIfClipping(const engine::BoxCollider& trafficCarBound) const {
+    const engine::Bounds bound = trafficCarBound.GetBounds();
+    for (const auto& ref : _trafficCars) {
+        const Krel_TrafficCar* car = ref.Get();
+        if (!car || !IsActive(*car) || !car->triggerCollider) continue;
+        if (IsSelfOrDescendant(trafficCarBound.GetObject(), car->GetObject())) continue;
+        if (bound.Intersects(car->triggerCollider->GetBounds())) return true;
+    }
+    return false;
+}
+
+// ---- placement ----
+
+glm::vec3 Krel_TrafficPooling::LaneMarker(int laneIdx) const {
+    const engine::SceneObject* marker = lines[static_cast<size_t>(laneIdx)].Get();
+    return marker ? marker->GetTransform().Position() : glm::vec3(0.0f);
+}
+
+bool Krel_TrafficPooling::TryPlaceCar(Krel_TrafficCar& car, int laneIdx, float targetZ,
+                                      float minSpacing, float jitter) {
+    if (laneIdx < 0 || laneIdx >= LaneCount()) {
+        engine::Log::Warning("traffic",
+                             "Lane {} does not exist ({} lane markers); car '{}' stays put.",
+                             laneIdx, LaneCount(), car.GetObject().Name());
+        return false;
+    }
+    const glm::vec3 lane = LaneMarker(laneIdx);
+    float z = targetZ + engine::Random::Range(-jitter, jitter);
+    const TrafficType type = TrafficRunLink::Run().trafficModeType;
+    for (int attempt = 0; attempt < placeAttempts; ++attempt) {
+        if (LaneHasCarNearZ(laneIdx, z, minSpacing)) {
+            z += 0.5f * minSpacing;
+            continue;
+        }
+        car.currentLine = laneIdx;
+        engine::Transform& t = car.GetTransform();
+        t.SetPosition({lane.x + engine::Random::Range(-0.1f, 0.1f), lane.y, z});
+        if (type == TrafficType::OneWay) {
+            t.SetRotation(glm::quat(1, 0, 0, 0));
+        } else if (type == TrafficType::TwoWay) {
+            const bool oncoming = TrafficDensity::FacesOncoming(true, lane.x);
+            t.SetRotation(oncoming ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))
+                                   : glm::quat(1, 0, 0, 0));
+        }
+        car.OnReAligned();
+        if (car.triggerCollider && CheckIfClipping(*car.triggerCollider)) {
+            z += 0.5f * minSpacing;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- spike blocks ----
+
+bool Krel_TrafficPooling::TrySpikeBlock(float baseZ) {
+    const float chance = TrafficDensity::SpikeChance(trafficGapDifficulty, spikeChanceAtMax);
+    if (engine::Random::Value() > chance) return false;
+    const float s = GetMinSameLaneSpacing();
+    placedX.clear();
+    const int openLane = engine::Random::Range(0, LaneCount());
+    for (int lane = 0; lane < LaneCount(); ++lane) {
+        if (lane == openLane) continue;
+        Krel_TrafficCar* car = nullptr;
+        for (const auto& ref : _trafficCars) {
+            Krel_TrafficCar* c = ref.Get();
+            if (c && !IsActive(*c) &&
+                std::find(picked.begin(), picked.end(), ref) == picked.end()) {
+                car = c;
+                break;
+            }
+        }
+        if (!car) return false;
+        const float x = LaneMarker(lane).x;
+        const bool tooClose = std::any_of(placedX.begin(), placedX.end(), [&](float used) {
+            return std::fabs(used - x) < minBikeGap;
+        });
+        if (tooClose) continue;
+        car->GetObject().SetActive(true);
+        picked.emplace_back(car);
+        const float target = baseZ + engine::Random::Range(-10.0f, 10.0f);
+        if (!TryPlaceCar(*car, lane, target, s, zJitter)) {
+            car->GetObject().SetActive(false);
+            return false;
+        }
+        placedX.push_back(x);
+    }
+    return true;
+}
+
+// ---- recycling ----
+
+void Krel_TrafficPooling::ReAlignTraffic(Krel_TrafficCar& car) {
+    if (!car.GetObject().ActiveSelf()) car.GetObject().SetActive(true);
+    const SpawnWindow w = GetSpawnZWindow();
+    float baseZ = RiderZ() + engine::Random::Range(w.minZ, w.maxZ);
+    const float s = GetMinSameLaneSpacing();
+    if (TrySpikeBlock(baseZ)) return;
+    for (int attempt = 0; attempt < placeAttempts; ++attempt) {
+        const int lane = engine::Random::Range(0, LaneCount());
+        if (TryPlaceCar(car, lane, baseZ, s, zJitter)) return;
+        baseZ += engine::Random::Range(0.3f * s, 0.6f * s);
+    }
+    car.GetObject().SetActive(false);
+}
+
+void Krel_TrafficPooling::AnimateTraffic() {
+    const engine::SceneObject* camera = mainCamera.Get();
+    if (!camera) return;
+    const float c = camera->GetTransform().Position().z;
+    const auto back = static_cast<float>(backwardTrafficRealignDistance);
+    const auto ahead = static_cast<float>(forwardTrafficRealignDistance);
+    // by index: a recycle never adds cars, but keep the walk independent of the vector anyway
+    for (size_t i = 0; i < _trafficCars.size(); ++i) {
+        Krel_TrafficCar* car = _trafficCars[i].Get();
+        if (!car) continue;
+        if (TrafficDensity::IsOutOfRange(c, car->GetTransform().Position().z, back, ahead))
+            ReAlignTraffic(*car);
+    }
+}
+
+float Krel_TrafficPooling::RiderZ() const {
+    const engine::SceneObject* rider = TrafficRunLink::Rider().object.Get();
+    return rider ? rider->GetTransform().Position().z : 0.0f;
+}
+
+// ---- start-up scatter and stray-car check ----
+
+void Krel_TrafficPooling::CreateTraffic() {
+    engine::SceneObject& box = GetWorld().CreateObject("Traffic Container");
+    container = &box;
+    const float riderBase = TrafficRunLink::Rider().baseSpeed;
+    for (const TrafficCars& entry : trafficCars) {
+        for (int i = 0; i < entry.frequence; ++i) {
+            engine::SceneObject& made =
+                GetWorld().Instantiate(entry.trafficCar, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            auto* car = made.GetComponent<Krel_TrafficCar>();
+            if (!car) {
+                engine::Log::Error("traffic",
+                                   "Traffic template '{}' has no Krel_TrafficCar; its instances "
+                                   "are not used.",
+                                   entry.trafficCar.name);
+                GetWorld().Destroy(made);
+                break;
+            }
+            _trafficCars.emplace_back(car);
+            car->GetBikeController(riderBase);
+            made.SetActive(false);
+            made.SetParent(&box, true);
+        }
+    }
+}
+
+void Krel_TrafficPooling::SpawnInitialTraffic(int count, float minDistance, float maxDistance) {
+    const engine::SceneObject* rider = TrafficRunLink::Rider().object.Get();
+    if (!rider || _trafficCars.empty() || LaneCount() == 0) return;
+    const float s = GetMinSameLaneSpacing();
+    const float riderZ = rider->GetTransform().Position().z;
+    for (int n = 0; n < count; ++n) {
+        const auto pick =
+            static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_trafficCars.size())));
+        Krel_TrafficCar* car = _trafficCars[pick].Get();
+        if (!car) continue;
+        car->GetObject().SetActive(true);
+        initialTrafficCars.emplace_back(car);
+        float zTarget = riderZ + engine::Random::Range(minDistance, maxDistance);
+        if (zTarget <= riderZ + 10.0f) zTarget = riderZ + 10.0f;
+        bool placed = false;
+        for (int attempt = 0; attempt < placeAttempts && !placed; ++attempt) {
+            const int lane = engine::Random::Range(0, LaneCount());
+            placed = TryPlaceCar(*car, lane, zTarget, s, zJitter);
+            if (!placed) zTarget += 0.4f * s;
+        }
+        if (!placed) car->GetObject().SetActive(false);
+    }
+}
+
+void Krel_TrafficPooling::CheckStrayCars() {
+    bool found = false;
+    for (const auto& ref : initialTrafficCars) {
+        Krel_TrafficCar* car = ref.Get();
+        if (!car || car->GetTransform().Position().y != 0.0f) continue;
+        car->GetObject().SetActive(false);
+        culpritCar = &car->GetObject();
+        found = true;
+    }
+    if (found) isOnceCulpritTurnedOff = true;
+}
+
+// ---- difficulty routine ----
+
+void Krel_TrafficPooling::StartDifficultyRoutine() {
+    if (TrafficRunLink::Run().currentMode == policePursuit) return;
+    StartRoutine(DecreaseDifficultyOnIntervals());
+}
+
+engine::Routine Krel_TrafficPooling::DecreaseDifficultyOnIntervals() {
+    while (TrafficRunLink::Run().currentMode != policePursuit) {
+        co_await engine::WaitSeconds{waitToAlterDifficulty};
+        currerntGapDifficulty = trafficGapDifficulty;
+        currentSpikeChance = spikeChanceAtMax;
+        trafficGapDifficulty = 0.5f;
+        spikeChanceAtMax = 0.2f;
+        *loweredInterval = true;
+        co_await engine::WaitSeconds{waitToAlterDifficulty};
+        *loweredInterval = false;
+        trafficGapDifficulty = currerntGapDifficulty;
+        spikeChanceAtMax = currentSpikeChance;
+    }
+}
+
+}  // namespace game

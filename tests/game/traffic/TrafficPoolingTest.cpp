@@ -1,0 +1,191 @@
+#include <algorithm>
+#include <cmath>
+
+#include "TrafficFixture.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace game::testing {
+namespace {
+
+const std::vector<float> roadLanes{-5.25f, -1.75f, 1.75f, 5.25f};
+
+class TrafficPooling : public TrafficFixture {};
+
+TEST_F(TrafficPooling, StartUpScattersCarsAheadWithoutOverlappingVolumes) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 12, /*scatter=*/true);
+    ASSERT_EQ(pool._trafficCars.size(), 12u);
+    EXPECT_EQ(pool.initialTrafficCars.size(), 7u);
+    ASSERT_GT(ActiveCars(pool), 0);
+    for (const auto& ref : pool._trafficCars) {
+        const Krel_TrafficCar& car = *ref;
+        EXPECT_EQ(car.GetObject().Parent(), pool.container.Get());
+        if (!car.GetObject().ActiveSelf()) continue;
+        const glm::vec3 p = car.GetTransform().Position();
+        EXPECT_GT(p.z, 10.0f);
+        EXPECT_FLOAT_EQ(p.y, laneY);
+        EXPECT_NEAR(p.x, roadLanes[static_cast<size_t>(car.currentLine)], 0.1001f);
+        EXPECT_FALSE(pool.CheckIfClipping(*car.triggerCollider));
+    }
+    harness.StepFrames(2);
+    EXPECT_FALSE(pool.isOnceCulpritTurnedOff) << "no placed car sits at height 0";
+}
+
+TEST_F(TrafficPooling, StrayCarAtHeightZeroIsSwitchedOffOnce) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 3);
+    Krel_TrafficCar& stray = *pool._trafficCars[0];
+    stray.GetObject().SetActive(true);
+    stray.GetTransform().SetPosition({1.75f, 0.0f, 60.0f});
+    pool.initialTrafficCars.emplace_back(&stray);
+    harness.StepFrames(1);
+    EXPECT_FALSE(stray.GetObject().ActiveSelf());
+    EXPECT_TRUE(pool.isOnceCulpritTurnedOff);
+    EXPECT_EQ(pool.culpritCar.Get(), &stray.GetObject());
+}
+
+TEST_F(TrafficPooling, SpikeBlocksLeaveOneLaneOpenAndKeepTheirGap) {
+    struct Case {
+        const char* name;
+        std::vector<float> lanes;
+        size_t minCars;
+        size_t maxCars;
+    } cases[] = {
+        {"lanes 12 apart: three cars", {-18.0f, -6.0f, 6.0f, 18.0f}, 3, 3},
+        // only the two outer lanes are 10 apart; with one of them open a single car is left
+        {"road lanes 3.5 apart: closer lanes are skipped", roadLanes, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Krel_TrafficPooling& pool = MakePool(c.lanes, 8);
+        pool.trafficGapDifficulty = 4.0f;  // chance 1.4: a block every time
+        ASSERT_TRUE(pool.TrySpikeBlock(200.0f));
+        EXPECT_GE(pool.placedX.size(), c.minCars);
+        EXPECT_LE(pool.placedX.size(), c.maxCars);
+        EXPECT_EQ(static_cast<size_t>(ActiveCars(pool)), pool.placedX.size());
+        for (size_t i = 0; i < pool.placedX.size(); ++i)
+            for (size_t j = i + 1; j < pool.placedX.size(); ++j)
+                EXPECT_GE(std::fabs(pool.placedX[i] - pool.placedX[j]), 10.0f);
+        for (const auto& car : pool._trafficCars) {
+            if (!car->GetObject().ActiveSelf()) continue;
+            EXPECT_NEAR(car->GetTransform().Position().z, 200.0f, 10.0f + 4.0f + 5 * 6.0f);
+        }
+        const auto lanes = pool.lines;
+        for (const auto& car : pool._trafficCars) car->GetObject().SetActive(false);
+        World().Destroy(pool.GetObject());
+        for (const auto& lane : lanes) World().Destroy(*lane);
+    }
+}
+
+TEST_F(TrafficPooling, CarsOnceInASpikeBlockAreNeverDrawnAgain) {
+    Krel_TrafficPooling& pool = MakePool({-18.0f, -6.0f, 6.0f, 18.0f}, 3);
+    pool.trafficGapDifficulty = 4.0f;
+    ASSERT_TRUE(pool.TrySpikeBlock(200.0f));
+    for (const auto& car : pool._trafficCars) car->GetObject().SetActive(false);
+    EXPECT_FALSE(pool.TrySpikeBlock(400.0f)) << "every idle car has been picked once";
+    EXPECT_EQ(ActiveCars(pool), 0);
+}
+
+TEST_F(TrafficPooling, NoSpikeBlockWhenTheChanceIsZero) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 4);
+    pool.trafficGapDifficulty = 0.0f;
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(pool.TrySpikeBlock(200.0f));
+    EXPECT_EQ(ActiveCars(pool), 0);
+}
+
+TEST_F(TrafficPooling, RecyclesOnlyCarsStrictlyOutOfRange) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    pool.spikeChanceAtMax = 0.0f;
+    TrafficRunLink::Run().gameStarted = true;
+    Krel_TrafficCar& stays = *pool._trafficCars[0];
+    Krel_TrafficCar& goes = *pool._trafficCars[1];
+    rider->GetTransform().SetPosition({1.75f, 0.0f, 1000.0f});
+    for (auto* car : {&stays, &goes}) car->GetObject().SetActive(true);
+    stays.GetTransform().SetPosition({-5.25f, laneY, 900.0f});
+    goes.GetTransform().SetPosition({5.25f, laneY, 899.999f});
+    pool.AnimateTraffic();
+    EXPECT_FLOAT_EQ(stays.GetTransform().Position().z, 900.0f);
+    const float z = goes.GetTransform().Position().z;
+    const SpawnWindow w = pool.GetSpawnZWindow();
+    EXPECT_GE(z, 1000.0f + w.minZ - 4.0f);
+    EXPECT_LE(z, 1000.0f + w.maxZ + 4.0f + 6 * 0.6f * pool.GetMinSameLaneSpacing());
+}
+
+TEST_F(TrafficPooling, TwoWayCarsOnTheLeftHalfFaceOncoming) {
+    TrafficRunLink::Run().trafficModeType = TrafficType::TwoWay;
+    Krel_TrafficPooling& pool = MakePool({-3.5f, 0.0f, 3.5f, 7.0f}, 4);
+    const float forwardZ[] = {-1.0f, -1.0f, 1.0f, 1.0f};
+    for (int lane = 0; lane < 4; ++lane) {
+        SCOPED_TRACE(lane);
+        Krel_TrafficCar& car = *pool._trafficCars[static_cast<size_t>(lane)];
+        car.GetObject().SetActive(true);
+        ASSERT_TRUE(pool.TryPlaceCar(car, lane, 100.0f + 40.0f * lane, 12.0f, 4.0f));
+        EXPECT_NEAR(car.GetTransform().Forward().z, forwardZ[lane], 1e-5f);
+    }
+}
+
+TEST_F(TrafficPooling, TryPlaceCarReportsFalseWithoutMovingWhenTheLaneIsFull) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 7);
+    const float spacing = 20.0f;
+    // six cars on lane 1 at every z the attempts will try (no jitter)
+    for (int k = 0; k < 6; ++k) {
+        Krel_TrafficCar& blocker = *pool._trafficCars[static_cast<size_t>(k)];
+        blocker.GetObject().SetActive(true);
+        blocker.currentLine = 1;
+        blocker.GetTransform().SetPosition({-1.75f, laneY, 100.0f + 0.5f * spacing * k});
+    }
+    Krel_TrafficCar& car = *pool._trafficCars[6];
+    car.GetObject().SetActive(true);
+    const glm::vec3 before{30.0f, laneY, -50.0f};
+    car.GetTransform().SetPosition(before);
+    EXPECT_FALSE(pool.TryPlaceCar(car, 1, 100.0f, spacing, 0.0f));
+    EXPECT_EQ(car.GetTransform().Position(), before);
+    EXPECT_TRUE(pool.TryPlaceCar(car, 2, 100.0f, spacing, 0.0f)) << "the next lane is free";
+}
+
+TEST_F(TrafficPooling, ClippingTestCountsTouchingBoxesAndSkipsTheCarItself) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    Krel_TrafficCar& a = *pool._trafficCars[0];
+    Krel_TrafficCar& b = *pool._trafficCars[1];
+    a.GetObject().SetActive(true);
+    b.GetObject().SetActive(true);
+    a.GetTransform().SetPosition({1.75f, laneY, 100.0f});
+    EXPECT_FALSE(pool.CheckIfClipping(*a.triggerCollider)) << "its own volume is not a clash";
+    const engine::Bounds va = a.triggerCollider->GetBounds();
+    const float length = va.Size().z;
+    // b's volume starts exactly where a's ends: touching counts as overlap
+    b.GetTransform().SetPosition({1.75f, laneY, 100.0f + length});
+    EXPECT_TRUE(pool.CheckIfClipping(*a.triggerCollider));
+    b.GetTransform().SetPosition({1.75f, laneY, 100.0f + length + 0.01f});
+    EXPECT_FALSE(pool.CheckIfClipping(*a.triggerCollider));
+    b.GetObject().SetActive(false);
+    b.GetTransform().SetPosition({1.75f, laneY, 100.0f});
+    EXPECT_FALSE(pool.CheckIfClipping(*a.triggerCollider)) << "idle cars do not count";
+}
+
+TEST_F(TrafficPooling, DifficultyAlternatesFifteenSecondIntervals) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
+    pool.trafficGapDifficulty = 0.8f;
+    pool.spikeChanceAtMax = 0.4f;
+    harness.StepSeconds(15.1);
+    EXPECT_TRUE(Krel_TrafficPooling::IsLoweredDifficultyInterval());
+    EXPECT_FLOAT_EQ(pool.trafficGapDifficulty, 0.5f);
+    EXPECT_FLOAT_EQ(pool.spikeChanceAtMax, 0.2f);
+    pool.trafficGapDifficulty = 3.0f;  // written during the easier interval: lost
+    harness.StepSeconds(15.0);
+    EXPECT_FALSE(Krel_TrafficPooling::IsLoweredDifficultyInterval());
+    EXPECT_FLOAT_EQ(pool.trafficGapDifficulty, 0.8f);
+    EXPECT_FLOAT_EQ(pool.spikeChanceAtMax, 0.4f);
+    harness.StepSeconds(15.0);
+    EXPECT_TRUE(Krel_TrafficPooling::IsLoweredDifficultyInterval()) << "and again";
+}
+
+TEST_F(TrafficPooling, PolicePursuitKeepsItsDifficulty) {
+    TrafficRunLink::Run().currentMode = 0;
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
+    pool.trafficGapDifficulty = 0.8f;
+    harness.StepSeconds(20.0);
+    EXPECT_FALSE(Krel_TrafficPooling::IsLoweredDifficultyInterval());
+    EXPECT_FLOAT_EQ(pool.trafficGapDifficulty, 0.8f);
+}
+
+}  // namespace
+}  // namespace game::testing
