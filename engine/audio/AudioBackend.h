@@ -32,7 +32,7 @@ struct VoiceParams {
 };
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     virtual const char* Name() const = 0;
 

@@ -14,7 +14,7 @@ class AudioClip;
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
-  public:
+public:
     enum class Format : uint8_t { Float32, Int16 };
 
     /// A clip of float samples in [-1, 1] (louder values are clipped at mixing).
@@ -41,7 +41,7 @@ class AudioClip {
     struct Private {};
     AudioClip(Private, std::string name, Format format, int sampleRate);
 
-  private:
+private:
     std::string name;
     Format format;
     int sampleRate;

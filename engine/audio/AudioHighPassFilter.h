@@ -6,7 +6,7 @@
 namespace engine {
 
 class AudioHighPassFilter : public Component {
-  public:
+public:
     /// Hz, 10 to 22000.
     float CutoffFrequency() const { return cutoffFrequency; }
     void SetCutoffFrequency(float hz);
@@ -17,7 +17,7 @@ class AudioHighPassFilter : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void Notify();
 
     float cutoffFrequency = 5000.0f;  // Hz

@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioListener : public Component {
-  public:
+public:
     /// Global gain of everything heard, linear 0 to 1 (values are clamped).
     static void SetVolume(float volume);
     static float Volume();

@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioMixerGroup {
-  public:
+public:
     explicit AudioMixerGroup(std::string name) : name(std::move(name)) {}
     const std::string& Name() const { return name; }
     /// Linear gain, 0 to 1; applied on the next present.
@@ -18,7 +18,7 @@ class AudioMixerGroup {
     /// Volume with the mute applied.
     float EffectiveVolume() const { return muted ? 0.0f : volume; }
 
-  private:
+private:
     std::string name;
     float volume = 1.0f;
     bool muted = false;

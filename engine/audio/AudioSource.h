@@ -18,7 +18,7 @@ namespace engine {
 class AudioSystem;
 
 class AudioSource : public Component {
-  public:
+public:
     AudioSource() = default;
     ~AudioSource() override;
 
@@ -80,7 +80,7 @@ class AudioSource : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     friend class AudioSystem;
 
     AudioSystem* System() const;

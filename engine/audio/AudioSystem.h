@@ -21,7 +21,7 @@ class AudioListener;
 class AudioSource;
 
 class AudioSystem : public Subsystem {
-  public:
+public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
@@ -41,7 +41,7 @@ class AudioSystem : public Subsystem {
     void ListenerDisabled(AudioListener& listener);
     size_t SoundingCount() const { return sounding.size(); }
 
-  private:
+private:
     void PlaceListener(float realDt);
     void PushGlobals();
     /// World position into the heard listener's frame (x right, y up, z forward).

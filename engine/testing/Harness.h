@@ -28,7 +28,7 @@ class InputSystem;
 class PrefStore;
 
 class Harness {
-  public:
+public:
     struct Settings {
         float frameStep = 1.0f / 60;  ///< s per frame, real and (before scaling) game time
         uint64_t seed = 1;            ///< engine::Random seed
@@ -84,7 +84,7 @@ class Harness {
     /// the pointer over it would. False, with a log line, when no such button can take a click.
     bool ClickButton(std::string_view objectName);
 
-  private:
+private:
     void CreateSubsystems();
 
     Settings settings;

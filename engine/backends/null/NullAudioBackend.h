@@ -12,7 +12,7 @@
 namespace engine {
 
 class NullAudioBackend : public AudioBackend {
-  public:
+public:
     /// One sound started on a voice (main clip or one-shot).
     struct Started {
         VoiceId voice;
@@ -46,7 +46,7 @@ class NullAudioBackend : public AudioBackend {
     VoiceParams Params(VoiceId voice) const;
     size_t VoiceCount() const { return voices.size(); }
 
-  private:
+private:
     struct Sound {
         ClipPtr clip;
         float time = 0;  // s into the clip

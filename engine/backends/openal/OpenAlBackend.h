@@ -15,7 +15,7 @@
 namespace engine {
 
 class OpenAlBackend : public AudioBackend {
-  public:
+public:
     enum class Output { Device, Loopback };
 
     /// Opens the default device (or the loopback device at `loopbackRate` Hz, stereo float).
@@ -43,7 +43,7 @@ class OpenAlBackend : public AudioBackend {
     void SetListenerPaused(bool paused) override;
     void Update(float realDt) override;
 
-  private:
+private:
     struct State;  // keeps the OpenAL headers out of this one
     std::unique_ptr<State> state;
 };

@@ -22,7 +22,7 @@ ClipPtr ClipOf(float seconds, std::string name = "clip") {
 }
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     Harness h{{.frameStep = 0.01f}};
     NullAudioBackend& output = static_cast<NullAudioBackend&>(h.GetAudio().Backend());
 
