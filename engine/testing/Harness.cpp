@@ -40,7 +40,8 @@ void Harness::CreateSubsystems() {
     prefs = PrefStore::InMemory();
     Prefs::SetStore(prefs.get());
 
-    audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
+    audio = std::make_unique<AudioSystem>(settings.audioOutput ? settings.audioOutput()
+                                                               : std::make_unique<NullAudioBackend>());
     world->AddSubsystem(*audio);
 }
 

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class AudioSystem;
 class InputSystem;
 class PrefStore;
@@ -34,6 +35,8 @@ public:
         uint64_t seed = 1;            ///< engine::Random seed
         /// Registers the scenes by build index (the game passes its own scene table here).
         std::function<void(SceneManager&)> registerScenes = nullptr;
+        /// Makes the sound output; empty means the null output (NullAudioBackend).
+        std::function<std::unique_ptr<AudioBackend>()> audioOutput = nullptr;
     };
 
     Harness() : Harness(Settings{}) {}
@@ -44,7 +47,8 @@ public:
 
     World& GetWorld() { return *world; }
     InputSystem& GetInput() { return *input; }
-    /// Sound with the null output (NullAudioBackend), which keeps playing state and time.
+    /// Sound, through the null output (which keeps playing state and time) unless the settings
+    /// gave another.
     AudioSystem& GetAudio() { return *audio; }
     /// The in-memory preference store that Prefs reads and writes during this harness' life.
     PrefStore& GetPrefs() { return *prefs; }

@@ -1,0 +1,128 @@
+// Mixes through OpenAL Soft's loopback device and listens to the result.
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/openal/OpenAlBackend.h"
+#include "engine/testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kRate = 44100;
+
+ClipPtr Sine(float hz, float seconds) {
+    std::vector<float> s(size_t(seconds * 22050));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * hz * float(i) / 22050);
+    return AudioClip::FromFloat("sine", std::move(s), 22050);
+}
+
+struct Levels {
+    float left = 0, right = 0;
+    float Both() const { return std::sqrt((left * left + right * right) / 2); }
+};
+
+class OpenAlBackendTest : public ::testing::Test {
+protected:
+    OpenAlBackend* output = nullptr;
+    Harness h{{.frameStep = 0.01f, .audioOutput = [this] {
+                   auto b = std::make_unique<OpenAlBackend>(OpenAlBackend::Output::Loopback, kRate);
+                   output = b.get();
+                   return b;
+               }}};
+
+    void SetUp() override { ASSERT_TRUE(output && output->IsOpen()); }
+
+    AudioSource& MakeSource(ClipPtr clip, glm::vec3 position, float blend) {
+        SceneObject& o = h.GetWorld().CreateObject("speaker");
+        o.GetTransform().SetPosition(position);
+        auto& s = o.AddComponent<AudioSource>();
+        s.SetPlayOnEnable(false);
+        s.SetClip(std::move(clip));
+        s.SetLoop(true);
+        s.SetSpatialBlend(blend);
+        s.SetMinDistance(1.0f);
+        s.SetMaxDistance(100.0f);
+        return s;
+    }
+    // Steps a frame (so changes are pushed) and mixes 0.1 s; RMS per channel. OpenAL Soft ramps
+    // gain and position changes over one mix, so by default a first mix lets them settle.
+    Levels Listen(bool settle = true) {
+        h.StepFrames(1);
+        std::vector<float> buffer(2 * kRate / 10);
+        if (settle) output->RenderLoopback(buffer.data(), kRate / 10);
+        output->RenderLoopback(buffer.data(), kRate / 10);
+        Levels l;
+        for (size_t i = 0; i < buffer.size(); i += 2) {
+            l.left += buffer[i] * buffer[i];
+            l.right += buffer[i + 1] * buffer[i + 1];
+        }
+        l.left = std::sqrt(l.left / (buffer.size() / 2));
+        l.right = std::sqrt(l.right / (buffer.size() / 2));
+        return l;
+    }
+};
+
+TEST_F(OpenAlBackendTest, APlayingSourceIsHeardAndGlobalVolumeOrPauseSilencesIt) {
+    EXPECT_LT(Listen().Both(), 1e-4f) << "nothing plays yet";
+    AudioSource& s = MakeSource(Sine(440, 1.0f), {0, 0, 0}, 0.0f);
+    s.Play();
+    EXPECT_GT(Listen().Both(), 0.05f);
+    AudioListener::SetVolume(0.0f);
+    EXPECT_LT(Listen().Both(), 1e-4f);
+    AudioListener::SetVolume(1.0f);
+    AudioListener::SetPause(true);
+    EXPECT_LT(Listen().Both(), 1e-4f);
+    s.SetIgnoreListenerPause(true);
+    EXPECT_GT(Listen().Both(), 0.05f) << "a source that ignores the pause keeps sounding";
+}
+
+TEST_F(OpenAlBackendTest, ASpatialSourceFallsOffWithDistanceAndPansToItsSide) {
+    SceneObject& ears = h.GetWorld().CreateObject("camera");
+    ears.AddComponent<AudioListener>();
+    AudioSource& s = MakeSource(Sine(440, 1.0f), {0, 0, 1}, 1.0f);
+    s.Play();
+    float near = Listen().Both();
+    s.GetTransform().SetPosition({0, 0, 4});
+    float far = Listen().Both();
+    EXPECT_NEAR(far / near, 0.25f, 0.05f) << "inverse distance from the 1 m minimum";
+
+    s.GetTransform().SetPosition({3, 0, 0});
+    Levels right = Listen();
+    EXPECT_GT(right.right, 2 * right.left);
+
+    s.SetSpatialBlend(0.0f);  // flat: centred and at full level wherever it is
+    Levels flat = Listen();
+    EXPECT_NEAR(flat.left, flat.right, 0.01f);
+    EXPECT_NEAR(flat.Both(), near, 0.1f * near);
+}
+
+TEST_F(OpenAlBackendTest, OneShotsEndAndTheClipReportsStopped) {
+    AudioSource& s = MakeSource(Sine(660, 1.0f), {0, 0, 0}, 0.0f);
+    s.PlayOneShot(Sine(880, 0.05f));
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_GT(Listen(false).Both(), 0.01f);
+    Listen(false);
+    EXPECT_FALSE(s.IsPlaying()) << "the 50 ms one-shot has been mixed to its end";
+    EXPECT_LT(Listen(false).Both(), 1e-4f);
+}
+
+TEST_F(OpenAlBackendTest, ALowPassFilterDampsHighFrequencies) {
+    if (!output->HasEfx()) GTEST_SKIP() << "this OpenAL device has no EFX";
+    AudioSource& s = MakeSource(Sine(8000, 1.0f), {0, 0, 0}, 0.0f);
+    s.Play();
+    float open = Listen().Both();
+    s.GetObject().AddComponent<AudioLowPassFilter>().SetCutoffFrequency(500.0f);
+    EXPECT_LT(Listen().Both(), 0.5f * open);
+}
+
+}  // namespace
+}  // namespace engine
