@@ -21,13 +21,23 @@ namespace engine {
 
 class SceneObject;
 
-enum class AnimProperty { PositionX, PositionY, PositionZ, ScaleX, ScaleY, ScaleZ, Scale, Alpha, Active };
+enum class AnimProperty {
+    PositionX,
+    PositionY,
+    PositionZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Scale,
+    Alpha,
+    Active
+};
 
 /// How the value moves from this key to the next.
 enum class KeyInterp { Linear, Smooth, Step };
 
 struct Keyframe {
-    float time = 0;   ///< seconds from the clip's start
+    float time = 0;  ///< seconds from the clip's start
     float value = 0;
     KeyInterp interp = KeyInterp::Linear;
 };
@@ -48,7 +58,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-public:
+  public:
     AnimationClip() = default;
     explicit AnimationClip(std::string name) : name(std::move(name)) {}
 
@@ -72,7 +82,7 @@ public:
     /// Applies one track's value to one object.
     static void Apply(SceneObject& target, AnimProperty property, float value);
 
-private:
+  private:
     std::string name;
     float length = -1;  // < 0: derived
     bool loop = false;

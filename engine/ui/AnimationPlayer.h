@@ -5,28 +5,30 @@
 // replaces the running one. An idle player costs nothing per frame. Deactivating the object
 // stops playback where it is.
 
-#include "engine/core/Component.h"
-#include "engine/ui/AnimationClip.h"
-
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/AnimationClip.h"
 
 namespace engine {
 
 class AnimationPlayer : public Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
     // ---- Authored ----
-    std::string defaultClip;      ///< played by Play() and by playOnEnable
-    bool playOnEnable = false;    ///< play the default clip each time the component is enabled
-    bool useUnscaledTime = false; ///< advance on real time, unaffected by the time scale
+    std::string defaultClip;       ///< played by Play() and by playOnEnable
+    bool playOnEnable = false;     ///< play the default clip each time the component is enabled
+    bool useUnscaledTime = false;  ///< advance on real time, unaffected by the time scale
 
-    /// Adds (or replaces, by name) a clip; the first clip added becomes the default when none is set.
+    /// Adds (or replaces, by name) a clip; the first clip added becomes the default when none is
+    /// set.
     AnimationClip& AddClip(AnimationClip clip);
     bool HasClip(std::string_view name) const;
     const AnimationClip* FindClip(std::string_view name) const;
@@ -48,7 +50,7 @@ public:
     /// Called with the clip's name when a non-looping clip reaches its end.
     std::function<void(const std::string&)> onFinished;
 
-private:
+  private:
     Routine Run();
     bool Advance(float dt);  // false when the clip ended
 
@@ -57,6 +59,7 @@ private:
     const AnimationClip* playingClip = nullptr;
     float clipTime = 0;
     bool playing = false;
+    uint64_t playSerial = 0;  // rises with every Play and Stop
     RoutineHandle routine;
 };
 

@@ -14,13 +14,13 @@
 // Conditions are checked when a parameter changes and when a clip passes its exit time, so an
 // animator whose state has finished costs nothing per frame.
 
-#include "engine/core/Component.h"
-#include "engine/ui/AnimationClip.h"
-
+#include <deque>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/AnimationClip.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ struct AnimatorTransition {
 };
 
 class Animator : public Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
@@ -62,14 +62,15 @@ public:
     void ResetTrigger(std::string_view name);
     bool HasParameter(std::string_view name) const;
 
-    /// Enters a state at once, from its start. Returns false, with a log line, for an unknown state.
+    /// Enters a state at once, from its start. Returns false, with a log line, for an unknown
+    /// state.
     bool Play(std::string_view state);
     /// The state the animator is in (empty before the first one is entered).
     const std::string& CurrentState() const;
     /// Time in the current state as a fraction of its clip (0 for a state without one).
     float NormalizedTime() const;
 
-private:
+  private:
     enum class ParamType { Bool, Float, Trigger };
     struct Parameter {
         std::string name;
@@ -85,8 +86,10 @@ private:
     const Parameter* FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
     void Enter(int state);
-    /// Takes the first transition whose conditions hold; `clipEnded` also allows exit-time transitions.
-    bool Evaluate(bool clipEnded);
+    void EnterChained(int state, int depth);
+    /// Takes the first transition whose conditions (and exit time) hold; `depth` counts the
+    /// transitions already taken in a row.
+    bool Evaluate(int depth);
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ConsumeTriggers(const AnimatorTransition& t);
     Routine Run();

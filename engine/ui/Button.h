@@ -1,14 +1,15 @@
 #pragma once
 // A clickable element. Clicks come from the pointer (through UiInputSystem) or from Click(), which
 // tests and the scenario runner use. The button tints its target graphic (the Graphic on its own
-// object unless set) for the hover, press and disabled looks, and shrinks a little while pressed.
+// object unless set) for the hover, press and disabled looks; the painter also draws a pressed
+// button a little smaller (its Transform is left alone, so scale animations keep working).
+
+#include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerReceiver.h"
-
-#include <functional>
-#include <vector>
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class Graphic;
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 class Button : public Component, public PointerReceiver {
-public:
+  public:
     void OnCreate() override;
     void OnDisable() override;
 
@@ -26,8 +27,8 @@ public:
     glm::vec4 highlightedColor{0.9f, 0.9f, 0.9f, 1.0f};
     glm::vec4 pressedColor{0.7f, 0.7f, 0.7f, 1.0f};
     glm::vec4 disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
-    float pressedScale = 0.95f;  ///< scale of the button's object while pressed; 1 turns it off
-    Ref<Graphic> targetGraphic;   ///< tinted by the state; the object's own Graphic when empty
+    float pressedScale = 0.95f;  ///< drawn scale while pressed; 1 turns it off
+    Ref<Graphic> targetGraphic;  ///< tinted by the state; the object's own Graphic when empty
 
     // ---- Listeners ----
     /// Adds a listener called on every click, in the order added.
@@ -55,7 +56,7 @@ public:
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;
 
-private:
+  private:
     void ApplyState();
     Graphic* Target() const;
 
@@ -63,7 +64,6 @@ private:
     bool interactable = true;
     bool hovered = false;
     bool pressed = false;
-    float restScale = 1.0f;  // the object's scale before the press shrank it
 };
 
 }  // namespace engine

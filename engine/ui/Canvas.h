@@ -8,19 +8,19 @@
 // Canvases draw in increasing `sortOrder` (ties in the order of their root objects); inside one
 // canvas, parents draw before children and later siblings on top of earlier ones.
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 class Canvas : public Component {
-public:
+  public:
     // ---- Authored ----
     glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< pixels the layout was authored for
     float matchWidthOrHeight = 0.5f;                 ///< 0 follows the width, 1 the height
-    int sortOrder = 0;                               ///< higher draws later, on top, and is hit first
+    int sortOrder = 0;  ///< higher draws later, on top, and is hit first
 
     /// Pixels per canvas unit at the current screen size.
     float ScaleFactor() const;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class CanvasGroup : public Component {
-public:
+  public:
     // ---- Authored ----
     float alpha = 1.0f;          ///< 0..1, multiplies every graphic below
     bool interactable = true;    ///< buttons, sliders and scroll views below respond

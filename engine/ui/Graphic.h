@@ -3,17 +3,17 @@
 // can hit it. A graphic is drawn and hit inside the RectTransform of its object; without one it
 // is neither (UiFactory makes both together).
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     // ---- Authored ----
     bool raycastTarget = true;  ///< the pointer hit test sees this graphic
 
@@ -33,7 +33,7 @@ public:
     /// The RectTransform of the graphic's object, or nullptr when it has none.
     RectTransform* Rect() const;
 
-private:
+  private:
     mutable Ref<RectTransform> rect;  // looked up once
     glm::vec4 color{1.0f};
     glm::vec4 stateTint{1.0f};

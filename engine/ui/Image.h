@@ -2,10 +2,10 @@
 // A picture or a solid colour filling its rectangle, optionally only partly (a bar, a radial
 // timer). The picture is a sprite name from the Sprites registry; an empty name draws the colour.
 
-#include "engine/ui/Graphic.h"
-
 #include <string>
 #include <string_view>
+
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     Image() = default;
     explicit Image(std::string_view spriteName) : sprite(spriteName) {}
 
@@ -24,7 +24,7 @@ public:
     /// Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom, 1 from
     /// the top. Radial360: 0 starts at the top, 1 at the right, 2 at the bottom, 3 at the left.
     int fillOrigin = 0;
-    bool fillClockwise = true;  ///< Radial360 only
+    bool fillClockwise = true;    ///< Radial360 only
     bool preserveAspect = false;  ///< fit the sprite inside the rectangle, keeping its proportions
 
     const std::string& Sprite() const { return sprite; }
@@ -35,7 +35,7 @@ public:
     /// Clamps to 0..1 (NaN counts as 0).
     void SetFillAmount(float value);
 
-private:
+  private:
     std::string sprite;
     float fillAmount = 1.0f;
 };

@@ -13,14 +13,14 @@
 namespace engine {
 
 struct PointerEvent {
-    int pointerId = 0;             ///< 0 the mouse, 1.. touches
-    glm::vec2 position{0.0f};      ///< canvas units
-    glm::vec2 delta{0.0f};         ///< canvas units moved since the last event
-    glm::vec2 pressPosition{0.0f}; ///< canvas units where it went down
+    int pointerId = 0;              ///< 0 the mouse, 1.. touches
+    glm::vec2 position{0.0f};       ///< canvas units
+    glm::vec2 delta{0.0f};          ///< canvas units moved since the last event
+    glm::vec2 pressPosition{0.0f};  ///< canvas units where it went down
 };
 
 class PointerReceiver {
-public:
+  public:
     virtual ~PointerReceiver() = default;
     virtual void OnPointerEnter(const PointerEvent& /*e*/) {}
     virtual void OnPointerExit(const PointerEvent& /*e*/) {}

@@ -11,23 +11,23 @@
 //
 // Rectangles are computed on demand from the parent chain, so the fields may be set at any time.
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     // ---- Authored layout ----
-    glm::vec2 anchorMin{0.5f, 0.5f};     ///< fraction of the parent's rectangle
-    glm::vec2 anchorMax{0.5f, 0.5f};     ///< fraction of the parent's rectangle
-    glm::vec2 pivot{0.5f, 0.5f};         ///< fraction of this rectangle
-    glm::vec2 anchoredPosition{0.0f};    ///< canvas units, pivot relative to its anchor point
-    glm::vec2 sizeDelta{100.0f, 100.0f}; ///< canvas units, added to the anchor span
+    glm::vec2 anchorMin{0.5f, 0.5f};      ///< fraction of the parent's rectangle
+    glm::vec2 anchorMax{0.5f, 0.5f};      ///< fraction of the parent's rectangle
+    glm::vec2 pivot{0.5f, 0.5f};          ///< fraction of this rectangle
+    glm::vec2 anchoredPosition{0.0f};     ///< canvas units, pivot relative to its anchor point
+    glm::vec2 sizeDelta{100.0f, 100.0f};  ///< canvas units, added to the anchor span
 
     /// Both anchors at one point.
     void SetAnchor(glm::vec2 anchor) { anchorMin = anchorMax = anchor; }
@@ -51,18 +51,18 @@ public:
     /// Moves the element (through anchoredPosition) so that its pivot lands on `p`.
     void SetWorldPosition(glm::vec2 p);
 
-    /// The nearest RectTransform above this one (nullptr under a canvas root).
+    /// The nearest RectTransform above this one, up to the canvas root's (nullptr for the root).
     RectTransform* ParentRect() const;
     /// The canvas this element belongs to: the nearest Canvas on this object or above it.
     Canvas* GetCanvas() const;
 
     /// One step of the layout: the mapping and own rectangle of a child whose parent has
     /// `parentRect` (in the parent's own frame) and `parentMapping`.
-    void ComputeFromParent(const UiRect& parentRect, const UiMapping& parentMapping, UiRect& outRect,
-                           UiMapping& outMapping) const;
+    void ComputeFromParent(const UiRect& parentRect, const UiMapping& parentMapping,
+                           UiRect& outRect, UiMapping& outMapping) const;
 
-private:
-    void ParentPlacement(UiRect& rect, UiMapping& mapping) const;
+  private:
+    void Placement(UiRect& rect, UiMapping& mapping) const;
 };
 
 }  // namespace engine

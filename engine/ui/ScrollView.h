@@ -12,7 +12,7 @@ namespace engine {
 class RectTransform;
 
 class ScrollView : public Component, public PointerReceiver {
-public:
+  public:
     // ---- Authored ----
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  ///< this object's own RectTransform when empty
@@ -28,7 +28,7 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
 
-private:
+  private:
     RectTransform* Viewport() const;
     /// Content left edge minus viewport left edge (canvas units) and the scrollable width.
     bool Measure(float& offset, float& range) const;

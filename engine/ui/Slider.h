@@ -2,19 +2,19 @@
 // A horizontal value bar between minValue and maxValue. The fill rectangle's right anchor and the
 // handle's anchors follow the normalized value; dragging or pressing on the slider sets it.
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerReceiver.h"
-
-#include <functional>
-#include <vector>
 
 namespace engine {
 
 class RectTransform;
 
 class Slider : public Component, public PointerReceiver {
-public:
+  public:
     void OnCreate() override;
 
     // ---- Authored ----
@@ -43,7 +43,7 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
 
-private:
+  private:
     float Clamp(float v) const;
     void UpdateVisuals();
     void SetFromPointer(glm::vec2 position);

@@ -19,13 +19,14 @@ struct SpritePicture {
 };
 
 class Sprites {
-public:
+  public:
     /// Adds or replaces a picture. Returns false (with a log line) when the pixel count is wrong.
     static bool Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba);
     /// Loads a PNG file as the picture `name`; a missing or broken file logs a line naming the file
     /// and returns false.
     static bool LoadPng(std::string_view name, const std::string& path);
-    /// The picture, or nullptr when no picture has that name (built-in shapes are made on first use).
+    /// The picture, or nullptr when no picture has that name (built-in shapes are made on first
+    /// use).
     static const SpritePicture* Find(std::string_view name);
 };
 

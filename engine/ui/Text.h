@@ -2,23 +2,29 @@
 // A text label. The painter lays the string out with the DejaVu Sans faces and rebuilds its
 // glyph quads only when `Version()` moves, so setting the same text every frame costs nothing.
 
-#include "engine/ui/Graphic.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 /// Where the lines sit inside the text's rectangle.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text();
     explicit Text(std::string_view initial);
 
@@ -40,7 +46,7 @@ public:
     /// Rises on every change that alters the layout (string, size, face, alignment, wrap).
     uint64_t Version() const { return version; }
 
-private:
+  private:
     void Touch() { ++version; }
 
     std::string text;

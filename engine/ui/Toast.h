@@ -3,18 +3,18 @@
 // while the game is paused). A new message replaces the one showing and restarts the clock. The
 // toast builds its own top-most canvas in the current world on first use.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-
 #include <string>
 #include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
 class Text;
 
 class Toast : public Component {
-public:
+  public:
     static constexpr float duration = 3.0f;  ///< seconds of real time
     static constexpr int sortOrder = 1000;   ///< above every game canvas
 
@@ -26,7 +26,7 @@ public:
     bool IsShowing() const;
     const std::string& Message() const;
 
-private:
+  private:
     void Display(std::string_view message);
     Routine HideLater();
 

@@ -6,13 +6,13 @@
 //
 // Add one to the world (World::AddSubsystem); the world does not own it.
 
-#include "engine/core/Ref.h"
-#include "engine/core/Subsystem.h"
-#include "engine/ui/UiRaycaster.h"
-
+#include <array>
 #include <glm/glm.hpp>
 
-#include <array>
+#include "engine/core/Ref.h"
+#include "engine/core/Subsystem.h"
+#include "engine/ui/PointerReceiver.h"
+#include "engine/ui/UiRaycaster.h"
 
 namespace engine {
 
@@ -20,9 +20,9 @@ class Component;
 class PointerReceiver;
 
 class UiInputSystem : public Subsystem {
-public:
-    static constexpr int maxPointers = 11;        ///< the mouse and ten touches
-    static constexpr float dragThreshold = 10.0f; ///< pixels of movement before a press drags
+  public:
+    static constexpr int maxPointers = 11;         ///< the mouse and ten touches
+    static constexpr float dragThreshold = 10.0f;  ///< pixels of movement before a press drags
 
     /// The current state of a pointer; applied at the next input stage.
     void SetPointer(int pointerId, glm::vec2 screenPixels, bool pressed);
@@ -37,11 +37,11 @@ public:
     void OnInput(World& world) override;
     void OnSceneUnloading(World& world) override;
 
-private:
+  private:
     struct Pointer {
         bool present = false;
-        bool pressed = false;       // fed state
-        bool wasPressed = false;    // state at the last input stage
+        bool pressed = false;     // fed state
+        bool wasPressed = false;  // state at the last input stage
         glm::vec2 screen{0.0f};
         glm::vec2 lastScreen{0.0f};
         glm::vec2 pressScreen{0.0f};
@@ -53,7 +53,7 @@ private:
     };
 
     void Process(World& world, int id, Pointer& p);
-    PointerEvent MakeEvent(int id, const Pointer& p, const UiHit& hit) const;
+    PointerEvent MakeEvent(int id, const Pointer& p, Component* receiver) const;
     static Component* ReceiverAbove(Graphic* graphic, bool wantsDrag);
 
     std::array<Pointer, maxPointers> pointers{};

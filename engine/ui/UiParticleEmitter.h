@@ -4,14 +4,13 @@
 // emitter is created; the painter draws them on top of the emitter's own tree. Runs on real time
 // unless told otherwise; it costs nothing per frame when no particle is alive.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -27,7 +26,7 @@ struct UiParticle {
 };
 
 class UiParticleEmitter : public Component {
-public:
+  public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -35,13 +34,13 @@ public:
     // ---- Authored ----
     std::string sprite = "circle";
     glm::vec4 color{1.0f, 0.85f, 0.2f, 1.0f};
-    int burstCount = 12;             ///< particles per burst, at most maxParticles
-    float size = 36.0f;              ///< canvas units
-    float scatterRadius = 140.0f;    ///< canvas units around the emitter
-    float scatterTime = 0.35f;       ///< seconds spreading out
-    float flyTime = 0.6f;            ///< seconds flying to the target (or fading when none)
-    float stagger = 0.04f;           ///< seconds between particles setting off to the target
-    Ref<RectTransform> target;       ///< where the particles fly; they fade in place without one
+    int burstCount = 12;           ///< particles per burst, at most maxParticles
+    float size = 36.0f;            ///< canvas units
+    float scatterRadius = 140.0f;  ///< canvas units around the emitter
+    float scatterTime = 0.35f;     ///< seconds spreading out
+    float flyTime = 0.6f;          ///< seconds flying to the target (or fading when none)
+    float stagger = 0.04f;         ///< seconds between particles setting off to the target
+    Ref<RectTransform> target;     ///< where the particles fly; they fade in place without one
     bool useUnscaledTime = true;
     EmitterPlayMode playMode = EmitterPlayMode::OnEnable;
     static constexpr int maxParticles = 64;
@@ -54,7 +53,7 @@ public:
     int AliveCount() const { return alive; }
     const std::vector<UiParticle>& Particles() const { return particles; }
 
-private:
+  private:
     struct Flight {
         glm::vec2 start{0.0f}, scatter{0.0f};
         float delay = 0;

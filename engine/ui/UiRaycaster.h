@@ -5,7 +5,6 @@
 // image still catches the pointer (panels use one to block what lies behind them).
 
 #include <glm/glm.hpp>
-
 #include <vector>
 
 namespace engine {
@@ -21,7 +20,7 @@ struct UiHit {
 };
 
 class UiRaycaster {
-public:
+  public:
     /// Every graphic under the screen point (pixels, origin top left, y down), topmost first.
     /// `results` is cleared first; its storage is reused.
     static void RaycastAll(const World& world, glm::vec2 screenPixels, std::vector<UiHit>& results);

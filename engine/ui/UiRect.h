@@ -14,14 +14,16 @@ struct UiRect {
     float Width() const { return max.x - min.x; }
     float Height() const { return max.y - min.y; }
     /// Edges count as inside, so a point on a shared edge hits the later (topmost) element.
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
     /// The overlap of two rectangles; empty (size 0 or less) when they do not meet.
     UiRect Intersect(const UiRect& o) const { return {glm::max(min, o.min), glm::min(max, o.max)}; }
     bool IsEmpty() const { return max.x <= min.x || max.y <= min.y; }
 };
 
-/// Maps a point of an element's own frame (origin at its pivot) to canvas units: offset + scale * p.
-/// Interface elements never rotate, so a scale and an offset are the whole transform.
+/// Maps a point of an element's own frame (origin at its pivot) to canvas units: offset + scale *
+/// p. Interface elements never rotate, so a scale and an offset are the whole transform.
 struct UiMapping {
     glm::vec2 offset{0.0f};
     glm::vec2 scale{1.0f};

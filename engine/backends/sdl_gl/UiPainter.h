@@ -15,7 +15,7 @@ namespace engine {
 class World;
 
 class UiPainter {
-public:
+  public:
     UiPainter();
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
@@ -30,7 +30,7 @@ public:
     /// Texts laid out again in the last Draw (0 in a steady frame).
     int TextLayouts() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -1,0 +1,46 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Statics.h"
+
+namespace engine {
+
+namespace {
+StaticValue<glm::ivec2> screenSize{glm::ivec2(1280, 720)};
+}
+
+float Canvas::ScaleFactor() const {
+    const glm::vec2 screen = glm::vec2(ScreenSize());
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float logWidth = std::log2(screen.x / referenceResolution.x);
+    const float logHeight = std::log2(screen.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+UiRect Canvas::Rect() const {
+    return {{0.0f, 0.0f}, glm::vec2(ScreenSize()) / ScaleFactor()};
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
+    const float height = static_cast<float>(ScreenSize().y);
+    return glm::vec2(pixels.x, height - pixels.y) / ScaleFactor();
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 units) const {
+    const float height = static_cast<float>(ScreenSize().y);
+    const glm::vec2 p = units * ScaleFactor();
+    return {p.x, height - p.y};
+}
+
+void Canvas::SetScreenSize(int width, int height) {
+    *screenSize = glm::ivec2(std::max(width, 1), std::max(height, 1));
+}
+
+glm::ivec2 Canvas::ScreenSize() {
+    return *screenSize;
+}
+
+}  // namespace engine
