@@ -104,6 +104,9 @@ class Krel_TrafficCar : public engine::Component {
     /// Finds the child box trigger named "TriggerVolume" (inactive children too).
     void GetTriggerVolume();
 
+    /// One frame of the lamps: indicator blink, head lights, brake lights.
+    void UpdateLights(float dt);
+
     // ---- lifecycle ----
     void OnCreate() override;
     void OnStart() override;
@@ -117,7 +120,6 @@ class Krel_TrafficCar : public engine::Component {
     void Steer(float dt);
     void DriveBody(float dt);
     void StepLaneChange();
-    void UpdateLights(float dt);
     void SpinWheels(float dt);
     void ScheduleLaneChanges();
     Krel_TrafficPooling* Pool() const;

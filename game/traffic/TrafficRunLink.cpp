@@ -22,6 +22,10 @@ TrafficRider& TrafficRunLink::Rider() {
     return *rider;
 }
 
+TrafficRunCalls& TrafficRunLink::Calls() {
+    return *calls;
+}
+
 int TrafficRunLink::TrafficCarLayerIndex() {
     const auto mask = static_cast<unsigned>(runState->trafficCarsLayer);
     return mask == 0 ? 0 : std::countr_zero(mask);
