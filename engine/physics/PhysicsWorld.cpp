@@ -111,9 +111,10 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btBoxShape>> childShapes;
     std::unique_ptr<btRigidBody> body;
-    std::vector<int> solids;        // collider slots, in compound child order once rebuilt
-    std::vector<int> triggers;      // collider slots of triggers moving with the body
-    btTransform previous, current;  // the last two step poses, for interpolation
+    std::vector<int> solids;             // collider slots, in compound child order once rebuilt
+    std::vector<int> triggers;           // collider slots of triggers moving with the body
+    btTransform previous, current;       // the last two step poses, for interpolation
+    glm::vec3 velocityBeforeStep{0.0f};  // what a contact of this step was struck with
     uint64_t syncedVersion = kNeverSynced;
     int layers = 0;    // layers of its solid colliders
     int collides = 0;  // layers they may touch
@@ -196,6 +197,7 @@ struct PhysicsWorld::Impl {
     void DeliverTrigger(const ContactRecord& c, bool enter);
     void DeliverCollision(const ContactRecord& c);
     bool IsDynamic(int colliderSlot) const;
+    glm::vec3 ImpactVelocity(int colliderSlot) const;
     void SendTo(Collider& self, Collider& other, int kind, const Collision* collision,
                 const ContactRecord& record);
     static bool Accepts(const ColliderEntry& e, int layerMask, QueryTriggers triggers);
@@ -517,6 +519,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
         const float limit = b.component->MaxAngularVelocity();
         if (spin.length2() > limit * limit) spin *= limit / spin.length();
         body.setAngularVelocity(spin);
+        b.velocityBeforeStep = ToGlm(body.getLinearVelocity());
     }
 }
 
@@ -642,6 +645,14 @@ void PhysicsWorld::Impl::GatherContacts() {
     contacts.swap(scratch);
 }
 
+// The solver has already answered the contact; the impact happened with the velocity before it.
+glm::vec3 PhysicsWorld::Impl::ImpactVelocity(int colliderSlot) const {
+    const ColliderEntry& e = *colliders[colliderSlot];
+    if (e.body < 0) return glm::vec3(0.0f);
+    const BodyEntry& b = *bodies[e.body];
+    return b.component->IsKinematic() ? ToGlm(b.body->getLinearVelocity()) : b.velocityBeforeStep;
+}
+
 bool PhysicsWorld::Impl::IsDynamic(int colliderSlot) const {
     const ColliderEntry& e = *colliders[colliderSlot];
     return e.body >= 0 && !bodies[e.body]->component->IsKinematic();
@@ -677,8 +688,8 @@ void PhysicsWorld::Impl::DeliverCollision(const ContactRecord& c) {
     Collider& b = *colliders[c.b]->box;
     Rigidbody* bodyA = a.AttachedRigidbody();
     Rigidbody* bodyB = b.AttachedRigidbody();
-    const glm::vec3 va = bodyA ? bodyA->Velocity() : glm::vec3(0.0f);
-    const glm::vec3 vb = bodyB ? bodyB->Velocity() : glm::vec3(0.0f);
+    const glm::vec3 va = ImpactVelocity(c.a);
+    const glm::vec3 vb = ImpactVelocity(c.b);
     const Collision forA{&b, bodyB, c.point, c.normalTowardsA, va - vb};
     const Collision forB{&a, bodyA, c.point, -c.normalTowardsA, vb - va};
     SendTo(a, b, kCollisionEnter, &forA, c);

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 
@@ -34,6 +35,9 @@ Harness::~Harness() {
 // Every subsystem the engine offers is made here, in the order the frame drives them. A new
 // subsystem adds its member in the header and two lines here.
 void Harness::CreateSubsystems() {
+    physics = std::make_unique<PhysicsWorld>();
+    world->AddSubsystem(*physics);
+
     input = std::make_unique<InputSystem>();
     world->AddSubsystem(*input);
 

@@ -26,6 +26,7 @@ namespace engine {
 class AudioBackend;
 class AudioSystem;
 class InputSystem;
+class PhysicsWorld;
 class PrefStore;
 
 class Harness {
@@ -47,6 +48,8 @@ public:
 
     World& GetWorld() { return *world; }
     InputSystem& GetInput() { return *input; }
+    /// Bodies, colliders, contacts and queries (Bullet), stepped with the world's physics steps.
+    PhysicsWorld& GetPhysics() { return *physics; }
     /// Sound, through the null output (which keeps playing state and time) unless the settings
     /// gave another.
     AudioSystem& GetAudio() { return *audio; }
@@ -93,6 +96,7 @@ private:
 
     Settings settings;
     // Subsystems outlive the world, so components can still reach them while they are destroyed.
+    std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<AudioSystem> audio;

@@ -1,0 +1,186 @@
+#include "PhysicsFixture.h"
+#include "engine/physics/Layers.h"
+
+namespace physics_test {
+namespace {
+
+// A kinematic box slides along x through a static trigger of half-width 1; each row is where it
+// stands at one step and what the trigger hears after that step.
+TEST_F(PhysicsTest, TriggerReportsEnterOnceThenStayEveryStepAndEnterAgainOnReturn) {
+    SceneObject& gate = Box("Gate", {0, 0, 0}, glm::vec3(2), true);
+    SceneObject& rider = Box("Rider", {-5, 0, 0}, glm::vec3(1), false, BodyKind::Kinematic);
+    struct Row {
+        float x;
+        const char* gateHears;
+    };
+    const Row rows[] = {
+        {-5.0f, ""},
+        {-1.6f, ""},  // 0.1 m short of the trigger
+        {-1.4f, "enter:Rider stay:Rider"},
+        {0.0f, "stay:Rider"},
+        {1.0f, "stay:Rider"},
+        {3.0f, ""},
+        {5.0f, ""},
+        {0.5f, "enter:Rider stay:Rider"},
+        {0.5f, "stay:Rider"},
+    };
+    for (const Row& row : rows) {
+        Recorder(gate).Clear();
+        Recorder(rider).Clear();
+        rider.GetTransform().SetPosition({row.x, 0, 0});
+        Step();
+        EXPECT_EQ(Recorder(gate).Joined(), row.gateHears) << "rider at x = " << row.x;
+        // the other side hears the same about the gate
+        std::string expected = row.gateHears;
+        for (size_t at; (at = expected.find("Rider")) != std::string::npos;)
+            expected.replace(at, 5, "Gate");
+        EXPECT_EQ(Recorder(rider).Joined(), expected) << "rider at x = " << row.x;
+    }
+}
+
+// Which pairs report, by the bodies and trigger flags of the two sides, both placed overlapping.
+TEST_F(PhysicsTest, OnlyPairsWithABodyReportAndOnlyDynamicBodiesCollide) {
+    struct Case {
+        const char* name;
+        BodyKind aBody;
+        bool aTrigger;
+        BodyKind bBody;
+        bool bTrigger;
+        const char* aHears;
+    };
+    const Case cases[] = {
+        {"static trigger, static trigger", BodyKind::None, true, BodyKind::None, true, ""},
+        {"static solid, static trigger", BodyKind::None, false, BodyKind::None, true, ""},
+        {"kinematic solid, static trigger", BodyKind::Kinematic, false, BodyKind::None, true,
+         "enter:B stay:B"},
+        {"kinematic trigger, kinematic trigger", BodyKind::Kinematic, true, BodyKind::Kinematic,
+         true, "enter:B stay:B"},
+        {"dynamic trigger, static solid", BodyKind::Dynamic, true, BodyKind::None, false,
+         "enter:B stay:B"},
+        {"kinematic solid, static solid", BodyKind::Kinematic, false, BodyKind::None, false, ""},
+        {"kinematic solid, kinematic solid", BodyKind::Kinematic, false, BodyKind::Kinematic, false,
+         ""},
+        {"dynamic solid, static solid", BodyKind::Dynamic, false, BodyKind::None, false, "hit:B"},
+        {"dynamic solid, kinematic solid", BodyKind::Dynamic, false, BodyKind::Kinematic, false,
+         "hit:B"},
+    };
+    for (const Case& c : cases) {
+        SceneObject& a = Box("A", {0, 0, 0}, glm::vec3(1), c.aTrigger, c.aBody);
+        SceneObject& b = Box("B", {0.5f, 0, 0}, glm::vec3(1), c.bTrigger, c.bBody);
+        Step();
+        EXPECT_EQ(Recorder(a).Joined(), c.aHears) << c.name;
+        GetWorld().Destroy(a);
+        GetWorld().Destroy(b);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, CollisionEnterComesOncePerContactStart) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& crate = Box("Crate", {0, 1.0f, 0}, glm::vec3(1), false, BodyKind::Dynamic);
+    crate.GetComponent<Rigidbody>()->SetUseGravity(true);
+    Step(100);  // falls half a metre, then rests
+    ASSERT_EQ(Recorder(crate).Joined(), "hit:Floor");
+    const Collision& landing = Recorder(crate).collisions[0];
+    EXPECT_NEAR(landing.normal.y, 1.0f, 1e-3f) << "the normal points from the floor to the crate";
+    EXPECT_LT(landing.relativeVelocity.y, -2.0f) << "the crate was falling onto the floor";
+    EXPECT_EQ(landing.rigidbody, nullptr) << "the floor is static";
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+
+    // lifted off and dropped again: a second contact start
+    Recorder(crate).Clear();
+    crate.GetTransform().SetPosition({0, 1.5f, 0});
+    crate.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0));
+    Step(100);
+    EXPECT_EQ(Recorder(crate).Joined(), "hit:Floor");
+}
+
+// A body's trigger lives on a child; the body's own object hears its contacts too, on
+// components that are switched off, but nothing reaches an inactive object.
+TEST_F(PhysicsTest, ContactsReachTheBodyObjectAndDisabledComponentsButNotInactiveObjects) {
+    SceneObject& car = GetWorld().CreateObject("Car");
+    car.AddComponent<Rigidbody>().SetUseGravity(false);
+    auto& carRecorder = car.AddComponent<ContactRecorder>();
+    carRecorder.SetEnabled(false);
+    SceneObject& volume = Box("Volume", {0, 0, 0}, glm::vec3(2), true, BodyKind::None, &car);
+    SceneObject& marker = Box("Marker", {0, 0, 10}, glm::vec3(1), true);
+
+    car.GetTransform().SetPosition({0, 0, 10});
+    Step();
+    EXPECT_EQ(carRecorder.Joined(), "enter:Marker stay:Marker");
+    EXPECT_EQ(Recorder(volume).Joined(), "enter:Marker stay:Marker");
+    EXPECT_EQ(Recorder(marker).Joined(), "enter:Volume stay:Volume");
+    EXPECT_EQ(volume.GetComponent<BoxCollider>()->AttachedRigidbody(),
+              car.GetComponent<Rigidbody>());
+
+    marker.SetActive(false);
+    Recorder(volume).Clear();
+    Step();
+    EXPECT_EQ(Recorder(volume).Joined(), "") << "an inactive marker has left the world";
+    marker.SetActive(true);
+    Step();
+    EXPECT_EQ(Recorder(volume).Joined(), "enter:Marker stay:Marker");
+}
+
+TEST_F(PhysicsTest, ADisabledColliderStopsReportingAndReentersWhenEnabled) {
+    SceneObject& gate = Box("Gate", {0, 0, 0}, glm::vec3(2), true);
+    SceneObject& rider = Box("Rider", {0, 0, 0}, glm::vec3(1), false, BodyKind::Kinematic);
+    Step();
+    auto* collider = rider.GetComponent<BoxCollider>();
+    collider->SetEnabled(false);
+    Recorder(gate).Clear();
+    Step(3);
+    EXPECT_EQ(Recorder(gate).Joined(), "");
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+    collider->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Recorder(gate).Joined(), "enter:Rider stay:Rider");
+}
+
+// A listener that switches the other side off inside the callback ends that contact's delivery.
+struct SwitchOffOther : Component {
+    int calls = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++calls;
+        other.GetObject().SetActive(false);
+    }
+};
+
+TEST_F(PhysicsTest, SwitchingTheOtherSideOffDuringDeliveryIsSafe) {
+    SceneObject& gate = Box("Gate", {0, 0, 0}, glm::vec3(2), true);
+    auto& listener = gate.AddComponent<SwitchOffOther>();
+    SceneObject& a = Box("A", {0, 0, 0}, glm::vec3(1), false, BodyKind::Kinematic);
+    SceneObject& b = Box("B", {0.2f, 0, 0}, glm::vec3(1), false, BodyKind::Kinematic);
+    Step();
+    EXPECT_EQ(listener.calls, 2);
+    EXPECT_FALSE(a.ActiveSelf());
+    EXPECT_FALSE(b.ActiveSelf());
+    EXPECT_EQ(Recorder(a).Joined(), "") << "A left the world before its side was told";
+    Step();
+    EXPECT_EQ(harness.GetPhysics().ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, TheLayerMatrixAndLayerChangesDecideWhichPairsTouch) {
+    Layers::IgnoreLayerCollision(8, 9);
+    SceneObject& gate = Box("Gate", {0, 0, 0}, glm::vec3(2), true);
+    gate.SetLayer(9);
+    SceneObject& rider = Box("Rider", {0, 0, 0}, glm::vec3(1), false, BodyKind::Kinematic);
+    rider.SetLayer(8);
+    Step(2);
+    EXPECT_EQ(Recorder(gate).Joined(), "") << "layers 8 and 9 ignore each other";
+
+    rider.SetLayer(10);
+    Step();
+    EXPECT_EQ(Recorder(gate).Joined(), "enter:Rider stay:Rider") << "a new layer refilters";
+
+    Recorder(gate).Clear();
+    Layers::IgnoreLayerCollision(9, 10);
+    Step();
+    EXPECT_EQ(Recorder(gate).Joined(), "") << "a matrix change applies to existing pairs";
+    Layers::IgnoreLayerCollision(9, 10, false);
+    Step();
+    EXPECT_EQ(Recorder(gate).Joined(), "enter:Rider stay:Rider");
+}
+
+}  // namespace
+}  // namespace physics_test
