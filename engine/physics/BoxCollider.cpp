@@ -23,16 +23,7 @@ glm::vec3 BoxCollider::WorldHalfExtents() const {
 }
 
 Bounds BoxCollider::GetBounds() const {
-    // The box's axes in world space carry rotation and scale; the world box around it reaches
-    // as far along each world axis as the absolute sum of those axes' components.
-    const glm::mat3 axes(GetTransform().LocalToWorld());
-    const glm::vec3 half = size * 0.5f;
-    glm::vec3 reach(0.0f);
-    for (int i = 0; i < 3; ++i) reach += glm::abs(axes[i] * half[i]);
-    Bounds b;
-    b.SetCenter(WorldCenter());
-    b.SetExtents(reach);
-    return b;
+    return Bounds(center, size).Transformed(GetTransform().LocalToWorld());
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #include "PhysicsFixture.h"
-#include "engine/physics/Bounds.h"
+#include "engine/render/Bounds.h"
 #include "engine/physics/Layers.h"
 
 namespace physics_test {
