@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiInputSystem.h"
 
 namespace engine {
 
@@ -40,6 +42,8 @@ void Harness::CreateSubsystems() {
 
     input = std::make_unique<InputSystem>();
     world->AddSubsystem(*input);
+    uiInput = std::make_unique<UiInputSystem>();  // after input: it reads the pointer input latched
+    world->AddSubsystem(*uiInput);
 
     prefs = PrefStore::InMemory();
     Prefs::SetStore(prefs.get());
@@ -114,10 +118,16 @@ bool Harness::ClickButton(std::string_view objectName) {
         Log::Error("testing", "ClickButton found no active object named '{}'", objectName);
         return false;
     }
-    // Interface buttons are wired here once engine/ui offers them.
-    Log::Error("testing", "ClickButton cannot click '{}': the engine has no interface buttons yet",
-               objectName);
-    return false;
+    Button* button = object->GetComponent<Button>();
+    if (!button) {
+        Log::Error("testing", "ClickButton cannot click '{}': the object has no Button", objectName);
+        return false;
+    }
+    if (!button->Click()) {
+        Log::Error("testing", "ClickButton cannot click '{}': the button is not interactable", objectName);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

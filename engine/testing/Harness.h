@@ -27,6 +27,7 @@ class AudioBackend;
 class AudioSystem;
 class InputSystem;
 class PhysicsWorld;
+class UiInputSystem;
 class PrefStore;
 
 class Harness {
@@ -98,6 +99,7 @@ private:
     // Subsystems outlive the world, so components can still reach them while they are destroyed.
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<InputSystem> input;
+    std::unique_ptr<UiInputSystem> uiInput;
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<World> world;

@@ -25,14 +25,11 @@ UiRect Canvas::Rect() const {
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
-    const float height = static_cast<float>(ScreenSize().y);
-    return glm::vec2(pixels.x, height - pixels.y) / ScaleFactor();
+    return pixels / ScaleFactor();
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 units) const {
-    const float height = static_cast<float>(ScreenSize().y);
-    const glm::vec2 p = units * ScaleFactor();
-    return {p.x, height - p.y};
+    return units * ScaleFactor();
 }
 
 void Canvas::SetScreenSize(int width, int height) {

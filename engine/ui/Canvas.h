@@ -26,8 +26,8 @@ class Canvas : public Component {
     float ScaleFactor() const;
     /// The canvas rectangle in canvas units: (0,0) to the screen size over the scale factor.
     UiRect Rect() const;
-    /// Converts a screen point in pixels (origin top left, y down, as the window reports it) to
-    /// canvas units, and back.
+    /// Converts a screen point in pixels (origin bottom left, y up, as engine Input reports it)
+    /// to canvas units, and back.
     glm::vec2 ScreenToCanvas(glm::vec2 pixels) const;
     glm::vec2 CanvasToScreen(glm::vec2 units) const;
 

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerReceiver.h"
@@ -57,8 +58,40 @@ void UiInputSystem::OnSceneUnloading(World&) {
 }
 
 void UiInputSystem::OnInput(World& world) {
+    if (const InputSystem* source = world.GetSubsystem<InputSystem>()) ReadInput(*source);
     for (int id = 0; id < maxPointers; ++id)
         if (pointers[id].present) Process(world, id, pointers[id]);
+    // Fingers lifted this frame have had their release; their slots are free again.
+    for (int slot = 0; slot < maxPointers - 1; ++slot)
+        if (fingerEnded[slot]) {
+            pointers[slot + 1] = Pointer{};
+            fingers[slot] = -1;
+            fingerEnded[slot] = false;
+        }
+}
+
+void UiInputSystem::ReadInput(const InputSystem& source) {
+    const int touches = source.TouchCount();
+    if (touches == 0)
+        SetPointer(0, source.PointerPosition(), source.PointerHeld(PointerButton::Left));
+    for (int i = 0; i < touches; ++i) {
+        const Touch touch = source.GetTouch(i);
+        const int slot = FingerSlot(touch.fingerId);
+        if (slot < 0) continue;
+        const bool ended = touch.phase == TouchPhase::Ended;
+        SetPointer(slot + 1, touch.position, !ended);
+        fingerEnded[slot] = ended;
+    }
+}
+
+int UiInputSystem::FingerSlot(int fingerId) {
+    int free = -1;
+    for (int slot = 0; slot < maxPointers - 1; ++slot) {
+        if (fingers[slot] == fingerId) return slot;
+        if (fingers[slot] < 0 && free < 0) free = slot;
+    }
+    if (free >= 0) fingers[free] = fingerId;
+    return free;
 }
 
 Component* UiInputSystem::ReceiverAbove(Graphic* graphic, bool wantsDrag) {

@@ -1,10 +1,15 @@
 #pragma once
 // Turns pointers (the mouse and touches) into interface events each frame, in the input stage:
 // enter/exit, down, up, click and drags, delivered to PointerReceiver components (see
-// PointerReceiver.h for the order). Pointers are fed in screen pixels (origin top left, y down);
-// the window backend feeds the mouse and touches, tests feed them directly.
+// PointerReceiver.h for the order).
 //
-// Add one to the world (World::AddSubsystem); the world does not own it.
+// When the world has an InputSystem, the mouse (pointer 0, left button) and the touches (pointers
+// 1 and up) are read from it each frame; while any finger is down the mouse is left alone, so a
+// touch that the platform also reports as a mouse press clicks once. Without an InputSystem,
+// pointers are fed with SetPointer (tests do). Positions are screen pixels, origin bottom left,
+// y up, as engine Input uses them.
+//
+// Add one to the world after the InputSystem (World::AddSubsystem); the world does not own it.
 
 #include <array>
 #include <glm/glm.hpp>
@@ -17,6 +22,7 @@
 namespace engine {
 
 class Component;
+class InputSystem;
 class PointerReceiver;
 
 class UiInputSystem : public Subsystem {
@@ -52,12 +58,21 @@ class UiInputSystem : public Subsystem {
         Ref<Component> drag;   // receiver that took the drag
     };
 
+    void ReadInput(const InputSystem& source);
+    int FingerSlot(
+        int fingerId);  // the touch slot (pointer id - 1) of a finger, -1 when all are taken
     void Process(World& world, int id, Pointer& p);
     PointerEvent MakeEvent(int id, const Pointer& p, Component* receiver) const;
     static Component* ReceiverAbove(Graphic* graphic, bool wantsDrag);
 
     std::array<Pointer, maxPointers> pointers{};
     std::vector<UiHit> hits;
+    std::array<int, maxPointers - 1> fingers = [] {
+        std::array<int, maxPointers - 1> a{};
+        a.fill(-1);
+        return a;
+    }();
+    std::array<bool, maxPointers - 1> fingerEnded{};
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ struct UiHit {
 
 class UiRaycaster {
   public:
-    /// Every graphic under the screen point (pixels, origin top left, y down), topmost first.
+    /// Every graphic under the screen point (pixels, origin bottom left, y up), topmost first.
     /// `results` is cleared first; its storage is reused.
     static void RaycastAll(const World& world, glm::vec2 screenPixels, std::vector<UiHit>& results);
     /// The topmost graphic under the point, or an empty hit.

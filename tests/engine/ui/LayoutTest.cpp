@@ -6,11 +6,11 @@
 using namespace engine;
 
 namespace {
-// The element's rectangle in screen pixels: left, top, right, bottom (y down from the top).
+// The element's rectangle in screen pixels: left, bottom, right, top (y up from the bottom).
 glm::vec4 PixelRect(const Canvas& canvas, const RectTransform& rect) {
     const UiRect r = rect.WorldRect();
     const glm::vec2 a = canvas.CanvasToScreen(r.min), b = canvas.CanvasToScreen(r.max);
-    return {a.x, b.y, b.x, a.y};
+    return {a.x, a.y, b.x, b.y};
 }
 
 void ExpectNear(glm::vec4 actual, glm::vec4 expected) {
@@ -67,9 +67,9 @@ TEST_F(Layout, AnchorsPlaceElementsAtBothResolutions) {
     for (const Case c : {Case{1280, 720, 1.0f}, Case{3840, 2160, 3.0f}}) {
         SCOPED_TRACE(c.width);
         Canvas::SetScreenSize(c.width, c.height);
-        ExpectNear(PixelRect(*canvas, badge), glm::vec4(1060, 600, 1260, 700) * c.k);
+        ExpectNear(PixelRect(*canvas, badge), glm::vec4(1060, 20, 1260, 120) * c.k);
         ExpectNear(PixelRect(*canvas, panel), glm::vec4(40, 40, 1240, 680) * c.k);
-        ExpectNear(PixelRect(*canvas, bar), glm::vec4(0, 0, 1280, 80) * c.k);
+        ExpectNear(PixelRect(*canvas, bar), glm::vec4(0, 640, 1280, 720) * c.k);
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(Layout, WiderScreensKeepCornerElementsInTheirCorners) {
     const float s = canvas->ScaleFactor();
     const glm::vec4 px = PixelRect(*canvas, badge);
     EXPECT_NEAR(px.z, 2560 - 20 * s, 0.01f);
-    EXPECT_NEAR(px.w, 1080 - 20 * s, 0.01f);
+    EXPECT_NEAR(px.y, 20 * s, 0.01f);
     EXPECT_NEAR(px.z - px.x, 200 * s, 0.01f);
 }
 

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -10,8 +11,7 @@
 
 using namespace engine;
 
-// Screen points are in pixels from the top left; at 1280x720 one canvas unit is one pixel, and
-// canvas y = 720 - screen y.
+// Screen points are in pixels from the bottom left; at 1280x720 one canvas unit is one pixel.
 class HitTest : public UiFixture {
   protected:
     HitTest() {
@@ -185,4 +185,47 @@ TEST_F(PointerInput, DraggingAScrollViewFromAButtonScrollsWithoutClicking) {
     Pointer(inside - glm::vec2(900.0f, 0.0f), true);
     Pointer(inside - glm::vec2(900.0f, 0.0f), false);
     EXPECT_EQ(scroll.HorizontalNormalizedPosition(), 1.0f);
+}
+
+// With the engine's InputSystem in the world, the mouse and each finger are read from it.
+class PointerFromInput : public UiFixture {
+  protected:
+    PointerFromInput() {
+        world.RemoveSubsystem(input);
+        world.AddSubsystem(source);
+        world.AddSubsystem(input);
+        UiFactory::CreateButton(Root(), "Left", "", {0.0f, 0.0f}, {200.0f, 200.0f},
+                                {100.0f, 100.0f})
+            .AddListener([this] { ++left; });
+        UiFactory::CreateButton(Root(), "Right", "", {1.0f, 0.0f}, {200.0f, 200.0f},
+                                {-100.0f, 100.0f})
+            .AddListener([this] { ++right; });
+    }
+    ~PointerFromInput() override { world.RemoveSubsystem(source); }
+    InputSystem source;
+    int left = 0, right = 0;
+};
+
+TEST_F(PointerFromInput, MouseAndTwoFingersClickTheirOwnButtons) {
+    source.SetPointerPosition({100.0f, 100.0f});
+    source.SetPointerButton(PointerButton::Left, true);
+    StepFrames(1);
+    source.SetPointerButton(PointerButton::Left, false);
+    StepFrames(1);
+    EXPECT_EQ(left, 1);
+
+    // two fingers at once, lifted in turn; the mouse (still over Left) must not add a click
+    source.BeginTouch(7, {100.0f, 100.0f});
+    source.BeginTouch(9, {1180.0f, 100.0f});
+    StepFrames(1);
+    source.EndTouch(9);
+    StepFrames(1);
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(left, 1);
+    source.MoveTouch(7, {104.0f, 102.0f});
+    StepFrames(1);
+    source.EndTouch(7);
+    StepFrames(2);
+    EXPECT_EQ(left, 2);
+    EXPECT_EQ(right, 1);
 }

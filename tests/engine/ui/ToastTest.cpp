@@ -44,7 +44,7 @@ TEST_F(ToastTest, SitsAtTheBottomCentreAboveGameCanvasesAndLetsClicksThrough) {
     const UiRect r = panel->GetComponent<RectTransform>()->WorldRect();
     EXPECT_NEAR(r.Center().x, 640.0f, 1e-3f);
     EXPECT_LT(r.max.y, 720.0f * 0.25f);
-    EXPECT_FALSE(UiRaycaster::IsPointerOverUi(world, {640.0f, 720.0f - r.Center().y}));
+    EXPECT_FALSE(UiRaycaster::IsPointerOverUi(world, r.Center()));
 }
 
 class Particles : public UiFixture {};
