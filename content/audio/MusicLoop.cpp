@@ -1,0 +1,196 @@
+#include "content/audio/MusicLoop.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+// [SECTION] the score: chords of each bar
+// [SECTION] voices: pad, bass, drums, arpeggio
+// [SECTION] render
+
+namespace content {
+
+namespace {
+
+// ---------------------------------------------------------------- [SECTION] the score
+
+struct Chord {
+    std::array<int, 3> notes;  // MIDI, the pad voicing
+    int bass;                  // MIDI root
+};
+constexpr Chord kC{{60, 64, 67}, 36};
+constexpr Chord kG{{59, 62, 67}, 43};
+constexpr Chord kAm{{60, 64, 69}, 45};
+constexpr Chord kF{{60, 65, 69}, 41};
+// Two rounds of C G Am F, then a turn to the relative minor that ends on G, leading home to C.
+constexpr std::array<Chord, 16> kBarsOfChords{kC, kG, kAm, kF, kC, kG, kAm, kF,
+                                              kAm, kF, kC, kG, kAm, kF, kG, kG};
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+float Hz(int midi) { return 440.0f * std::exp2((float(midi) - 69.0f) / 12.0f); }
+
+// Writes through the loop's end back into its start, so tails ring across the seam.
+struct LoopBuffer {
+    std::vector<float>& out;
+    int rate;
+    void Add(size_t i, float v) { out[i % out.size()] += v; }
+    size_t At(double seconds) const { return size_t(seconds * rate); }
+};
+
+struct Noise {
+    uint32_t state = 0x9e3779b9u;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return float(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+// ---------------------------------------------------------------- [SECTION] voices
+
+// Two slightly detuned saws per note, slow attack and release: a soft string-like bed.
+void Pad(LoopBuffer& b, double start, double length, int midi, float gain) {
+    const double attack = 0.25, release = 0.4;
+    size_t first = b.At(start), count = b.At(length + release);
+    double step1 = Hz(midi) * 1.004 / b.rate, step2 = Hz(midi) * 0.996 / b.rate;
+    double p1 = 0.0, p2 = 0.37;
+    for (size_t i = 0; i < count; ++i) {
+        double t = double(i) / b.rate;
+        double env = std::min(t / attack, 1.0);
+        if (t > length) env *= 1.0 - (t - length) / release;
+        p1 += step1;
+        p2 += step2;
+        float saw = float((p1 - std::floor(p1)) + (p2 - std::floor(p2)) - 1.0);
+        b.Add(first + i, gain * float(env) * saw);
+    }
+}
+
+// A rounded pluck: triangle plus a sine an octave down, falling fast.
+void Bass(LoopBuffer& b, double start, double length, int midi, float gain) {
+    size_t first = b.At(start), count = b.At(length);
+    double step = Hz(midi) / b.rate, p = 0;
+    float env = 1.0f, fall = std::exp(-1.0f / (0.22f * b.rate));
+    for (size_t i = 0; i < count; ++i) {
+        p += step;
+        double q = p - std::floor(p);
+        float tri = float(q < 0.5 ? 4 * q - 1 : 3 - 4 * q);
+        float sub = float(std::sin(kTwoPi * p * 0.5));
+        float tail = i + 200 > count ? float(count - i) / 200.0f : 1.0f;
+        b.Add(first + i, gain * env * tail * (0.7f * tri + 0.5f * sub));
+        env *= fall;
+    }
+}
+
+void Kick(LoopBuffer& b, double start, float gain) {
+    size_t first = b.At(start), count = b.At(0.3);
+    double p = 0;
+    for (size_t i = 0; i < count; ++i) {
+        double t = double(i) / b.rate;
+        double hz = 45.0 + 95.0 * std::exp(-t / 0.03);
+        p += hz / b.rate;
+        b.Add(first + i, gain * float(std::exp(-t / 0.09) * std::sin(kTwoPi * p)));
+    }
+}
+
+void Snare(LoopBuffer& b, Noise& noise, double start, float gain) {
+    size_t first = b.At(start), count = b.At(0.25);
+    float band = 0, low = 0;
+    const float f = 2.0f * std::sin(float(std::numbers::pi) * 1800.0f / b.rate);
+    for (size_t i = 0; i < count; ++i) {
+        double t = double(i) / b.rate;
+        float high = noise.Next() - low - 0.8f * band;
+        band += f * high;
+        low += f * band;
+        float body = float(std::sin(kTwoPi * 185.0 * t) * std::exp(-t / 0.04));
+        b.Add(first + i, gain * (float(std::exp(-t / 0.07)) * band + 0.5f * body));
+    }
+}
+
+void Hat(LoopBuffer& b, Noise& noise, double start, float gain) {
+    size_t first = b.At(start), count = b.At(0.06);
+    float previous = 0;
+    for (size_t i = 0; i < count; ++i) {
+        double t = double(i) / b.rate;
+        float n = noise.Next();
+        float high = n - previous;  // a first difference keeps only the hiss
+        previous = n;
+        b.Add(first + i, gain * float(std::exp(-t / 0.015)) * high);
+    }
+}
+
+void Pluck(LoopBuffer& b, double start, int midi, float gain) {
+    size_t first = b.At(start), count = b.At(0.35);
+    double step = Hz(midi) / b.rate, p = 0;
+    float env = 1.0f, fall = std::exp(-1.0f / (0.09f * b.rate));
+    for (size_t i = 0; i < count; ++i) {
+        p += step;
+        double q = p - std::floor(p);
+        float tri = float(q < 0.5 ? 4 * q - 1 : 3 - 4 * q);
+        float attack = i < 40 ? float(i) / 40.0f : 1.0f;
+        b.Add(first + i, gain * env * attack * tri);
+        env *= fall;
+    }
+}
+
+void LowPass(std::vector<float>& v, float cornerHz, int rate) {
+    float a = 1.0f - std::exp(-float(kTwoPi) * cornerHz / float(rate));
+    // two passes round the loop so the filter's state at the seam is the settled one
+    float y = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (float& s : v) {
+            y += a * (s - y);
+            if (pass == 1) s = y;
+        }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [SECTION] render
+
+std::vector<float> MusicLoop::Render(int sampleRate) {
+    const double beat = 60.0 / kBeatsPerMinute, bar = 4 * beat;
+    std::vector<float> pad(size_t(Seconds() * sampleRate), 0.0f);
+    std::vector<float> mix(pad.size(), 0.0f);
+    LoopBuffer padBuffer{pad, sampleRate}, out{mix, sampleRate};
+    Noise noise;
+    for (int i = 0; i < kBars; ++i) {
+        const Chord& chord = kBarsOfChords[size_t(i)];
+        double t0 = i * bar;
+        for (int note : chord.notes) Pad(padBuffer, t0, bar, note, 0.10f);
+        for (int e = 0; e < 8; ++e) {
+            int midi = chord.bass + (e == 7 ? 12 : 0);  // an octave jump leads into the next bar
+            Bass(out, t0 + e * beat / 2, beat / 2, midi, 0.30f);
+        }
+        bool breakdown = i < 2;  // the first bars breathe: no snare, so the loop has a shape
+        for (int k = 0; k < 4; ++k) {
+            double t = t0 + k * beat;
+            if (k % 2 == 0) Kick(out, t, 0.55f);
+            if (k % 2 == 1 && !breakdown) Snare(out, noise, t, 0.28f);
+            Hat(out, noise, t, 0.05f);
+            Hat(out, noise, t + beat / 2, 0.09f);
+        }
+        if (i % 2 == 1) Kick(out, t0 + 2.5 * beat, 0.4f);
+        if (i >= 4) {
+            static constexpr int kPattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+            int step = i >= 12 ? 4 : 2;  // sixteenths in the last bars build towards the turn
+            for (int n = 0; n < 4 * step; ++n)
+                Pluck(out, t0 + n * beat / step, chord.notes[size_t(kPattern[n % 8])] + 12,
+                      i >= 12 ? 0.09f : 0.12f);
+        }
+    }
+    LowPass(pad, 1600.0f, sampleRate);
+    float peak = 0;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        mix[i] += pad[i];
+        peak = std::max(peak, std::abs(mix[i]));
+    }
+    if (peak > 0)
+        for (float& s : mix) s *= 0.8f / peak;
+    return mix;
+}
+
+}  // namespace content

@@ -1,0 +1,98 @@
+#include "content/audio/GameClips.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace content {
+namespace {
+
+struct Shape {
+    float peak = 0, rms = 0, crossingsPerSecond = 0;
+};
+
+Shape Measure(const engine::AudioClip& clip) {
+    Shape s;
+    double sum = 0;
+    int crossings = 0;
+    for (size_t i = 0; i < clip.SampleCount(); ++i) {
+        float v = clip.SampleAt(i);
+        s.peak = std::max(s.peak, std::abs(v));
+        sum += double(v) * v;
+        if (i > 0 && (v >= 0) != (clip.SampleAt(i - 1) >= 0)) ++crossings;
+    }
+    s.rms = float(std::sqrt(sum / double(std::max<size_t>(clip.SampleCount(), 1))));
+    s.crossingsPerSecond = float(crossings) / clip.Length();
+    return s;
+}
+
+GameClip At(int i) { return GameClip(i); }
+constexpr int kClips = int(GameClip::Count);
+
+TEST(GameClips, EveryClipIsAudibleUnclippedAndTheSameOnEveryBuild) {
+    for (int i = 0; i < kClips; ++i) {
+        SCOPED_TRACE(GameClips::Name(At(i)));
+        engine::ClipPtr clip = GameClips::Get(At(i));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip, GameClips::Get(At(i))) << "cached";
+        EXPECT_EQ(clip->Name(), GameClips::Name(At(i)));
+        EXPECT_GT(clip->Length(), 0.05f);
+        Shape s = Measure(*clip);
+        EXPECT_GT(s.peak, 0.5f);
+        EXPECT_LE(s.peak, 1.0f);
+        EXPECT_GT(s.rms, 0.02f);
+        engine::ClipPtr again = GameClips::Synthesize(At(i));
+        ASSERT_EQ(again->SampleCount(), clip->SampleCount());
+        EXPECT_TRUE(std::equal(clip->FloatSamples().begin(), clip->FloatSamples().end(),
+                               again->FloatSamples().begin()));
+    }
+}
+
+// Two clips count as the same sound when length, loudness and brightness all nearly agree.
+TEST(GameClips, NoTwoClipsSoundAlike) {
+    Shape shapes[kClips];
+    for (int i = 0; i < kClips; ++i) shapes[i] = Measure(*GameClips::Get(At(i)));
+    for (int a = 0; a < kClips; ++a)
+        for (int b = a + 1; b < kClips; ++b) {
+            engine::ClipPtr x = GameClips::Get(At(a)), y = GameClips::Get(At(b));
+            const Shape &sx = shapes[a], &sy = shapes[b];
+            auto near = [](float p, float q) { return std::abs(p - q) <= 0.1f * std::max(p, q); };
+            bool alike = near(x->Length(), y->Length()) && near(sx.rms, sy.rms) &&
+                         near(sx.crossingsPerSecond, sy.crossingsPerSecond);
+            EXPECT_FALSE(alike) << GameClips::Name(At(a)) << " and " << GameClips::Name(At(b));
+        }
+}
+
+TEST(GameClips, LoopsJoinWithoutAClick) {
+    for (GameClip c : {GameClip::EngineIdle, GameClip::EngineRunning, GameClip::TrafficEngine,
+                       GameClip::Ticking, GameClip::Music}) {
+        SCOPED_TRACE(GameClips::Name(c));
+        engine::ClipPtr clip = GameClips::Get(c);
+        float largestStep = 0;
+        for (size_t i = 1; i < clip->SampleCount(); ++i)
+            largestStep = std::max(largestStep, std::abs(clip->SampleAt(i) - clip->SampleAt(i - 1)));
+        float seam = std::abs(clip->SampleAt(0) - clip->SampleAt(clip->SampleCount() - 1));
+        EXPECT_LE(seam, largestStep);
+    }
+}
+
+TEST(GameClips, TheMusicIsALongLoopWithABeat) {
+    engine::ClipPtr music = GameClips::Get(GameClip::Music);
+    EXPECT_GE(music->Length(), 30.0f);
+    // Energy in each eighth of a beat: the kick on every other beat makes the first eighth of
+    // those beats clearly louder than the eighths between them.
+    const size_t beat = size_t(music->SampleRate() * 0.5), slice = beat / 8;
+    double onBeat = 0, between = 0;
+    for (size_t b = 0; b + beat <= music->SampleCount(); b += 2 * beat)
+        for (size_t k = 0; k < 8; ++k) {
+            double e = 0;
+            for (size_t i = b + k * slice; i < b + (k + 1) * slice; ++i)
+                e += double(music->SampleAt(i)) * music->SampleAt(i);
+            (k == 0 ? onBeat : between) += k == 0 ? e : e / 7;
+        }
+    EXPECT_GT(onBeat, 1.5 * between);
+}
+
+}  // namespace
+}  // namespace content
