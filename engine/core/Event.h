@@ -17,8 +17,9 @@ public:
 
     /// An event declared as a static member forgets its listeners on Statics::ResetAll.
     Event() {
-        Statics::OnReset([this] { listeners.clear(); });
+        resetId = Statics::OnReset([this] { listeners.clear(); });
     }
+    ~Event() { Statics::RemoveReset(resetId); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -60,6 +61,7 @@ private:
     }
     std::vector<Entry> listeners;
     int raising = 0;
+    uint64_t resetId = 0;
 };
 
 }  // namespace engine

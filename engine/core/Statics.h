@@ -2,14 +2,17 @@
 // Process-wide static state (run state, input outputs, cross-scene flags, service instances,
 // static events) registers a reset here, so the harness can start every test from a clean process.
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
 
 class Statics {
 public:
-    /// Adds a reset that ResetAll runs; call from a static initialiser or a constructor.
-    static void OnReset(std::function<void()> reset);
+    /// Adds a reset that ResetAll runs; call from a static initialiser or a constructor. The id
+    /// lets an owner that can die before the process (a member event) withdraw its reset.
+    static uint64_t OnReset(std::function<void()> reset);
+    static void RemoveReset(uint64_t id);
     /// Runs every registered reset, in registration order.
     static void ResetAll();
 };
@@ -19,8 +22,11 @@ template <typename T>
 class StaticValue {
 public:
     explicit StaticValue(T initial = T{}) : value(initial), initialValue(initial) {
-        Statics::OnReset([this] { value = initialValue; });
+        resetId = Statics::OnReset([this] { value = initialValue; });
     }
+    ~StaticValue() { Statics::RemoveReset(resetId); }
+    StaticValue(const StaticValue&) = delete;
+    StaticValue& operator=(const StaticValue&) = delete;
     T& operator*() { return value; }
     const T& operator*() const { return value; }
     T* operator->() { return &value; }
@@ -33,6 +39,7 @@ public:
 private:
     T value;
     T initialValue;
+    uint64_t resetId = 0;
 };
 
 }  // namespace engine

@@ -3,9 +3,13 @@
 // the main thread, in the task stage of the frame (see World.h).
 //
 //   Task LoadAd(CancellationToken token) {
-//       if (!co_await Delay{3000, token}) co_return;  // cancelled
+//       const bool waited = co_await Delay{3000, token};
+//       if (!waited) co_return;  // cancelled
 //       ...
 //   }
+//
+// Await into a local as above, never inside an `if` or `while` condition: GCC 12 (Debian 12's
+// compiler) builds `if (!co_await Delay{...})` into code that crashes on resumption.
 
 #include <coroutine>
 #include <exception>
