@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioBackend.h"
+#include "engine/backends/null/NullRenderBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
@@ -48,9 +49,14 @@ void Harness::CreateSubsystems() {
     prefs = PrefStore::InMemory();
     Prefs::SetStore(prefs.get());
 
+    // value animations (tweens) go here: after the frame's callbacks, before sound and drawing
+
     audio = std::make_unique<AudioSystem>(settings.audioOutput ? settings.audioOutput()
                                                                : std::make_unique<NullAudioBackend>());
     world->AddSubsystem(*audio);
+
+    render = std::make_unique<NullRenderBackend>();
+    world->AddSubsystem(*render);
 }
 
 void Harness::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {

@@ -26,6 +26,7 @@ namespace engine {
 class AudioBackend;
 class AudioSystem;
 class InputSystem;
+class NullRenderBackend;
 class PhysicsWorld;
 class UiInputSystem;
 class PrefStore;
@@ -54,6 +55,8 @@ public:
     /// Sound, through the null output (which keeps playing state and time) unless the settings
     /// gave another.
     AudioSystem& GetAudio() { return *audio; }
+    /// Drawing without a screen: the render queue and figures a frame would have.
+    NullRenderBackend& GetRender() { return *render; }
     /// The in-memory preference store that Prefs reads and writes during this harness' life.
     PrefStore& GetPrefs() { return *prefs; }
     float FrameStep() const { return settings.frameStep; }
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<UiInputSystem> uiInput;
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<NullRenderBackend> render;
     std::unique_ptr<World> world;
 };
 
