@@ -1,13 +1,19 @@
 #include "content/traffic/TrafficVehicles.h"
 
+#include <cmath>
+
 #include "content/traffic/TrafficLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/GlowLight.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/traffic/Krel_LightBox.h"
 #include "game/traffic/Krel_TrafficCar.h"
-#include "game/traffic/TrafficLamp.h"
 
 namespace content {
 
@@ -17,52 +23,106 @@ constexpr glm::vec4 headColor{1.0f, 0.95f, 0.8f, 1.0f};
 constexpr glm::vec4 brakeColor{1.0f, 0.05f, 0.02f, 1.0f};
 constexpr glm::vec4 indicatorColor{1.0f, 0.55f, 0.0f, 1.0f};
 
-game::TrafficLamp& AddLamp(engine::SceneObject& car, const char* name, const glm::vec3& at,
-                           const glm::vec4& color) {
-    engine::SceneObject& lamp = car.GetWorld().CreateObject(name, &car);
-    lamp.GetTransform().SetLocalPosition(at);
-    auto& l = lamp.AddComponent<game::TrafficLamp>();
-    l.color = color;
-    return l;
+constexpr glm::vec4 glass{0.12f, 0.16f, 0.2f, 1.0f};
+constexpr glm::vec4 tyre{0.08f, 0.08f, 0.09f, 1.0f};
+constexpr glm::vec4 trim{0.25f, 0.25f, 0.27f, 1.0f};
+
+/// What every instance of one template shares: its meshes and materials.
+struct VehicleLook {
+    std::shared_ptr<engine::Mesh> body;
+    std::shared_ptr<engine::Mesh> wheel;
+    std::shared_ptr<engine::Mesh> lens;
+    std::shared_ptr<engine::Material> paint;
+    std::shared_ptr<engine::Material> lensMaterial;
+};
+
+// A low box body with a glass band under the roof; tall vehicles get a cab at the front.
+std::shared_ptr<engine::Mesh> BodyMesh(const VehicleShape& s) {
+    engine::MeshBuilder b;
+    const glm::vec3 size = s.size;
+    const float lowerHeight = size.y < 2.0f ? 0.55f * size.y : 0.75f * size.y;
+    const float cabinHeight = size.y - lowerHeight;
+    const float wheelGap = 0.6f * s.wheelRadius;
+    b.AddBox({0, -0.5f * size.y + wheelGap + 0.5f * (lowerHeight - wheelGap), 0},
+             {size.x, lowerHeight - wheelGap, size.z}, s.color);
+    const float cabinLength = size.y < 2.0f ? 0.55f * size.z : size.z;
+    const float cabinZ = size.y < 2.0f ? -0.05f * size.z : 0.0f;
+    const float top = -0.5f * size.y + lowerHeight;
+    b.AddBox({0, top + 0.5f * cabinHeight, cabinZ}, {0.92f * size.x, cabinHeight, cabinLength},
+             glass);
+    b.AddBox({0, 0.5f * size.y - 0.04f, cabinZ}, {0.94f * size.x, 0.08f, cabinLength}, s.color);
+    b.AddBox({0, -0.5f * size.y + wheelGap + 0.1f, 0.5f * size.z}, {size.x, 0.2f, 0.1f}, trim);
+    return b.Build(s.name + " body");
 }
 
-void AddLamps(engine::SceneObject& root, game::Krel_TrafficCar& car, const glm::vec3& size) {
-    const float x = 0.5f * size.x - 0.25f;
-    const float front = 0.5f * size.z;
-    const float y = 0.45f * size.y;
+VehicleLook MakeLook(const VehicleShape& s) {
+    VehicleLook look;
+    look.body = BodyMesh(s);
+    engine::MeshBuilder wheel;
+    wheel.AddCylinder({0, 0, 0}, s.wheelRadius, 0.28f, 8, engine::Axis::X, tyre);
+    look.wheel = wheel.Build("wheel");
+    look.lens = engine::MeshBuilder::Box({0.3f, 0.14f, 0.05f});
+    look.paint = std::make_shared<engine::Material>(s.name + " paint");
+    look.lensMaterial = std::make_shared<engine::Material>("lamp lens");
+    look.lensMaterial->SetUnlit(true);
+    return look;
+}
+
+engine::GlowLight& AddLamp(engine::SceneObject& car, const VehicleLook& look, const char* name,
+                           const glm::vec3& at, const glm::vec4& color) {
+    engine::SceneObject& lamp = car.GetWorld().CreateObject(name, &car);
+    lamp.GetTransform().SetLocalPosition(at);
+    auto& light = lamp.AddComponent<engine::GlowLight>(color, 0.0f, 0.35f);
+    lamp.AddComponent<engine::MeshRenderer>(look.lens, look.lensMaterial);
+    lamp.AddComponent<game::Krel_LightBox>();
+    return light;
+}
+
+void AddLamps(engine::SceneObject& root, game::Krel_TrafficCar& car, const VehicleShape& s,
+              const VehicleLook& look) {
+    const glm::vec3 size = s.size;
+    const float x = 0.5f * size.x - 0.3f;
+    const float front = 0.5f * size.z + 0.03f;
+    const float y = 0.6f * s.wheelRadius + 0.35f;
     for (float side : {-1.0f, 1.0f}) {
-        car.headLights.emplace_back(&AddLamp(root, "HeadLight", {side * x, y, front}, headColor));
+        car.headLights.emplace_back(
+            &AddLamp(root, look, "HeadLight", {side * x, y, front}, headColor));
         car.brakeLights.emplace_back(
-            &AddLamp(root, "BrakeLight", {side * x, y, -front}, brakeColor));
+            &AddLamp(root, look, "BrakeLight", {side * x, y, -front}, brakeColor));
         car.signalLights.emplace_back(
-            &AddLamp(root, "IndicatorFront", {side * (x + 0.15f), y, front}, indicatorColor));
+            &AddLamp(root, look, "IndicatorFront", {side * (x + 0.2f), y, front}, indicatorColor));
         car.signalLights.emplace_back(
-            &AddLamp(root, "IndicatorRear", {side * (x + 0.15f), y, -front}, indicatorColor));
+            &AddLamp(root, look, "IndicatorRear", {side * (x + 0.2f), y, -front}, indicatorColor));
     }
 }
 
-void AddWheels(engine::SceneObject& root, game::Krel_TrafficCar& car, const VehicleShape& s) {
+void AddWheels(engine::SceneObject& root, game::Krel_TrafficCar& car, const VehicleShape& s,
+               const VehicleLook& look) {
     const float x = 0.5f * s.size.x - 0.1f;
     const float z = 0.5f * s.size.z - 1.5f * s.wheelRadius - 0.2f;
     for (float zs : {1.0f, -1.0f})
         for (float xs : {-1.0f, 1.0f}) {
             engine::SceneObject& wheel = root.GetWorld().CreateObject("Wheel", &root);
             wheel.GetTransform().SetLocalPosition({xs * x, s.wheelRadius, zs * z});
+            wheel.AddComponent<engine::MeshRenderer>(look.wheel, look.paint);
             car.wheelModels.emplace_back(&wheel);
         }
 }
 
-void BuildVehicle(engine::SceneObject& root, const VehicleShape& s) {
+void BuildVehicle(engine::SceneObject& root, const VehicleShape& s, const VehicleLook& look,
+                  const engine::ClipPtr& engineSound) {
     root.AddComponent<engine::Rigidbody>().SetMass(1500.0f);
     auto& car = root.AddComponent<game::Krel_TrafficCar>();
     car.maximumSpeed = s.maximumSpeed;
     car.frontLength = 0.5f * s.size.z;
     car.halfWidth = 0.5f * s.size.x;
+    car.engineSound = engineSound;
 
     engine::SceneObject& body = root.GetWorld().CreateObject("Body", &root);
     body.SetTag("TrafficCar");
     body.SetLayer(TrafficLayers::trafficCar);
     body.GetTransform().SetLocalPosition({0.0f, 0.5f * s.size.y, 0.0f});
+    body.AddComponent<engine::MeshRenderer>(look.body, look.paint);
     auto& box = body.AddComponent<engine::BoxCollider>();
     box.SetSize(s.size);
     car.bodyCollider = &box;
@@ -70,25 +130,46 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& s) {
     // its direct children onto the traffic-car layer
     car.CreateTriggerVolume_Older();
 
-    AddWheels(root, car, s);
-    AddLamps(root, car, s.size);
+    AddWheels(root, car, s, look);
+    AddLamps(root, car, s, look);
 }
 
 }  // namespace
 
 const std::vector<VehicleShape>& TrafficVehicles::Shapes() {
     static const std::vector<VehicleShape> shapes{
-        {"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, 5},
-        {"Hatchback", {1.7f, 1.5f, 3.8f}, 12.0f, 0.31f, 5},
-        {"Van", {2.0f, 2.2f, 5.2f}, 11.0f, 0.36f, 3},
-        {"Truck", {2.5f, 3.3f, 9.0f}, 9.0f, 0.5f, 2},
-        {"Bus", {2.55f, 3.1f, 12.0f}, 8.0f, 0.5f, 2},
+        {"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, 5, {0.75f, 0.1f, 0.1f, 1.0f}},
+        {"Hatchback", {1.7f, 1.5f, 3.8f}, 12.0f, 0.31f, 5, {0.15f, 0.35f, 0.75f, 1.0f}},
+        {"Van", {2.0f, 2.2f, 5.2f}, 11.0f, 0.36f, 3, {0.9f, 0.9f, 0.88f, 1.0f}},
+        {"Truck", {2.5f, 3.3f, 9.0f}, 9.0f, 0.5f, 2, {0.85f, 0.55f, 0.1f, 1.0f}},
+        {"Bus", {2.55f, 3.1f, 12.0f}, 8.0f, 0.5f, 2, {0.95f, 0.8f, 0.15f, 1.0f}},
     };
     return shapes;
 }
 
 engine::Template TrafficVehicles::Build(const VehicleShape& shape) {
-    return {shape.name, [shape](engine::SceneObject& root) { BuildVehicle(root, shape); }};
+    auto look = std::make_shared<VehicleLook>(MakeLook(shape));
+    engine::ClipPtr sound = EngineLoop();
+    return {shape.name, [shape, look, sound](engine::SceneObject& root) {
+                BuildVehicle(root, shape, *look, sound);
+            }};
+}
+
+engine::ClipPtr TrafficVehicles::EngineLoop() {
+    // a quarter second of a low rumble: a 60 Hz buzz with its octave, whole periods so it loops
+    static const engine::ClipPtr clip = [] {
+        constexpr int rate = 22050;
+        constexpr int samples = rate / 4;
+        std::vector<float> wave(samples);
+        for (int i = 0; i < samples; ++i) {
+            const float t = static_cast<float>(i) / rate;
+            const float phase = std::fmod(60.0f * t, 1.0f);
+            wave[static_cast<size_t>(i)] =
+                0.25f * (2.0f * phase - 1.0f) + 0.12f * std::sin(2.0f * 3.14159265f * 120.0f * t);
+        }
+        return engine::AudioClip::FromFloat("traffic engine", std::move(wave), rate);
+    }();
+    return clip;
 }
 
 std::vector<game::TrafficCars> TrafficVehicles::PoolEntries() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -14,8 +15,8 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/GlowLight.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficLamp.h"
 #include "game/traffic/TrafficRunLink.h"
 #include "game/traffic/TrafficSpeedRule.h"
 
@@ -68,6 +69,11 @@ void Krel_TrafficCar::OnReAligned() {
 void Krel_TrafficCar::BehindPlayerReAlignSelf() {
     GetObject().SetActive(false);
     OnReAligned();
+}
+
+void Krel_TrafficCar::SoundState(bool state) {
+    if (engine::AudioSource* source = engineSoundSource.Get())
+        source->SetVolume(state ? 1.0f : 0.0f);
 }
 
 float Krel_TrafficCar::GetPosX() const {
@@ -157,10 +163,26 @@ void Krel_TrafficCar::OnCreate() {
                            GetObject().Name());
     }
     distance = TrafficSpeedRule::restingDistance;
+    CreateEngineSound();
     _maximumSpeed = maximumSpeed;
     if (!triggerCollider) GetTriggerVolume();
     const int layer = TrafficRunLink::TrafficCarLayerIndex();
     for (size_t i = 0; i < GetObject().ChildCount(); ++i) GetObject().Child(i)->SetLayer(layer);
+}
+
+void Krel_TrafficCar::CreateEngineSound() {
+    if (!engineSound) return;
+    engine::SceneObject& holder = GetWorld().CreateObject("Engine Sound", &GetObject());
+    auto& source = holder.AddComponent<engine::AudioSource>();
+    source.SetClip(engineSound);
+    source.SetMinDistance(2.0f);
+    source.SetMaxDistance(5.0f);
+    source.SetVolume(1.0f);
+    source.SetLoop(true);
+    source.SetSpatialBlend(1.0f);
+    source.SetPlayOnEnable(true);
+    source.SetPitch(1.5f);
+    engineSoundSource = &source;
 }
 
 void Krel_TrafficCar::OnStart() {
@@ -238,31 +260,31 @@ void Krel_TrafficCar::OnFrame() {
 void Krel_TrafficCar::UpdateLights(float dt) {
     signalTimer += dt;
     for (const auto& ref : signalLights) {
-        TrafficLamp* lamp = ref.Get();
+        engine::GlowLight* lamp = ref.Get();
         if (!lamp) continue;
         const float lit = signalTimer < blinkOn ? 1.0f : 0.0f;
         const float x = lamp->GetTransform().LocalPosition().x;
         switch (signalsOn) {
             case SignalsOn::Off:
-                lamp->brightness = 0;
+                lamp->intensity = 0;
                 break;
             case SignalsOn::Left:
-                if (x < 0) lamp->brightness = lit;
+                if (x < 0) lamp->intensity = lit;
                 break;
             case SignalsOn::Right:
-                if (x > 0) lamp->brightness = lit;
+                if (x > 0) lamp->intensity = lit;
                 break;
             case SignalsOn::All:
-                lamp->brightness = lit;
+                lamp->intensity = lit;
                 break;
         }
         if (signalsOn != SignalsOn::Off && signalTimer >= blinkPeriod) signalTimer = 0;
     }
     for (const auto& ref : headLights)
-        if (TrafficLamp* lamp = ref.Get()) lamp->brightness = headlightsOn ? 0.5f : 0.0f;
+        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = headlightsOn ? 0.5f : 0.0f;
     const float brake = brakingOn ? 1.0f : headlightsOn ? 0.6f : isDarkWeather ? 0.4f : 0.0f;
     for (const auto& ref : brakeLights)
-        if (TrafficLamp* lamp = ref.Get()) lamp->brightness = brake;
+        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = brake;
 }
 
 void Krel_TrafficCar::SpinWheels(float dt) {

@@ -15,13 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/traffic/TrafficLaneChange.h"
 
 namespace engine {
+class AudioSource;
 class BoxCollider;
 class Collider;
+class GlowLight;
 class Rigidbody;
 struct Collision;
 }  // namespace engine
@@ -29,7 +32,6 @@ struct Collision;
 namespace game {
 
 class Krel_TrafficPooling;
-class TrafficLamp;
 
 class Krel_TrafficCar : public engine::Component {
   public:
@@ -41,9 +43,10 @@ class Krel_TrafficCar : public engine::Component {
     engine::Ref<engine::BoxCollider> bodyCollider;
     engine::Ref<engine::BoxCollider> triggerCollider;
     std::vector<engine::Ref<engine::SceneObject>> wheelModels;
-    std::vector<engine::Ref<TrafficLamp>> headLights;
-    std::vector<engine::Ref<TrafficLamp>> brakeLights;
-    std::vector<engine::Ref<TrafficLamp>> signalLights;
+    std::vector<engine::Ref<engine::GlowLight>> headLights;
+    std::vector<engine::Ref<engine::GlowLight>> brakeLights;
+    std::vector<engine::Ref<engine::GlowLight>> signalLights;
+    engine::ClipPtr engineSound;  ///< engine loop
 
     // ---- running ----
     engine::Ref<engine::Rigidbody> rigidbody;
@@ -59,7 +62,7 @@ class Krel_TrafficCar : public engine::Component {
     SignalsOn signalsOn = SignalsOn::Off;
     float signalTimer = 0;      ///< s, blink clock
     float spawnProtection = 0;  ///< s since the last placement or collision response
-    float engineVolume = 1;     ///< engine sound volume, 0 or 1
+    engine::Ref<engine::AudioSource> engineSoundSource;
     bool isDarkWeather = false;
     float minCruise = 0;
     float playerSpeed = 0;
@@ -81,7 +84,7 @@ class Krel_TrafficCar : public engine::Component {
     /// Switches the car off at once, then resets it like OnReAligned; the pool places it again.
     void BehindPlayerReAlignSelf();
     /// Engine sound on (volume 1) or off (0).
-    void SoundState(bool state) { engineVolume = state ? 1.0f : 0.0f; }
+    void SoundState(bool state);
     /// World x and z (the car has no moving parent in play).
     float GetPosX() const;
     float GetPosZ() const;
@@ -122,6 +125,7 @@ class Krel_TrafficCar : public engine::Component {
     void StepLaneChange();
     void SpinWheels(float dt);
     void ScheduleLaneChanges();
+    void CreateEngineSound();
     Krel_TrafficPooling* Pool() const;
 };
 

@@ -1,9 +1,11 @@
 #include <cmath>
 
 #include "TrafficFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/traffic/TrafficLamp.h"
+#include "engine/render/GlowLight.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace game::testing {
 namespace {
@@ -178,7 +180,7 @@ TEST_F(TrafficCar, LightsFollowIndicatorsWeatherAndBraking) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& lamp : car.signalLights) lamp->brightness = 0;
+        for (const auto& lamp : car.signalLights) lamp->intensity = 0;
         car.signalsOn = c.signals;
         car.signalTimer = c.timer;
         car.headlightsOn = c.headlights;
@@ -187,10 +189,10 @@ TEST_F(TrafficCar, LightsFollowIndicatorsWeatherAndBraking) {
         car.UpdateLights(0.0f);
         for (const auto& lamp : car.signalLights) {
             const bool left = lamp->GetTransform().LocalPosition().x < 0;
-            EXPECT_FLOAT_EQ(lamp->brightness, left ? c.left : c.right);
+            EXPECT_FLOAT_EQ(lamp->intensity, left ? c.left : c.right);
         }
-        for (const auto& lamp : car.headLights) EXPECT_FLOAT_EQ(lamp->brightness, c.head);
-        for (const auto& lamp : car.brakeLights) EXPECT_FLOAT_EQ(lamp->brightness, c.brake);
+        for (const auto& lamp : car.headLights) EXPECT_FLOAT_EQ(lamp->intensity, c.head);
+        for (const auto& lamp : car.brakeLights) EXPECT_FLOAT_EQ(lamp->intensity, c.brake);
     }
 }
 
@@ -206,6 +208,33 @@ TEST_F(TrafficCar, BlinkClockRestartsAfterOneSecond) {
     car.signalTimer = 0.99f;
     car.UpdateLights(0.02f);
     EXPECT_FLOAT_EQ(car.signalTimer, 1.01f) << "the clock only restarts while blinking";
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(TrafficCar, LensesShowTheirLampsAndEnginesFollowTheSoundState) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
+    car.SetEnabled(false);  // keep the lamps where the test puts them
+    engine::GlowLight& head = *car.headLights[0];
+    head.intensity = 0.5f;
+    harness.StepFrames(1);
+    const auto* lens = head.GetObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(lens, nullptr);
+    EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.color * 0.5f);
+    EXPECT_EQ(lens->GetMaterial()->EmissionColor(), head.color * 0.5f);
+
+    ASSERT_TRUE(car.engineSoundSource);
+    EXPECT_TRUE(car.engineSoundSource->IsPlaying());
+    EXPECT_FLOAT_EQ(car.engineSoundSource->Pitch(), 1.5f);
+    pool.TrafficSoundsState(false);
+    for (const auto& c : pool._trafficCars) EXPECT_EQ(c->engineSoundSource->Volume(), 0.0f);
+    pool.TrafficSoundsState(true);
+    EXPECT_EQ(car.engineSoundSource->Volume(), 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// Cost of placing one recycled car as the pool grows. Every placement attempt scans the whole
+// pool twice (same-lane spacing and detection-volume overlap), so one placement should cost time
+// in proportion to the number of cars.
+//
+//   build/release/bench/TrafficPoolBench --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "content/traffic/TrafficLayers.h"
+#include "content/traffic/TrafficVehicles.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/testing/Harness.h"
+#include "game/traffic/Krel_TrafficCar.h"
+#include "game/traffic/Krel_TrafficPooling.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace {
+
+constexpr float laneX[] = {-5.25f, -1.75f, 1.75f, 5.25f};
+
+struct PoolScene {
+    std::unique_ptr<engine::PhysicsWorld> physics = std::make_unique<engine::PhysicsWorld>();
+    engine::Harness harness;
+    game::Krel_TrafficPooling* pool = nullptr;
+
+    /// `crowded`: the cars stand in the spawn window, so most attempts fail; otherwise they stand
+    /// behind the rider, as the cars waiting to be recycled do, and the first attempt succeeds.
+    PoolScene(int cars, bool crowded) {
+        engine::World& world = harness.GetWorld();
+        if (!world.GetSubsystem<engine::PhysicsWorld>()) world.AddSubsystem(*physics);
+        content::TrafficLayers::Register();
+        game::TrafficRunLink::Run().trafficCarsLayer = content::TrafficLayers::TrafficCarMask();
+        engine::SceneObject& rider = world.CreateObject("Rider");
+        engine::SceneObject& o = world.CreateObject("Traffic Pooling");
+        pool = &o.AddComponent<game::Krel_TrafficPooling>();
+        for (float x : laneX) {
+            engine::SceneObject& m = world.CreateObject("Lane");
+            m.GetTransform().SetPosition({x, 0.05f, 0.0f});
+            pool->lines.emplace_back(&m);
+        }
+        pool->mainCamera = &rider;
+        pool->spikeChanceAtMax = 0;  // measure placement, not spike blocks
+        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, cars};
+        pool->trafficCars.push_back({content::TrafficVehicles::Build(shape), cars});
+        harness.StepFrames(1);
+        game::TrafficRunLink::Rider().object = &rider;
+        // every car active, four abreast
+        const float start = crowded ? 150.0f : -100.0f;
+        const float rowGap = crowded ? 25.0f : 100.0f / static_cast<float>(cars / 4 + 1);
+        for (int i = 0; i < cars; ++i) {
+            game::Krel_TrafficCar& car = *pool->_trafficCars[static_cast<size_t>(i)];
+            car.GetObject().SetActive(true);
+            car.currentLine = i % 4;
+            const float z = start + rowGap * static_cast<float>(i / 4);
+            car.GetTransform().SetPosition(
+                {laneX[i % 4], 0.05f, crowded ? std::min(z, 400.0f) : z});
+        }
+    }
+};
+
+void PlaceOneCar(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    PoolScene scene(cars, state.range(1) != 0);
+    engine::Random::Seed(7);
+    size_t next = 0;
+    int placed = 0;
+    for (auto _ : state) {
+        game::Krel_TrafficCar& car = *scene.pool->_trafficCars[next];
+        const glm::vec3 home = car.GetTransform().Position();
+        const int lane = car.currentLine;
+        scene.pool->ReAlignTraffic(car);
+        placed += car.GetObject().ActiveSelf();
+        // put it back so every iteration sees the same pool (a few transform writes, timed too:
+        // pausing the clock would cost more than they do)
+        car.GetObject().SetActive(true);
+        car.currentLine = lane;
+        car.GetTransform().SetPosition(home);
+        next = (next + 1) % static_cast<size_t>(cars);
+    }
+    state.counters["cars"] = cars;
+    state.counters["placed"] = benchmark::Counter(placed, benchmark::Counter::kAvgIterations);
+    state.SetComplexityN(cars);
+}
+
+BENCHMARK(PlaceOneCar)
+    ->ArgNames({"cars", "crowded"})
+    ->ArgsProduct({{10, 40, 160}, {0}})
+    ->Complexity(benchmark::oN);
+BENCHMARK(PlaceOneCar)
+    ->ArgNames({"cars", "crowded"})
+    ->ArgsProduct({{10, 40, 160}, {1}})
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

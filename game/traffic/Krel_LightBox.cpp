@@ -1,0 +1,24 @@
+#include "game/traffic/Krel_LightBox.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/GlowLight.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+
+void Krel_LightBox::OnCreate() {
+    _light = GetComponent<engine::GlowLight>();
+    boxRenderer = GetObject().GetComponentInChildren<engine::MeshRenderer>(true);
+}
+
+void Krel_LightBox::OnFrame() {
+    engine::GlowLight* light = _light.Get();
+    engine::MeshRenderer* renderer = boxRenderer.Get();
+    if (!light || !renderer) return;
+    const glm::vec4 shown = light->color * light->intensity;
+    engine::Material& material = renderer->OwnMaterial();
+    material.SetColor("_BaseColor", shown);
+    material.SetColor("_EmissionColor", shown);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// Makes a lamp's glow mesh (the lens box) follow the lamp: every frame the mesh's base and
+// emission colours become the light's colour times its intensity, so a dark lamp shows a dark lens.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GlowLight;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class Krel_LightBox : public engine::Component {
+  public:
+    // ---- running ----
+    engine::Ref<engine::GlowLight> _light;          ///< the light on the same object
+    engine::Ref<engine::MeshRenderer> boxRenderer;  ///< first mesh renderer on the object or below
+
+    void OnCreate() override;
+    void OnFrame() override;
+};
+
+}  // namespace game
