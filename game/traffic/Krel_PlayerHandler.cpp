@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -85,6 +86,8 @@ void Krel_PlayerHandler::RegisterNearMiss(Side side) {
     ++combo;
     comboTime = 0;
     maxCombo = std::max(maxCombo, combo);
+    engine::Log::Info("traffic", "Near miss on the {} at {:.1f} m/s: combo {}, {} this run.",
+                      side == Side::Left ? "left" : "right", speed, combo, nearMisses);
     const int mode = TrafficRunLink::Run().currentMode;
     if (mode == policePursuit) {
         engine::Prefs::SetInt("numOfCoins",

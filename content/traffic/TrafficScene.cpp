@@ -1,0 +1,27 @@
+#include "content/traffic/TrafficScene.h"
+
+#include "content/traffic/TrafficLayers.h"
+#include "content/traffic/TrafficVehicles.h"
+#include "engine/core/World.h"
+#include "game/traffic/Krel_TrafficPooling.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace content {
+
+game::Krel_TrafficPooling& TrafficScene::Build(engine::World& world, engine::SceneObject* camera) {
+    TrafficLayers::Register();
+    game::TrafficRunLink::Run().trafficCarsLayer = TrafficLayers::TrafficCarMask();
+    engine::SceneObject& lanes = world.CreateObject("Lanes");
+    engine::SceneObject& poolObject = world.CreateObject("Traffic Pooling");
+    auto& pool = poolObject.AddComponent<game::Krel_TrafficPooling>();
+    for (float x : laneX) {
+        engine::SceneObject& marker = world.CreateObject("Lane", &lanes);
+        marker.GetTransform().SetPosition({x, laneY, 0.0f});
+        pool.lines.emplace_back(&marker);
+    }
+    pool.mainCamera = camera;
+    pool.trafficCars = TrafficVehicles::PoolEntries();
+    return pool;
+}
+
+}  // namespace content

@@ -1,0 +1,27 @@
+#pragma once
+// The traffic build step of the gameplay scene: the traffic layers, four lane markers above the
+// road and the pool with every vehicle template.
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace game {
+class Krel_TrafficPooling;
+}
+
+namespace content {
+
+class TrafficScene {
+  public:
+    /// Lane centres, m: two lanes each side of the centre line, 3.5 wide.
+    static constexpr float laneX[4] = {-5.25f, -1.75f, 1.75f, 5.25f};
+    /// Markers sit just above the road: a car still at height 0 has never been placed.
+    static constexpr float laneY = 0.02f;
+
+    /// Adds the lanes and the pool to `world`; recycling distances are measured from `camera`.
+    static game::Krel_TrafficPooling& Build(engine::World& world, engine::SceneObject* camera);
+};
+
+}  // namespace content
