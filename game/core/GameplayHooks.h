@@ -1,0 +1,47 @@
+#pragma once
+// Calls out of the run to the parts that plug into it: sound cues, analytics, the crash panel,
+// the road that follows the rider. The part that owns the call binds it when it starts; an
+// unbound call does nothing, so a scene without that part still rides. Process-wide; reset
+// between tests.
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+class AudioSource;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+struct GameplayCalls {
+    // sound cues
+    std::function<void()> playBikeUpShifting;
+    std::function<void()> playBikeIdle;
+    std::function<void()> playScrape;
+    std::function<void()> playSlowHit;
+    std::function<void()> playWheelieEnd;
+    std::function<void()> stopMenuMusic;
+    /// Makes the looping gameplay soundtrack on `owner` from the named clip; nullptr when the
+    /// clip is unknown.
+    std::function<engine::AudioSource*(engine::SceneObject& owner, std::string_view clip)> makeSoundtrack;
+    /// A design event, bound only while the analytics front exists.
+    std::function<void(std::string_view)> sendDesignEvent;
+    /// The road streaming follows this object when it has none yet.
+    std::function<void(engine::SceneObject&)> offerEnvironmentPlayer;
+    /// The crash's panel and mode routing, after the bike has stopped.
+    std::function<void()> onBikeCrashed;
+};
+
+class GameplayHooks {
+  public:
+    static GameplayCalls& Calls();
+
+    template <typename Fn, typename... Args>
+    static void Call(const Fn& fn, Args&&... args) {
+        if (fn) fn(std::forward<Args>(args)...);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,252 @@
+#include "game/core/Krel_GamePlayHandler.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <iterator>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameplayHooks.h"
+#include "game/core/Krel_DunewickProperties.h"
+#include "game/core/PlayerBikesHolder.h"
+#include "game/core/PrefsManager.h"
+#include "game/core/ReferencesManager.h"
+#include "game/rider/BikeController.h"
+#include "game/rider/PlayerBikeProperties.h"
+#include "game/traffic/Krel_PlayerHandler.h"
+#include "game/traffic/Krel_TrafficPooling.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace {
+engine::StaticValue<engine::Ref<Krel_GamePlayHandler>> cachedHandler{};
+}
+
+Krel_GamePlayHandler* Krel_GamePlayHandler::Instance() {
+    if (Krel_GamePlayHandler* h = cachedHandler->Get()) return h;
+    engine::World* world = engine::World::CurrentOrNull();
+    Krel_GamePlayHandler* found = world ? world->FindObjectOfType<Krel_GamePlayHandler>() : nullptr;
+    cachedHandler = engine::Ref<Krel_GamePlayHandler>(found);
+    return found;
+}
+
+// ---- creation ----
+
+void Krel_GamePlayHandler::OnCreate() {
+    engine::Time::SetTimeScale(1);
+    engine::AudioListener::SetVolume(1);
+    engine::AudioListener::SetPause(false);
+    SetGameStarted(false);
+    gameState = GameState::Running;
+    sb.reserve(16);
+    CreateSoundtrack();
+    trafficModeType = engine::Random::Value() < 0.5f ? TrafficType::TwoWay : TrafficType::OneWay;
+    engine::Time::SetTargetFrameRate(60);
+    PublishRunState();
+    TrafficRunLink::Calls().crashedPlayer = [ref = engine::Ref<Krel_GamePlayHandler>(this)](
+                                                Krel_PlayerHandler& player,
+                                                const std::array<int, 4>& scores) {
+        if (ref) ref->CrashedPlayer(player, scores);
+    };
+}
+
+void Krel_GamePlayHandler::CreateSoundtrack() {
+    const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance();
+    if (!props || props->gameplayClips.empty()) return;
+    const int pick = engine::Random::Range(0, static_cast<int>(props->gameplayClips.size()));
+    const auto& make = GameplayHooks::Calls().makeSoundtrack;
+    engine::AudioSource* source = make ? make(GetObject(), props->gameplayClips[pick]) : nullptr;
+    if (!source) return;
+    source->SetVolume(engine::Prefs::GetFloat(GameConstants::musicVolumeKey, 0.35f));
+    source->SetIgnoreListenerPause(true);
+    gameplaySoundtrack = engine::Ref<engine::AudioSource>(source);
+}
+
+// ---- before the first frame ----
+
+void Krel_GamePlayHandler::OnStart() {
+    ReferencesManager* registry = ReferencesManager::Instance();
+    if (!registry) {
+        Log::Error("core", "The gameplay scene has no ReferencesManager; the run is not set up.");
+        return;
+    }
+    trafficPooling = registry->trafficPoolingManager;
+    if (!SpawnPlayer()) return;
+    StartRoutine(RaceStart());
+    GameplayHooks::Call(GameplayHooks::Calls().stopMenuMusic);
+    SendStartEvent();
+    PrefsManager::numOfTimesUserHasPlayed(PrefsManager::numOfTimesUserHasPlayed() + 1);
+}
+
+bool Krel_GamePlayHandler::SpawnPlayer() {
+    ReferencesManager* registry = ReferencesManager::Instance();
+    PlayerBikesHolder* holder = registry->playerBikeHolder.Get();
+    if (!holder || holder->playerBikesPrefabs.empty()) {
+        Log::Error("core", "The gameplay scene's registry has no bike templates; no bike is spawned.");
+        return false;
+    }
+    if (!spawnLocation) {
+        Log::Error("core", "Krel_GamePlayHandler has no spawn location; no bike is spawned.");
+        return false;
+    }
+    int index = PrefsManager::selectedBike();
+    const int count = static_cast<int>(holder->playerBikesPrefabs.size());
+    if (index < 0 || index >= count) {
+        // A stale or foreign save must not end the run before it starts.
+        Log::Warning("core",
+                     "The stored selectedPlayerBike {} is not one of the {} bikes; riding bike 0 "
+                     "and leaving the stored value as it is.",
+                     index, count);
+        index = 0;
+    }
+    const engine::Transform& at = spawnLocation->GetTransform();
+    engine::SceneObject& bike = GetWorld().Instantiate(holder->playerBikesPrefabs[index],
+                                                       at.Position(), at.Rotation());
+    playerGameobject = engine::Ref<engine::SceneObject>(bike);
+    bikeController = engine::Ref<BikeController>(bike.GetComponentInChildren<BikeController>(true));
+    playerHandler = engine::Ref<Krel_PlayerHandler>(bike.GetComponentInChildren<Krel_PlayerHandler>(true));
+    playerBikeProperties =
+        engine::Ref<PlayerBikeProperties>(bike.GetComponentInChildren<PlayerBikeProperties>(true));
+    TrafficRunLink::Rider().object = playerGameobject;
+    GameplayHooks::Call(GameplayHooks::Calls().offerEnvironmentPlayer, bike);
+    if (playerHandler) OnPlayerSpawned.Raise(*playerHandler);
+    return true;
+}
+
+engine::Routine Krel_GamePlayHandler::RaceStart() {
+    OnCountDownStarted.Raise();
+    co_await engine::WaitSeconds{raceStartDelay};
+    SetGameStarted(true);
+    OnRaceStarted.Raise();
+}
+
+void Krel_GamePlayHandler::SendStartEvent() {
+    const auto& send = GameplayHooks::Calls().sendDesignEvent;
+    if (!send) return;
+    switch (PrefsManager::currentMode()) {
+        case 0:
+            send("GameStarted_Mode_PolicePursuit");
+            break;
+        case 1:
+            send(fmt::format("GameStarted_Mode_Career_{}", PrefsManager::currentFakeCareerLevel()));
+            break;
+        case 2:
+            send("GameStarted_Mode_Endless");
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- every frame ----
+
+void Krel_GamePlayHandler::OnFrame() {
+    const float dt = engine::Time::DeltaTime();
+    const float speedKmh = bikeController ? bikeController->GetSpeedKmh() : 0.0f;
+    distanceCovered += speedKmh / divider * dt;
+    uiUpdateTimer += dt;
+    if (uiUpdateTimer >= uiUpdateInterval) {
+        uiUpdateTimer = 0;
+        UpdateTexts(speedKmh);
+    }
+    IncrementDifficulty();
+}
+
+void Krel_GamePlayHandler::UpdateTexts(float speedKmh) {
+    // One reused buffer with room for both texts: no allocation in steady play.
+    if (distanceCoveredText) {
+        sb.clear();
+        fmt::format_to(std::back_inserter(sb), "{:.2f} KM", distanceCovered);
+        distanceCoveredText->SetText(sb);
+    }
+    if (digitalSpeedText) {
+        sb.clear();
+        fmt::format_to(std::back_inserter(sb), "{}KMH", static_cast<long>(std::nearbyint(speedKmh)));
+        digitalSpeedText->SetText(sb);
+    }
+}
+
+void Krel_GamePlayHandler::IncrementDifficulty() {
+    if (PrefsManager::currentMode() == 0) return;
+    currentMilestones = static_cast<int>(std::floor(2 * distanceCovered));
+    if (currentMilestones <= milestonesPassed || Krel_TrafficPooling::IsLoweredDifficultyInterval())
+        return;
+    const int n = currentMilestones - milestonesPassed;
+    trafficGapDifficulty += 0.03f * static_cast<float>(n);
+    spikeChanceAtMax += 0.015f * static_cast<float>(n);
+    milestonesPassed = currentMilestones;
+    newMilestones = n;
+    if (trafficPooling) {
+        trafficPooling->trafficGapDifficulty += trafficGapDifficulty;
+        trafficPooling->spikeChanceAtMax += spikeChanceAtMax;
+    }
+}
+
+// ---- the run's end ----
+
+void Krel_GamePlayHandler::CrashedPlayer(Krel_PlayerHandler& player, const std::array<int, 4>& scores) {
+    SetGameStarted(false);
+    OnPlayerDied.Raise(player, scores);
+    StartRoutine(FinishRaceDelayed(finishDelay));
+}
+
+engine::Routine Krel_GamePlayHandler::FinishRaceDelayed(float delayTime) {
+    co_await engine::WaitRealSeconds{delayTime};
+    FinishRace();
+}
+
+void Krel_GamePlayHandler::FinishRace() {
+    if (!playerHandler) {
+        Log::Warning("core", "Krel_GamePlayHandler has no rider scoring component; no score is stored.");
+        return;
+    }
+    const int score = static_cast<int>(std::trunc(playerHandler->score));
+    engine::Prefs::SetInt(trafficModeType == TrafficType::TwoWay ? GameConstants::bestScoreTwoWayKey
+                                                                 : GameConstants::bestScoreOneWayKey,
+                          score);
+}
+
+void Krel_GamePlayHandler::RestartGame() { GetWorld().Scenes().ReloadActiveScene(); }
+
+void Krel_GamePlayHandler::Paused() {
+    paused = !paused;
+    if (paused)
+        OnPaused.Raise();
+    else
+        OnResumed.Raise();
+}
+
+void Krel_GamePlayHandler::SetGameStarted(bool value) {
+    gameStarted = value;
+    TrafficRunLink::Run().gameStarted = value;
+}
+
+void Krel_GamePlayHandler::PublishRunState() {
+    TrafficRunState& run = TrafficRunLink::Run();
+    run.trafficModeType = trafficModeType;
+    run.darkWeather = weather != Weather::day;
+    run.currentMode = PrefsManager::currentMode();
+    if (const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance()) {
+        run.trafficCarsLayer = props->trafficCarsLayer;
+        run.minimumSpeedForGainScore = props->_minimumSpeedForGainScore;
+        run.minimumSpeedForHighSpeed = props->_minimumSpeedForHighSpeed;
+        run.payout = {props->_totalDistanceMoneyMP, props->_totalNearMissMoneyMP,
+                      props->_totalOverspeedMoneyMP, props->_totalOppositeDirectionMP};
+    }
+}
+
+void Krel_GamePlayHandler::OnDisable() {
+    if (TrafficRunLink::Rider().object == playerGameobject) TrafficRunLink::Rider().object.Reset();
+}
+
+}  // namespace game

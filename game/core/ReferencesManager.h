@@ -1,0 +1,46 @@
+#pragma once
+// The gameplay scene's registry: how its components find each other. The first registry created
+// while no live one is registered becomes Instance; it never unregisters, and a registry of a
+// destroyed scene reads as absent.
+//
+// Entries whose class is not part of the scene yet are held as plain components; the part that
+// provides one narrows its entry's type when it arrives.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class WorldBendController;
+}
+
+namespace game {
+
+class GameplayCanvasesManager;
+class Krel_GamePlayHandler;
+class PlayerBikesHolder;
+class GameModesManager;
+class Krel_TrafficPooling;
+class MobileInputHandler;
+
+class ReferencesManager : public engine::Component {
+  public:
+    engine::Ref<GameplayCanvasesManager> gameplayCanvasesManager;
+    engine::Ref<Krel_GamePlayHandler> gamePlayHandler;
+    engine::Ref<engine::WorldBendController> worldBendingController;
+    engine::Ref<PlayerBikesHolder> playerBikeHolder;
+    engine::Ref<engine::Component> environmentManager;
+    engine::Ref<GameModesManager> gameModesManager;
+    engine::Ref<engine::Component> pell_Loading;
+    engine::Ref<engine::Component> weatherManager;
+    engine::Ref<Krel_TrafficPooling> trafficPoolingManager;
+    engine::Ref<engine::Component> startingCountdownManager;
+    engine::Ref<engine::Component> mapCurveController;
+    engine::Ref<MobileInputHandler> inputController;
+
+    /// The registered registry, or nullptr when none is live.
+    static ReferencesManager* Instance();
+
+    void OnCreate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,426 @@
+#include "game/rider/BikeController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameplayHooks.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PrefsManager.h"
+#include "game/rider/MobileInputHandler.h"
+#include "game/rider/PlayerBikeProperties.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace game {
+
+namespace {
+
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+constexpr float startSpeed = 5.6f;      // m/s, base and starting speed of every bike
+constexpr float edgeImpactLoss = 5.2f;  // m/s taken by one edge impact
+constexpr float dragDecel = 1.2f;       // m/s^2
+constexpr float stallSpeed = 1.2f;      // m/s
+constexpr float clutchPause = 0.05f;    // s of game time
+
+}  // namespace
+
+// ---- reads and pure figures ----
+
+glm::vec3 BikeController::GetPosition() const { return GetTransform().Position(); }
+
+float BikeController::GetHorizontal() const { return MobileInputHandler::horizontalInput; }
+
+BikePerformance BikeController::DerivePerformance(const PlayerBike& bike, int level) const {
+    const float rating = bike.perUpgradeIncrement * static_cast<float>(level);
+    BikePerformance p;
+    p.maxSpeed = ((bike.powerBase + rating) * 0.9f + 84) * 0.4f;
+    p.maxAcceleration = FinalGearRatio * EngineTorqueConstant * mSpeedTorqueCoeff * p.maxSpeed / 140;
+    p.handling = (bike.handlingBase + rating) * 5 + 300;
+    p.braking = ((bike.brakingBase + rating) * 0.55f + 12) * 0.4f;
+    return p;
+}
+
+int BikeController::DigitalSpeed(float speedMs) {
+    return static_cast<int>(std::nearbyint(speedMs * 3.6f));
+}
+
+float BikeController::CurrentGearRatio() const {
+    if (curGear >= 0 && static_cast<size_t>(curGear) < GearRatio.size()) return GearRatio[curGear];
+    return 0;
+}
+
+// ---- lifecycle ----
+
+void BikeController::OnCreate() {
+    isCrashed = false;
+    lastLocalPos = GetTransform().LocalPosition();
+    wheelieState = WheelingState::Charging;
+    oldGasPressed = oldBrakePressed = false;
+    allRenderers.clear();
+    for (engine::MeshRenderer* r : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        allRenderers.emplace_back(r);
+    curSpeed = baseSpeed = startSpeed;
+    quarterWidth = halfWidth * 0.5f;
+    isScrapingLeft = isScrapingRight = false;
+    curRpm = MinEngineRPM;
+    if (!playerBikeProperties) playerBikeProperties = GetComponent<PlayerBikeProperties>();
+    if (GearRatio.size() < 3)
+        engine::Log::Error("rider",
+                           "BikeController on \"{}\" has {} gear ratios; it needs at least one "
+                           "driving gear at index 2 and will not accelerate.",
+                           GetObject().Name(), GearRatio.size());
+}
+
+void BikeController::OnStart() {
+    if (!playerBikeProperties) {
+        engine::Log::Error("rider",
+                           "BikeController on \"{}\" has no PlayerBikeProperties; it keeps the "
+                           "fresh controller's performance.",
+                           GetObject().Name());
+        return;
+    }
+    const PlayerBike& bike = playerBikeProperties->playerBike;
+    const BikePerformance p =
+        DerivePerformance(bike, PrefsManager::GetBikesCurrentUpgradeLevel(bike.bikeIndex));
+    maxSpeed = p.maxSpeed;
+    maxAcceleration = p.maxAcceleration;
+    handling = p.handling;
+    braking = p.braking;
+}
+
+void BikeController::OnFrame() {
+    const float dt = engine::Time::DeltaTime();
+    const float h = MobileInputHandler::horizontalInput;
+    const bool gas = MobileInputHandler::gasPressed;
+    const bool brake = MobileInputHandler::brakePressed;
+
+    if (RunOver(dt)) return;
+    GetTransform().SetLocalPosition(lastLocalPos);
+    isScrapingLeft = isScrapingRight = false;
+    const float x = GetPosition().x;
+    if (!canPlayHit && x < rightEnvLimit - 2 * halfWidth && x > leftEnvLimit + 2 * halfWidth)
+        canPlayHit = true;
+    if (RoadEdges(h)) return;
+    curTiltEffectOnSpeed = 1 - std::min(curSpeed * 0.005f * 2.5f, 1.0f) * std::fabs(h);
+    UpdateSpeed(gas, brake, dt);
+    GearLogic();
+    UpdateEngine(gas, dt);
+    UpdateHitTimer(dt);
+    Lean(h, dt);
+    Move(dt);
+    lastLocalPos = GetTransform().LocalPosition();
+    UpdateWheelie(dt);
+    Orient();
+    TurnHandlebar(h, dt);
+    if (curSpeed < stallSpeed) {
+        isCrashed = true;
+        ResetBike();
+    }
+    UpdateIndicators();
+    UpdateSoundState(gas, brake);
+    TrafficRider& rider = TrafficRunLink::Rider();
+    rider.curSpeed = curSpeed;
+    rider.baseSpeed = baseSpeed;
+}
+
+void BikeController::OnPhysicsStep() {
+    if (*Krel_GamePlayHandler::gameState == GameState::Finished) return;
+    const bool gas = MobileInputHandler::gasPressed;
+    const bool brake = MobileInputHandler::brakePressed;
+    if (gas != oldGasPressed && rightHandAnimator) rightHandAnimator->SetBool("throttle", gas);
+    if (brake != oldBrakePressed && brake && rightHandAnimator) rightHandAnimator->SetTrigger("brake");
+    oldGasPressed = gas;
+    oldBrakePressed = brake;
+    UpdateLane();
+}
+
+// ---- frame steps ----
+
+bool BikeController::RunOver(float dt) {
+    if (*Krel_GamePlayHandler::gameState != GameState::Finished) return false;
+    if (isCrashed) {
+        curRpm = std::max(MinEngineRPM, curRpm - 10000 * dt);
+        return true;
+    }
+    EndWheeling();
+    return false;
+}
+
+bool BikeController::RoadEdges(float h) {
+    engine::Transform& t = GetTransform();
+    const glm::vec3 p = t.Position();
+    const bool right = p.x > rightEnvLimit - quarterWidth;
+    const bool left = !right && p.x < leftEnvLimit + quarterWidth;
+    if (right || left) {
+        if (curSpeed > 0.5f * maxSpeed) {
+            Crash();
+            return true;
+        }
+        EndWheeling();
+        t.SetPosition({right ? rightEnvLimit - quarterWidth : leftEnvLimit + quarterWidth, 0, p.z});
+        TakeEdgeImpact();
+        isScrapingRight = right && h > 0;
+        isScrapingLeft = left && h < 0;
+    }
+    if (isScrapingLeft || isScrapingRight) GameplayHooks::Call(GameplayHooks::Calls().playScrape);
+    return false;
+}
+
+void BikeController::TakeEdgeImpact() {
+    if (!canPlayHit) return;
+    GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
+    canPlayHit = false;
+    curSpeed = std::max(baseSpeed, curSpeed - edgeImpactLoss);
+}
+
+void BikeController::UpdateSpeed(bool gas, bool brake, float dt) {
+    const bool wheeling = wheelieState == WheelingState::Wheeling;
+    if (brake && curSpeed > baseSpeed) {
+        vertical = -1;
+        curSpeed = std::max(baseSpeed, curSpeed - braking * dt * (wheeling ? 0.1f : 1.0f));
+    } else if (gas && !changingGear && canPlayHit && !hasHitVehicle) {
+        const float push = mEngineProducedTorque * CurrentGearRatio() * maxAcceleration * dt *
+                           curTiltEffectOnSpeed * (wheeling ? 2.5f : 1.0f);
+        curSpeed += (1 - 0.7f * curSpeed / maxSpeed) * push;
+        curSpeed = std::min(curSpeed, maxSpeed);
+        vertical = 1;
+    } else {
+        vertical = 0;
+    }
+    if (curSpeed > baseSpeed && !changingGear) curSpeed = std::max(baseSpeed, curSpeed - dragDecel * dt);
+    if (!gas) curSpeed = std::max(baseSpeed, curSpeed - coastDecel * dt);
+}
+
+void BikeController::GearShifting(int requested) {
+    if (requested < 2 || requested >= static_cast<int>(GearRatio.size())) return;
+    mClutchEffect = true;
+    if (requested == curGear) return;
+    curGear = requested;
+    changingGear = true;
+    if (leftHandAnimator) leftHandAnimator->SetTrigger("activateClutch");
+}
+
+engine::Routine BikeController::ClutchPause() {
+    co_await engine::WaitSeconds{clutchPause};
+    changingGear = false;
+    handlingChangingGear = false;
+}
+
+void BikeController::GearLogic() {
+    if (changingGear) {
+        if (!handlingChangingGear) {
+            handlingChangingGear = true;
+            StartRoutine(ClutchPause());
+        }
+        return;
+    }
+    if (curGear < 2) return;
+    num = GearRpmRatio * FinalGearRatio * GetWheelRotation();
+    if (num <= 10) return;
+    num2 = (MaxEngineRPM - 100) / num;
+    gear = 2;
+    for (int i = static_cast<int>(GearRatio.size()) - 2; i >= 2; --i) {
+        if (GearRatio[i] > num2) {
+            gear = i + 1;
+            break;
+        }
+    }
+    if (gearType == GearType::Auto) GearShifting(gear);
+}
+
+void BikeController::UpdateEngine(bool gas, float dt) {
+    if (changingGear) return;
+    const float target = GetWheelRotation() * CurrentGearRatio() * FinalGearRatio * 0.5f;
+    float rpm = target;
+    if (std::fabs(target - mRpmForInternalUsage) >= 1000 || mClutchRpmSmooth || mClutchEffect) {
+        mRpmForInternalUsage += (target - mRpmForInternalUsage) * std::clamp(10 * dt, 0.0f, 1.0f);
+        mClutchRpmSmooth = true;
+        if (std::fabs(target - mRpmForInternalUsage) < 50) mClutchRpmSmooth = mClutchEffect = false;
+        rpm = mRpmForInternalUsage;
+    } else {
+        mRpmForInternalUsage = target;
+    }
+    const bool manual = gearType == GearType::Manual;
+    curRpm = std::clamp(rpm, MinEngineRPM, manual ? MaxEngineRPM - 100 : MaxEngineRPM);
+    mEngineEngineRadDiff = std::clamp(RpmToRds(curRpm - prevRpm), -10.0f, 10.0f);
+    mEngineDampingTorque = (-MinEngineRPM < curRpm && curRpm < MinEngineRPM + 20)
+                               ? 0
+                               : EngineFriction * (1 + RpmToRds(curRpm));
+    mEngineInertialTorque = 30 * mEngineEngineRadDiff;
+    float throttle = gas ? 1.0f : 0.0f;
+    if (changingGear || curRpm > MaxEngineRPM - (manual ? 105 : 5)) throttle = 0;
+    mEngineProducedTorque =
+        throttle * (MaxEngineTorque + mEngineDampingTorque) - mEngineDampingTorque - mEngineInertialTorque;
+    prevRpm = curRpm;
+}
+
+void BikeController::UpdateHitTimer(float dt) {
+    if (!hasHitVehicle) return;
+    vehicleHitTimer += dt;
+    if (vehicleHitTimer > 0.5f) {
+        hasHitVehicle = false;
+        vehicleHitTimer = 0;
+    }
+}
+
+void BikeController::Lean(float h, float dt) {
+    const float wheelie = wheelieState == WheelingState::Wheeling ? 1.8f : 1.0f;
+    const float target = (handling * 0.002f + (curSpeed - 15) * 0.1f + 10) * h * wheelie;
+    curMotorRotation = Lerp(curMotorRotation, target, motorRotationDamping * dt);
+    if (hasHitVehicle && vehicleHitLocation == BikeHitPosition::Left)
+        curMotorRotation = std::min(curMotorRotation, 0.0f);
+    if (hasHitVehicle && vehicleHitLocation == BikeHitPosition::Right)
+        curMotorRotation = std::max(curMotorRotation, 0.0f);
+}
+
+void BikeController::Move(float dt) {
+    engine::Transform& t = GetTransform();
+    curStrafe = curMotorRotation * 0.8f * dt;
+    glm::vec3 p = t.Position() + glm::vec3(curStrafe, 0, curSpeed * dt);
+    p.x = std::clamp(p.x, leftEnvLimit - 1, rightEnvLimit + 1);
+    p.y = 0;
+    t.SetPosition(p);
+}
+
+void BikeController::Orient() {
+    GetTransform().SetEulerAngles({-curWheelieValue, 0, -0.8f * curMotorRotation});
+}
+
+void BikeController::TurnHandlebar(float h, float dt) {
+    handleRotateAmount = Lerp(handleRotateAmount, 10 * h, 10 * dt);
+    if (!handleWheelTrans) return;
+    handleWheelTrans->GetTransform().SetLocalEulerAngles(
+        rotateHandleAroundZ ? glm::vec3(0, 0, handleRotateAmount) : glm::vec3(0, handleRotateAmount, 0));
+}
+
+void BikeController::UpdateIndicators() {
+    if (hasAnalogSpeedIndicator && analogSpeedIndicator) {
+        speedValue = curSpeed * 3.6f * (isAnalogSpeedIndicatorMph ? 0.621371f : 1.0f);
+        speedRatio = speedValue / maxAnalogSpeedIndicatorValue;
+        speedAngle = analogSpeedIndicatorAngleAtZero +
+                     (analogSpeedIndicatorAngleAtMax - analogSpeedIndicatorAngleAtZero) *
+                         std::clamp(speedRatio, 0.0f, 1.0f);
+        analogSpeedIndicator->GetTransform().SetLocalEulerAngles({0, speedAngle, 0});
+    }
+    if (hasAnalogRpmIndicator && analogRpmIndicator) {
+        const float angle = analogRpmIndicatorAngleAtZero +
+                            curRpm * (analogRpmIndicatorAngleAtMax - analogRpmIndicatorAngleAtZero) /
+                                maxAnalogRpmIndicatorValue;
+        analogRpmIndicator->GetTransform().SetLocalEulerAngles({0, angle, 0});
+    }
+    // fmt::format_int keeps the digits on the stack; Text only re-lays out when they change.
+    if (hasDigitalSpeedIndicator && digitalSpeedIndicatorText)
+        digitalSpeedIndicatorText->SetText(fmt::format_int(DigitalSpeed(curSpeed)).c_str());
+    if (hasDigitalRpmIndicator && digitalRpmIndicatorText)
+        digitalRpmIndicatorText->SetText(fmt::format_int(static_cast<int>(curRpm)).c_str());
+}
+
+void BikeController::UpdateSoundState(bool gas, bool brake) {
+    if (gas && !brake) {
+        if (currentSoundState != SoundState::Accelerating) {
+            GameplayHooks::Call(GameplayHooks::Calls().playBikeUpShifting);
+            currentSoundState = SoundState::Accelerating;
+        }
+    } else if (currentSoundState != SoundState::Idle) {
+        GameplayHooks::Call(GameplayHooks::Calls().playBikeIdle);
+        currentSoundState = SoundState::Idle;
+    }
+}
+
+void BikeController::UpdateLane() {
+    xPos = GetPosition().x;
+    laneId = (xPos >= 3.5f || xPos < -3.5f) ? 1 : 0;
+    isOnOppositeLane = xPos < 0;
+}
+
+// ---- wheelie ----
+
+void BikeController::StartWheeling() {
+    if (wheelieState != WheelingState::Charged || !canPlayHit) return;
+    wheelieState = WheelingState::Preparing;
+    StartRoutine(PrepareWheelie());
+}
+
+engine::Routine BikeController::PrepareWheelie() {
+    float elapsed = 0;
+    while (wheelieState == WheelingState::Preparing) {
+        elapsed += engine::Time::DeltaTime();
+        if (elapsed > 0.6f) {
+            wheelieState = WheelingState::Wheeling;
+            isWheelingRight = curStrafe > 0;
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void BikeController::EndWheeling() {
+    if (wheelieState == WheelingState::Preparing) {
+        wheelieState = WheelingState::Charged;
+    } else if (wheelieState == WheelingState::Wheeling) {
+        wheelieState = WheelingState::Charging;
+        curWheelieCharge = 0;
+    }
+}
+
+void BikeController::UpdateWheelie(float dt) {
+    if (wheelieState == WheelingState::Wheeling) {
+        elapsedWheelieFallTime = 0;
+        curWheelieValue += (36 - curWheelieValue) * std::clamp(5 * dt, 0.0f, 1.0f);
+        curWheelieCharge -= 0.12f * dt;
+        if (curWheelieCharge <= 0) {
+            curWheelieCharge = 0;
+            wheelieState = WheelingState::Charging;
+        }
+        return;
+    }
+    elapsedWheelieFallTime += dt;
+    if (curWheelieValue > 0.1f) {
+        curWheelieValue -= 5 * elapsedWheelieFallTime * elapsedWheelieFallTime;
+        if (curWheelieValue <= 0.101f) {
+            curWheelieValue = 0;
+            GameplayHooks::Call(GameplayHooks::Calls().playWheelieEnd);
+        }
+    }
+    if (wheelieState == WheelingState::Charging) {
+        curWheelieCharge += 0.05f * dt;
+        if (curWheelieCharge >= 1) {
+            curWheelieCharge = 1;
+            wheelieState = WheelingState::Charged;
+        }
+    }
+}
+
+// ---- crash and stall ----
+
+void BikeController::Crash() {
+    if (isCrashed && *Krel_GamePlayHandler::gameState == GameState::Finished) return;
+    isCrashed = true;
+    EndWheeling();
+    Krel_GamePlayHandler::gameState = GameState::Finished;
+    for (auto& r : allRenderers)
+        if (r) r->SetEnabled(false);
+    GameplayHooks::Call(GameplayHooks::Calls().onBikeCrashed);
+}
+
+void BikeController::ResetBike() {
+    EndWheeling();
+    curWheelieValue = 0;
+    curSpeed = baseSpeed;
+    curGear = 2;
+    curRpm = MinEngineRPM;
+    mEngineInertialTorque = mEngineDampingTorque = mEngineEngineRadDiff = 0;
+    mEngineProducedTorque = mRpmForInternalUsage = 0;
+    isCrashed = false;
+}
+
+}  // namespace game
