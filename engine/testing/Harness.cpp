@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInputSystem.h"
 
@@ -49,7 +50,9 @@ void Harness::CreateSubsystems() {
     prefs = PrefStore::InMemory();
     Prefs::SetStore(prefs.get());
 
-    // value animations (tweens) go here: after the frame's callbacks, before sound and drawing
+    // value animations: after the frame's callbacks, before sound and drawing
+    tweens = std::make_unique<TweenSystem>();
+    world->AddSubsystem(*tweens);
 
     audio = std::make_unique<AudioSystem>(settings.audioOutput ? settings.audioOutput()
                                                                : std::make_unique<NullAudioBackend>());

@@ -30,6 +30,7 @@ class NullRenderBackend;
 class PhysicsWorld;
 class UiInputSystem;
 class PrefStore;
+class TweenSystem;
 
 class Harness {
 public:
@@ -59,6 +60,7 @@ public:
     NullRenderBackend& GetRender() { return *render; }
     /// The in-memory preference store that Prefs reads and writes during this harness' life.
     PrefStore& GetPrefs() { return *prefs; }
+    TweenSystem& GetTweens() { return *tweens; }
     float FrameStep() const { return settings.frameStep; }
 
     // ---- Scenes and stepping ----
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<NullRenderBackend> render;
+    std::unique_ptr<TweenSystem> tweens;
     std::unique_ptr<World> world;
 };
 
