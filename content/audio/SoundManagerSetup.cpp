@@ -1,0 +1,66 @@
+#include "content/audio/SoundManagerSetup.h"
+
+#include "content/audio/GameClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "game/audio/SoundManager.h"
+
+namespace content {
+
+namespace {
+// Levels chosen so the music sits under the cues and the engine under both.
+struct SourceSettings {
+    const char* name;
+    float volume;
+    bool loop;
+};
+constexpr SourceSettings kMusic{"Music", 0.45f, true};
+constexpr SourceSettings kEffects{"Effects", 0.9f, false};
+constexpr SourceSettings kBike{"Bike", 0.55f, true};
+constexpr SourceSettings kCamFlash{"CamFlash", 0.8f, false};
+constexpr SourceSettings kTicking{"Ticking", 0.5f, false};
+constexpr SourceSettings kHorn{"Horn", 1.0f, false};
+constexpr SourceSettings kScrape{"Scrape", 0.7f, false};
+
+engine::AudioSource& AddSource(engine::SceneObject& parent, const SourceSettings& s) {
+    engine::SceneObject& o = parent.GetWorld().CreateObject(s.name, &parent);
+    auto& source = o.AddComponent<engine::AudioSource>();
+    source.SetPlayOnEnable(false);
+    source.SetVolume(s.volume);
+    source.SetLoop(s.loop);
+    source.SetSpatialBlend(0.0f);
+    return source;
+}
+}  // namespace
+
+game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
+    engine::SceneObject& root = world.CreateObject("SoundManager");
+    auto& m = root.AddComponent<game::SoundManager>();
+    m.musicSource = AddSource(root, kMusic);
+    m.effectsSource = AddSource(root, kEffects);
+    m.bikeSource = AddSource(root, kBike);
+    m.camFlashSource = AddSource(root, kCamFlash);
+    m.tickingSource = AddSource(root, kTicking);
+    m.hornSource = AddSource(root, kHorn);
+    m.bikeScrapeSource = AddSource(root, kScrape);
+
+    m.bgMusic = GameClips::Get(GameClip::Music);
+    m.buttonClick = GameClips::Get(GameClip::ButtonTap);
+    m.policeLevelFail = GameClips::Get(GameClip::PoliceFail);
+    m.missionComplete = GameClips::Get(GameClip::MissionComplete);
+    m.speedCamFlash = GameClips::Get(GameClip::CameraFlash);
+    m.ticking = GameClips::Get(GameClip::Ticking);
+    m.countdown = GameClips::Get(GameClip::Countdown);
+    m.radio = GameClips::Get(GameClip::Radio);
+    m.crash = GameClips::Get(GameClip::Crash);
+    m.cashCount = GameClips::Get(GameClip::CashCount);
+    m.carSlowHit = GameClips::Get(GameClip::SlowHit);
+    m.coinAttract = GameClips::Get(GameClip::CoinsAttract);
+    m.bikeIdle = GameClips::Get(GameClip::EngineIdle);
+    m.bikeUpShifting = GameClips::Get(GameClip::EngineUpShift);
+    m.bikeLoop = GameClips::Get(GameClip::EngineRunning);
+    m.hornClips = GameClips::Horns();
+    return m;
+}
+
+}  // namespace content

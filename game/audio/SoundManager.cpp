@@ -1,0 +1,228 @@
+#include "game/audio/SoundManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "engine/storage/Prefs.h"
+
+#include <algorithm>
+#include <cmath>
+
+// [SECTION] instance, preferences and sources
+// [SECTION] music
+// [SECTION] cues
+// [SECTION] ticking
+// [SECTION] rider engine
+
+namespace game {
+
+namespace {
+engine::StaticValue<engine::Ref<SoundManager>> instance;
+
+constexpr int kGameplayScene = 2;             // build index
+constexpr float kTickingStartDelay = 5.0f;    // s of game time
+constexpr float kHornChanceAbove = 0.7f;      // a draw in [0, 1] above this plays a horn
+constexpr float kHornMaxVolume = 0.5f;
+
+constexpr const char* kSlotNames[] = {"musicSource",  "effectsSource", "bikeSource",
+                                      "camFlashSource", "tickingSource", "hornSource",
+                                      "bikeScrapeSource"};
+}  // namespace
+
+// ---------------------------------------------------------------- [SECTION] instance, preferences and sources
+
+SoundManager* SoundManager::Instance() { return instance->Get(); }
+
+void SoundManager::OnCreate() {
+    if (!*instance) instance = engine::Ref<SoundManager>(this);
+}
+
+void SoundManager::OnStart() { PlayMusic(); }
+
+void SoundManager::OnDestroy() { CancelShift(); }
+
+bool SoundManager::SoundOn() const { return engine::Prefs::GetInt("sound", 1) != 0; }
+bool SoundManager::MusicOn() const { return engine::Prefs::GetInt("music", 1) != 0; }
+
+engine::AudioSource* SoundManager::Source(SourceSlot slot) {
+    engine::Ref<engine::AudioSource>* refs[] = {&musicSource,  &effectsSource,  &bikeSource,
+                                               &camFlashSource, &tickingSource, &hornSource,
+                                               &bikeScrapeSource};
+    engine::AudioSource* source = refs[slot]->Get();
+    unsigned bit = 1u << slot;
+    if (!source && !(warnedMissing & bit)) {
+        engine::Log::Warning("audio", "SoundManager on '{}' has no {}; assign it in the scene.",
+                             GetObject().Name(), kSlotNames[slot]);
+        warnedMissing |= bit;
+    }
+    return source;
+}
+
+void SoundManager::OneShot(SourceSlot slot, const engine::ClipPtr& clip) {
+    if (engine::AudioSource* source = Source(slot)) source->PlayOneShot(clip);
+}
+
+// ---------------------------------------------------------------- [SECTION] music
+
+void SoundManager::PlayMusic() {
+    if (!MusicOn() || GetWorld().Scenes().ActiveSceneIndex() == kGameplayScene) return;
+    PlayMusicGameplay();
+}
+
+void SoundManager::PlayMusicGameplay() {
+    if (!MusicOn()) return;
+    if (engine::AudioSource* music = Source(Music)) {
+        music->SetClip(bgMusic);
+        music->Play();
+    }
+}
+
+void SoundManager::StopMusic() {
+    if (engine::AudioSource* music = Source(Music)) music->Stop();
+}
+
+void SoundManager::MuteUnMuteMusic(bool state) {
+    if (engine::AudioSource* music = Source(Music)) music->SetMute(state);
+}
+
+void SoundManager::MuteUnMuteVolume(bool state) {
+    if (engine::AudioSource* effects = Source(Effects)) effects->SetMute(state);
+}
+
+// ---------------------------------------------------------------- [SECTION] cues
+
+void SoundManager::PlayButtonTapSound() {
+    if (SoundOn()) OneShot(Effects, buttonClick);
+}
+void SoundManager::PlayPolicePursuitFailed() {
+    if (SoundOn()) OneShot(Effects, policeLevelFail);
+}
+void SoundManager::PlayMissionComplete() {
+    if (SoundOn()) OneShot(Effects, missionComplete);
+}
+void SoundManager::PlayCamFlash() {
+    if (SoundOn()) OneShot(CamFlash, speedCamFlash);
+}
+void SoundManager::PlayRadio() {
+    if (SoundOn()) OneShot(CamFlash, radio);
+}
+void SoundManager::PlayCashCount() {
+    if (SoundOn()) OneShot(Effects, cashCount);
+}
+void SoundManager::PlayCoinsAttract() { OneShot(Effects, coinAttract); }
+void SoundManager::PlayCountDown() {
+    if (SoundOn()) OneShot(Effects, countdown);
+}
+void SoundManager::PlayCrash() {
+    if (SoundOn()) OneShot(Effects, crash);
+}
+
+void SoundManager::PlaySlowHit() {
+    if (!SoundOn()) return;
+    OneShot(Scrape, carSlowHit);
+    engine::Log::Info("audio", "PlayCarImpact");
+}
+
+void SoundManager::PlayScrape() {
+    if (SoundOn()) OneShot(Scrape, carSlowHit);
+}
+
+void SoundManager::StopMetalScrapeLoop() { engine::Log::Info("audio", "StopMetalScrapeLoop"); }
+void SoundManager::PlayWheelieEnd() { engine::Log::Info("audio", "PlayWheelieEnd"); }
+
+void SoundManager::PlayHorn() {
+    if (!SoundOn() || !(engine::Random::Value() > kHornChanceAbove)) return;
+    engine::AudioSource* horn = Source(Horn);
+    if (!horn) return;
+    horn->SetVolume(engine::Random::Range(0.0f, kHornMaxVolume));
+    if (hornClips.empty()) {
+        engine::Log::Warning("audio", "SoundManager on '{}' has no horn clips; assign hornClips.",
+                             GetObject().Name());
+        return;
+    }
+    horn->PlayOneShot(hornClips[size_t(engine::Random::Range(0, int(hornClips.size())))]);
+}
+
+// ---------------------------------------------------------------- [SECTION] ticking
+
+void SoundManager::StartTicking() {
+    if (!SoundOn()) return;
+    ++carsTurning;
+    engine::AudioSource* source = Source(Ticking);
+    if (source && !source->IsPlaying() && !tickingDelayRoutine.IsRunning())
+        tickingDelayRoutine = StartRoutine(StartTickingAfterDelay(kTickingStartDelay));
+}
+
+engine::Routine SoundManager::StartTickingAfterDelay(float delay) {
+    co_await engine::WaitSeconds{delay};
+    engine::AudioSource* source = Source(Ticking);
+    if (carsTurning > 0 && source && !source->IsPlaying()) {
+        source->SetClip(ticking);
+        source->Play();
+    }
+    tickingDelayRoutine = {};
+}
+
+void SoundManager::StopTicking() {
+    int before = carsTurning;
+    carsTurning = std::max(before - 1, 0);
+    engine::AudioSource* source = tickingSource.Get();
+    if (before <= 1 && source && source->IsPlaying()) source->Stop();
+}
+
+// ---------------------------------------------------------------- [SECTION] rider engine
+
+void SoundManager::PlayBikeIdle() {
+    if (!SoundOn()) return;
+    CancelShift();
+    engine::AudioSource* bike = Source(Bike);
+    if (!bike || (bike->IsPlaying() && bike->Clip() == bikeIdle)) return;
+    bike->Stop();
+    bike->SetClip(bikeIdle);
+    bike->SetLoop(true);
+    bike->Play();
+}
+
+void SoundManager::PlayBikeUpShifting() {
+    if (!SoundOn()) return;
+    CancelShift();
+    shiftToken.emplace();
+    engine::AudioSource* bike = Source(Bike);
+    if (!bike || !bikeUpShifting || !bikeLoop) return;
+    bike->Stop();
+    bike->SetClip(bikeUpShifting);
+    bike->SetLoop(false);
+    bike->Play();
+    // nearbyint rounds halves to even in the default rounding mode
+    delayMs = int(std::nearbyint(double(bikeUpShifting->Length()) * 1000.0));
+    WaitForShift(engine::Ref<SoundManager>(this), shiftToken->Token(), delayMs);
+}
+
+engine::Task SoundManager::WaitForShift(engine::Ref<SoundManager> self,
+                                        engine::CancellationToken token, int milliseconds) {
+    if (!co_await engine::Delay{milliseconds, token}) co_return;  // a newer request came first
+    if (SoundManager* manager = self.Get()) manager->ShiftWaitEnded();
+}
+
+void SoundManager::ShiftWaitEnded() {
+    if (!shiftToken || shiftToken->IsCancelled()) return;
+    engine::AudioSource* bike = bikeSource.Get();
+    if (!bike) return;
+    bike->SetClip(bikeLoop);
+    bike->SetLoop(true);
+    bike->Play();
+}
+
+void SoundManager::CancelShift() {
+    if (!shiftToken) return;
+    shiftToken->Cancel();
+    shiftToken.reset();
+}
+
+void SoundManager::StopBikeSound() {
+    if (engine::AudioSource* bike = Source(Bike)) bike->Stop();
+}
+
+}  // namespace game
