@@ -1,8 +1,8 @@
 // Time to synthesize the game's clips: each one alone, and all of them as a cold start would.
 
-#include "content/audio/GameClips.h"
-
 #include <benchmark/benchmark.h>
+
+#include "content/audio/GameClips.h"
 
 namespace {
 
@@ -11,7 +11,9 @@ void SynthesizeOne(benchmark::State& state) {
     state.SetLabel(content::GameClips::Name(clip));
     for (auto _ : state) benchmark::DoNotOptimize(content::GameClips::Synthesize(clip));
 }
-BENCHMARK(SynthesizeOne)->DenseRange(0, int(content::GameClip::Count) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SynthesizeOne)
+    ->DenseRange(0, int(content::GameClip::Count) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void SynthesizeAll(benchmark::State& state) {
     for (auto _ : state)

@@ -246,8 +246,8 @@ void Krel_TrafficCar::StepLaneChange() {
     changingLines = step.state.changingLines;
     signalsOn = step.state.signalsOn;
     if (step.steeringYawDegrees) steeringAngle = YawDegrees(*step.steeringYawDegrees);
-    // the indicator tick belongs to the sound manager, which plays it for the rider's own
-    // indicators too; traffic only asks for it while a change is under way
+    if (step.ticking && TrafficRunLink::Calls().startTicking)
+        TrafficRunLink::Calls().startTicking();
 }
 
 void Krel_TrafficCar::OnFrame() {
