@@ -1,0 +1,647 @@
+// The interface pass.
+//
+// [SECTIONS]
+//   Shaders and vertex format
+//   Sprite textures
+//   Text layout (UTF-8, wrapping, alignment) cached per Text
+//   Emitting images (simple, filled, radial) and particles
+//   The tree walk (canvas order, groups, masks, pressed buttons)
+//   Batches and GL submission
+
+#include "engine/backends/sdl_gl/UiPainter.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backends/sdl_gl/UiGlyphAtlas.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiParticleEmitter.h"
+#include "engine/ui/UiRaycaster.h"
+
+namespace engine {
+
+namespace {
+
+// ---- Shaders and vertex format ----
+
+struct Vertex {
+    float x, y;  // pixels, origin bottom left
+    float u, v;
+    uint8_t r, g, b, a;
+    float glyph;  // 1 samples the glyph atlas's coverage, 0 the sprite's colour
+};
+
+const char* vertexSource = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGlyph;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vGlyph;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vGlyph = aGlyph;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* fragmentSource = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vGlyph;
+uniform sampler2D uSprite;
+uniform sampler2D uGlyphs;
+out vec4 outColor;
+void main() {
+    if (vGlyph > 0.5)
+        outColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
+    else
+        outColor = texture(uSprite, vUv) * vColor;
+}
+)";
+
+GLuint CompileShader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("ui", "The interface shader did not compile: {}", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+struct Batch {
+    GLuint texture;
+    int first, count;    // vertices
+    glm::ivec4 scissor;  // x, y, width, height in pixels
+};
+
+struct TextCache {
+    uint64_t version = 0;
+    uint64_t generation = 0;
+    int pixelSize = 0;
+    glm::vec2 size{0.0f};
+    uint64_t usedFrame = 0;
+    struct Quad {
+        glm::vec2 min, max;      // element units, relative to the rectangle's lower left
+        glm::vec2 uvMin, uvMax;  // uvMin is the glyph's top left in the atlas
+    };
+    std::vector<Quad> quads;
+};
+
+struct SpriteTexture {
+    GLuint texture = 0;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+};
+
+// Next code point of a UTF-8 string; malformed bytes read as U+FFFD.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i++);
+    if (c < 0x80) return c;
+    int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
+    if (extra < 0 || i + extra > s.size()) return 0xfffd;
+    char32_t cp = c & (0x3f >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if ((byte(i) & 0xc0) != 0x80) return 0xfffd;
+        cp = (cp << 6) | (byte(i++) & 0x3f);
+    }
+    return cp;
+}
+
+glm::u8vec4 ToBytes(glm::vec4 c) {
+    c = glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f;
+    return glm::u8vec4(c);
+}
+
+}  // namespace
+
+struct UiPainter::Impl {
+    bool initialized = false;
+    bool failed = false;
+    GLuint program = 0, vao = 0, vbo = 0, white = 0;
+    GLint screenUniform = -1;
+    size_t vboCapacity = 0;
+    UiGlyphAtlas atlas;
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+    std::vector<Canvas*> canvases;
+    std::unordered_map<std::string, SpriteTexture> sprites;
+    std::unordered_map<uint64_t, TextCache> texts;
+    glm::ivec4 screenScissor{0};
+    glm::ivec4 scissor{0};
+    float canvasScale = 1;  // pixels per canvas unit of the canvas being drawn
+    uint64_t frame = 0;
+    int drawCalls = 0, quads = 0, layouts = 0;
+
+    ~Impl() {
+        for (auto& [name, s] : sprites) glDeleteTextures(1, &s.texture);
+        if (white) glDeleteTextures(1, &white);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (program) glDeleteProgram(program);
+    }
+
+    bool Initialize();
+    GLuint SpriteTextureFor(const std::string& name, glm::ivec2* size);
+    const TextCache& Layout(const Text& text, glm::vec2 size);
+    void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, bool glyph);
+    void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
+                 GLuint texture, bool glyph);
+    void DrawImage(const Image& image, const UiRect& rect, const UiMapping& mapping,
+                   glm::vec4 color);
+    void DrawRadial(const Image& image, const UiRect& rect, const UiMapping& mapping, glm::u8vec4 c,
+                    GLuint tex);
+    void DrawText(const Text& text, const UiRect& rect, const UiMapping& mapping, glm::vec4 color);
+    void DrawParticles(const UiParticleEmitter& emitter, float alpha);
+    void Visit(SceneObject& object, Canvas& canvas, const UiRect& parentRect,
+               const UiMapping& parentMapping, glm::ivec4 clip, float alpha);
+    void Submit(int width, int height);
+    void PruneTexts();
+};
+
+// ---- Setup ----
+
+bool UiPainter::Impl::Initialize() {
+    initialized = true;
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) return false;
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error("ui", "The interface shader did not link; the interface will not be drawn.");
+        return false;
+    }
+    glUseProgram(program);
+    screenUniform = glGetUniformLocation(program, "uScreen");
+    glUniform1i(glGetUniformLocation(program, "uSprite"), 0);
+    glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
+
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, glyph)));
+    glBindVertexArray(0);
+
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    vertices.reserve(6 * 2048);
+    batches.reserve(64);
+    canvases.reserve(8);
+    return true;
+}
+
+// ---- Sprite textures ----
+
+GLuint UiPainter::Impl::SpriteTextureFor(const std::string& name, glm::ivec2* size) {
+    if (size) *size = {1, 1};
+    if (name.empty()) return white;
+    auto it = sprites.find(name);
+    const SpritePicture* picture = nullptr;
+    if (it == sprites.end() ||
+        (picture = Sprites::Find(name), picture && picture->version != it->second.version)) {
+        if (!picture) picture = Sprites::Find(name);
+        if (!picture) {
+            Log::Warning("ui", "No sprite is named '{}'; the image draws its colour instead.",
+                         name);
+            it = sprites.emplace(name, SpriteTexture{white, 0, 1, 1})
+                     .first;  // asked once, not every frame
+            return white;
+        }
+        SpriteTexture& s = sprites[name];
+        if (!s.texture || s.texture == white) glGenTextures(1, &s.texture);
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture->rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        s.version = picture->version;
+        s.width = picture->width;
+        s.height = picture->height;
+        it = sprites.find(name);
+    }
+    if (size) *size = {it->second.width, it->second.height};
+    return it->second.texture;
+}
+
+// ---- Text layout ----
+
+// Lays the string out in the element's own units, relative to its rectangle's lower left. The
+// glyphs are rendered at the text's size in pixels on this canvas (so they stay sharp at any
+// resolution); a scale animation on the element scales the quads, not the glyphs.
+const TextCache& UiPainter::Impl::Layout(const Text& text, glm::vec2 size) {
+    TextCache& cache = texts[text.InstanceId()];
+    cache.usedFrame = frame;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.FontSize() * canvasScale)));
+    if (cache.version == text.Version() && cache.pixelSize == pixelSize && cache.size == size &&
+        cache.generation == atlas.Generation())
+        return cache;
+    ++layouts;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint64_t generation = atlas.Generation();
+        cache.quads.clear();
+        const float toUnits = 1.0f / canvasScale;
+        const UiFaceMetrics metrics = atlas.Metrics(text.Bold(), pixelSize);
+        const std::string& s = text.GetText();
+        // Lines: [start quad, end quad) with their width; words break at spaces when wrapping.
+        struct Line {
+            size_t first, last;
+            float width;
+        };
+        std::vector<Line> lines;
+        float pen = 0, lineWidth = 0;
+        size_t lineStart = 0, wordStart = 0;
+        float penAtWord = 0, widthBeforeWord = 0;
+        const float maxWidth = size.x / toUnits;
+        for (size_t i = 0; i < s.size();) {
+            const char32_t cp = NextCodePoint(s, i);
+            if (cp == '\n') {
+                lines.push_back({lineStart, cache.quads.size(), lineWidth});
+                lineStart = wordStart = cache.quads.size();
+                pen = lineWidth = penAtWord = 0;
+                continue;
+            }
+            const UiGlyph* g = atlas.Get(text.Bold(), pixelSize, cp);
+            if (!g) continue;
+            if (cp == ' ') {
+                wordStart = cache.quads.size();
+                penAtWord = pen + g->advance;
+                widthBeforeWord = lineWidth;
+            } else if (text.Wrap() && pen + g->advance > maxWidth && wordStart > lineStart) {
+                // move the current word to a new line
+                lines.push_back({lineStart, wordStart, widthBeforeWord});
+                const float shift = penAtWord;
+                lineWidth -= shift;
+                for (size_t k = wordStart; k < cache.quads.size(); ++k) {
+                    cache.quads[k].min.x -= shift;
+                    cache.quads[k].max.x -= shift;
+                }
+                pen -= shift;
+                lineStart = wordStart;
+                penAtWord = 0;
+            }
+            TextCache::Quad q;
+            q.min = {pen + g->bearingX, float(g->bearingY - g->height)};
+            q.max = {pen + g->bearingX + g->width, float(g->bearingY)};
+            q.uvMin = {g->u0, g->v0};
+            q.uvMax = {g->u1, g->v1};
+            pen += g->advance;
+            if (cp != ' ') lineWidth = pen;
+            if (g->width > 0 && g->height > 0) cache.quads.push_back(q);
+            // Spaces leave no quad: a line's width is measured to its last visible glyph.
+            if (cp == ' ') wordStart = cache.quads.size();
+        }
+        lines.push_back({lineStart, cache.quads.size(), lineWidth});
+        if (atlas.Generation() != generation) continue;  // the atlas started over mid-way
+
+        // Alignment: each line horizontally, the block of lines vertically.
+        const int anchor = static_cast<int>(text.Alignment());
+        const int column = anchor % 3,
+                  row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+        // Upper: the first line's ascender touches the top. Middle: the capitals of the block are
+        // centred (the ascender leaves room for accents, which would make texts sit low). Lower:
+        // the last line's descenders touch the bottom.
+        const float heightPx = size.y / toUnits, widthPx = size.x / toUnits;
+        const float capHeight = 0.73f * pixelSize, descent = metrics.lineHeight - metrics.ascender;
+        const float below = metrics.lineHeight * (lines.size() - 1);  // first baseline to last
+        float firstBaseline = heightPx - metrics.ascender;
+        if (row == 1) firstBaseline = (heightPx - capHeight + below) * 0.5f;
+        if (row == 2) firstBaseline = descent + below;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const float baseline = firstBaseline - metrics.lineHeight * l;
+            float left = 0;
+            if (column == 1) left = (widthPx - lines[l].width) * 0.5f;
+            if (column == 2) left = widthPx - lines[l].width;
+            for (size_t k = lines[l].first; k < lines[l].last; ++k) {
+                auto& q = cache.quads[k];
+                q.min = (q.min + glm::vec2(left, baseline)) * toUnits;
+                q.max = (q.max + glm::vec2(left, baseline)) * toUnits;
+            }
+        }
+        break;
+    }
+    cache.version = text.Version();
+    cache.pixelSize = pixelSize;
+    cache.size = size;
+    cache.generation = atlas.Generation();
+    return cache;
+}
+
+void UiPainter::Impl::PruneTexts() {
+    // Texts that were not drawn for a few seconds (destroyed, hidden) give their layout back.
+    if (frame % 600 != 0) return;
+    std::erase_if(texts,
+                  [this](const auto& entry) { return frame - entry.second.usedFrame > 600; });
+}
+
+// ---- Emitting ----
+
+void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture,
+                                bool glyph) {
+    // A new batch when the sprite texture or the scissor changes; glyphs use the atlas on their
+    // own unit, so texts join the batch of whatever sprite is bound.
+    if (batches.empty() ||
+        (!glyph && batches.back().texture != texture && batches.back().texture != 0) ||
+        batches.back().scissor != scissor) {
+        batches.push_back({glyph ? 0u : texture, static_cast<int>(vertices.size()), 0, scissor});
+    } else if (!glyph && batches.back().texture == 0) {
+        batches.back().texture = texture;
+    }
+    vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w, glyph ? 1.0f : 0.0f});
+    ++batches.back().count;
+}
+
+void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                              glm::u8vec4 c, GLuint texture, bool glyph) {
+    // uvMin is the texture's top left, drawn at the quad's upper left corner
+    const glm::vec2 p[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    const glm::vec2 t[4] = {
+        {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, glyph);
+    ++quads;
+}
+
+void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const UiMapping& mapping,
+                                glm::vec4 color) {
+    glm::ivec2 spriteSize;
+    const GLuint tex = SpriteTextureFor(image.Sprite(), &spriteSize);
+    UiRect rect = rectIn;
+    if (image.preserveAspect && !image.Sprite().empty()) {
+        const float aspect = float(spriteSize.x) / float(spriteSize.y);
+        glm::vec2 size = rect.Size();
+        if (size.x / size.y > aspect)
+            size.x = size.y * aspect;
+        else
+            size.y = size.x / aspect;
+        rect = {rect.Center() - size * 0.5f, rect.Center() + size * 0.5f};
+    }
+    const glm::u8vec4 c = ToBytes(color);
+    glm::vec2 min = rect.min, max = rect.max, uvMin{0.0f}, uvMax{1.0f};
+    if (image.type == ImageType::Filled) {
+        const float f = image.FillAmount();
+        if (f <= 0) return;
+        if (image.fillMethod == FillMethod::Radial360) {
+            if (f < 1.0f) return DrawRadial(image, rect, mapping, c, tex);
+        } else if (image.fillMethod == FillMethod::Horizontal) {
+            if (image.fillOrigin == 1)
+                min.x = max.x - rect.Width() * f, uvMin.x = 1.0f - f;
+            else
+                max.x = min.x + rect.Width() * f, uvMax.x = f;
+        } else {
+            // v runs down the picture: the bottom of the quad is v = 1
+            if (image.fillOrigin == 1)
+                min.y = max.y - rect.Height() * f, uvMax.y = f;
+            else
+                max.y = min.y + rect.Height() * f, uvMin.y = 1.0f - f;
+        }
+    }
+    const UiRect px = mapping.Apply(UiRect{min, max});
+    AddQuad(px.min * canvasScale, px.max * canvasScale, uvMin, uvMax, c, tex, false);
+}
+
+// A radial fill as a fan from the centre, broken at the rectangle's corners so each triangle's
+// outer edge lies on one side of the rectangle and the shape is exact.
+void UiPainter::Impl::DrawRadial(const Image& image, const UiRect& rect, const UiMapping& mapping,
+                                 glm::u8vec4 c, GLuint tex) {
+    constexpr float quarter = 1.5707963f;
+    const float start = std::array<float, 4>{quarter, 0.0f, -quarter,
+                                             2.0f * quarter}[std::clamp(image.fillOrigin, 0, 3)];
+    const float sweep = image.FillAmount() * 4.0f * quarter * (image.fillClockwise ? -1.0f : 1.0f);
+    const glm::vec2 centre = rect.Center(), half = rect.Size() * 0.5f;
+    const auto edge = [&](float a) {
+        const glm::vec2 d{std::cos(a), std::sin(a)};
+        return centre + d / std::max(std::abs(d.x), std::abs(d.y)) * half;
+    };
+    const auto uv = [&](glm::vec2 p) {
+        const glm::vec2 t = (p - rect.min) / rect.Size();
+        return glm::vec2(t.x, 1.0f - t.y);
+    };
+    const auto emit = [&](glm::vec2 p) {
+        AddVertex(mapping.Apply(p) * canvasScale, uv(p), c, tex, false);
+    };
+    float angles[8];
+    int count = 0;
+    angles[count++] = start;
+    // corners at 45 + 90k degrees, in the order the sweep meets them
+    for (int k = -8; k <= 8 && count < 7; ++k) {
+        const float corner = quarter * (0.5f + k);
+        const float along = (corner - start) / sweep;
+        if (along > 0 && along < 1) angles[count++] = corner;
+    }
+    std::sort(angles + 1, angles + count,
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    angles[count++] = start + sweep;
+    for (int i = 0; i + 1 < count; ++i) {
+        emit(centre);
+        emit(edge(angles[i]));
+        emit(edge(angles[i + 1]));
+    }
+    ++quads;
+}
+
+void UiPainter::Impl::DrawText(const Text& text, const UiRect& rect, const UiMapping& mapping,
+                               glm::vec4 color) {
+    if (text.GetText().empty() || !atlas.Ready()) return;
+    const TextCache& layout = Layout(text, rect.Size());
+    const glm::u8vec4 c = ToBytes(color);
+    for (const auto& q : layout.quads) {
+        const UiRect px = mapping.Apply(UiRect{rect.min + q.min, rect.min + q.max});
+        AddQuad(px.min * canvasScale, px.max * canvasScale, q.uvMin, q.uvMax, c, 0, true);
+    }
+}
+
+void UiPainter::Impl::DrawParticles(const UiParticleEmitter& emitter, float alpha) {
+    if (!emitter.IsPlaying()) return;
+    const GLuint tex = SpriteTextureFor(emitter.sprite, nullptr);
+    for (const UiParticle& p : emitter.Particles()) {
+        if (!p.alive) continue;
+        glm::vec4 color = emitter.color;
+        color.w *= p.alpha * alpha;
+        const glm::vec2 half{p.size * 0.5f};
+        AddQuad((p.position - half) * canvasScale, (p.position + half) * canvasScale, {0.0f, 0.0f},
+                {1.0f, 1.0f}, ToBytes(color), tex, false);
+    }
+}
+
+// ---- The tree walk ----
+
+void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& parentRect,
+                            const UiMapping& parentMapping, glm::ivec4 clip, float alpha) {
+    if (!object.ActiveSelf()) return;
+    UiRect rect = parentRect;
+    UiMapping mapping = parentMapping;
+    if (&object == &canvas.GetObject()) {
+        rect = canvas.Rect();
+        mapping = UiMapping{};
+    } else if (auto* rt = object.GetComponent<RectTransform>()) {
+        rt->ComputeFromParent(parentRect, parentMapping, rect, mapping);
+    }
+    const size_t count = object.ComponentCount();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = object.ComponentAt(i);
+        if (!c->Enabled()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c)) alpha *= group->alpha;
+        if (dynamic_cast<RectMask*>(c)) {
+            const UiRect px = mapping.Apply(rect);
+            const glm::ivec2 lo = glm::ivec2(glm::floor(px.min * canvasScale));
+            const glm::ivec2 hi = glm::ivec2(glm::ceil(px.max * canvasScale));
+            const glm::ivec2 a = glm::max(lo, glm::ivec2(clip.x, clip.y));
+            const glm::ivec2 b = glm::min(hi, glm::ivec2(clip.x + clip.z, clip.y + clip.w));
+            clip = {a.x, a.y, std::max(0, b.x - a.x), std::max(0, b.y - a.y)};
+        }
+        if (auto* button = dynamic_cast<Button*>(c);
+            button && button->State() == SelectionState::Pressed)
+            mapping.scale *= button->pressedScale;  // about the pivot: the offset stays
+    }
+    if (alpha <= 0.0f || clip.z <= 0 || clip.w <= 0) return;
+    scissor = clip;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = object.ComponentAt(i);
+        if (!c->Enabled()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+            glm::vec4 color = graphic->Color() * graphic->StateTint();
+            color.w *= alpha;
+            if (color.w <= 0.0f) continue;
+            if (auto* image = dynamic_cast<Image*>(graphic))
+                DrawImage(*image, rect, mapping, color);
+            else if (auto* text = dynamic_cast<Text*>(graphic))
+                DrawText(*text, rect, mapping, color);
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        Visit(*object.Child(i), canvas, rect, mapping, clip, alpha);
+    scissor = clip;
+    for (size_t i = 0; i < count; ++i)
+        if (auto* emitter = dynamic_cast<UiParticleEmitter*>(object.ComponentAt(i));
+            emitter && emitter->Enabled())
+            DrawParticles(*emitter, alpha);
+}
+
+// ---- Submission ----
+
+void UiPainter::Impl::Submit(int width, int height) {
+    if (vertices.empty()) return;
+    atlas.Upload();
+    glUseProgram(program);
+    glUniform2f(screenUniform, float(width), float(height));
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const size_t bytes = vertices.size() * sizeof(Vertex);
+    if (bytes > vboCapacity) {
+        vboCapacity = std::max(bytes, vboCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, vboCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas.Texture());
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white);
+        glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// ---- UiPainter ----
+
+UiPainter::UiPainter() : impl(std::make_unique<Impl>()) {}
+
+UiPainter::~UiPainter() = default;
+
+void UiPainter::Draw(World& world, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Canvas::SetScreenSize(width, height);
+    Impl& p = *impl;
+    if (!p.initialized) p.failed = !p.Initialize();
+    if (p.failed) return;
+    ++p.frame;
+    p.vertices.clear();
+    p.batches.clear();
+    p.drawCalls = p.quads = p.layouts = 0;
+    const glm::ivec4 screen{0, 0, width, height};
+    UiRaycaster::CanvasesInOrder(world, p.canvases);
+    for (Canvas* canvas : p.canvases) {
+        if (!canvas->GetObject().ActiveInHierarchy()) continue;
+        p.canvasScale = canvas->ScaleFactor();
+        const UiRect all = canvas->Rect();
+        p.Visit(canvas->GetObject(), *canvas, all, UiMapping{}, screen,
+                CanvasGroup::AlphaOf(canvas->GetObject()));
+    }
+    p.Submit(width, height);
+    p.PruneTexts();
+}
+
+int UiPainter::DrawCalls() const {
+    return impl->drawCalls;
+}
+int UiPainter::Quads() const {
+    return impl->quads;
+}
+int UiPainter::TextLayouts() const {
+    return impl->layouts;
+}
+
+}  // namespace engine

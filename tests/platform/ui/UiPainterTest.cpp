@@ -1,0 +1,286 @@
+// Draws interface trees into an offscreen framebuffer of a hidden window and reads the pixels
+// back. Needs a display (Xvfb will do); without one the tests skip.
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/backends/sdl_gl/UiPainter.h"
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toast.h"
+#include "engine/ui/UiFactory.h"
+
+using namespace engine;
+
+namespace {
+
+class GlContext {
+  public:
+    bool Open(int width, int height) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window = SDL_CreateWindow("ui", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) return false;
+        context = SDL_GL_CreateContext(window);
+        if (!context) return false;
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glViewport(0, 0, width, height);
+        w = width;
+        h = height;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    ~GlContext() {
+        if (context) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteRenderbuffers(1, &colour);
+            SDL_GL_DeleteContext(context);
+        }
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void Clear(glm::vec3 c) {
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // RGBA rows bottom first, as GL reads them (pixel (x, y) with y up, like canvas units here)
+    void Read() {
+        pixels.resize(size_t(w) * h * 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glm::ivec3 At(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Written when LANESPLIT_UI_SHOT names a file, to look at the result.
+    void SaveIfAsked() const {
+        const char* path = std::getenv("LANESPLIT_UI_SHOT");
+        if (!path) return;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = w;
+        image.height = h;
+        image.format = PNG_FORMAT_RGBA;
+        // a negative stride tells libpng the bottom row comes first in memory
+        png_image_write_to_file(&image, path, 0, pixels.data(), -w * 4, nullptr);
+    }
+    int w = 0, h = 0;
+
+  private:
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint fbo = 0, colour = 0;
+    std::vector<uint8_t> pixels;
+};
+
+class Painter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Statics::ResetAll();
+        if (!gl.Open(1280, 720))
+            GTEST_SKIP() << "no display or no GLES 3.0 context: " << SDL_GetError();
+        canvas = &UiFactory::CreateCanvas(world, "Canvas");
+    }
+    void Draw() {
+        gl.Clear({0.0f, 0.0f, 0.0f});
+        painter.Draw(world, gl.w, gl.h);
+        gl.Read();
+    }
+    SceneObject& Root() { return canvas->GetObject(); }
+    // bright pixels (any channel above 128) in [x0, x1) x [y0, y1)
+    int Bright(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += glm::any(glm::greaterThan(gl.At(x, y), glm::ivec3(128)));
+        return n;
+    }
+
+    GlContext gl;
+    World world;
+    Canvas* canvas = nullptr;
+    UiPainter painter;
+};
+
+}  // namespace
+
+TEST_F(Painter, ImagesFillsAndAlphaLandWhereTheLayoutSays) {
+    UiFactory::CreateImage(Root(), "Red", "", {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f},
+                           {100.0f, 100.0f}, {100.0f, 100.0f});
+    Image& bar = UiFactory::CreateImage(Root(), "Bar", "", {0.0f, 1.0f, 0.0f, 1.0f}, {0.5f, 0.5f},
+                                        {400.0f, 40.0f});
+    bar.type = ImageType::Filled;
+    bar.SetFillAmount(0.5f);
+    Image& dial = UiFactory::CreateImage(Root(), "Dial", "", {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f},
+                                         {200.0f, 200.0f}, {-200.0f, -200.0f});
+    dial.type = ImageType::Filled;
+    dial.fillMethod = FillMethod::Radial360;
+    dial.SetFillAmount(0.25f);  // clockwise from the top: the upper right quarter
+    Image& ghost = UiFactory::CreateImage(Root(), "Ghost", "", {1.0f, 1.0f, 1.0f, 0.5f},
+                                          {0.0f, 1.0f}, {100.0f, 100.0f}, {100.0f, -100.0f});
+    (void)ghost;
+    Draw();
+    gl.SaveIfAsked();
+
+    EXPECT_EQ(gl.At(100, 100), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(gl.At(160, 100), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(gl.At(500, 360), glm::ivec3(0, 255, 0));  // the filled half, from the left
+    EXPECT_EQ(gl.At(700, 360), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(gl.At(1080 + 50, 520 + 50), glm::ivec3(0, 0, 255));  // dial centre (1080, 520)
+    EXPECT_EQ(gl.At(1080 - 50, 520 + 50), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(gl.At(1080 + 50, 520 - 50), glm::ivec3(0, 0, 0));
+    const glm::ivec3 half = gl.At(100, 620);
+    EXPECT_NEAR(half.x, 128, 2);
+    EXPECT_LE(painter.DrawCalls(), 2);
+}
+
+TEST_F(Painter, TextsAreDrawnAndLaidOutAgainOnlyWhenTheyChange) {
+    Text& speed =
+        UiFactory::CreateText(Root(), "Speed", "123 KM/H", 48.0f, {0.5f, 0.5f}, {400.0f, 80.0f});
+    Draw();
+    EXPECT_EQ(painter.TextLayouts(), 1);
+    const int inside = Bright(440, 320, 840, 400);
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(Bright(0, 0, 400, 300), 0);
+    // centred: about as much ink left of the middle as right of it
+    const int left = Bright(440, 320, 640, 400), right = Bright(640, 320, 840, 400);
+    EXPECT_NEAR(double(left) / inside, 0.5, 0.12);
+
+    Draw();
+    speed.SetText("123 KM/H");
+    Draw();
+    EXPECT_EQ(painter.TextLayouts(), 0);
+    speed.SetText("7 KM/H");
+    Draw();
+    EXPECT_EQ(painter.TextLayouts(), 1);
+    EXPECT_LT(Bright(440, 320, 840, 400), inside);
+    (void)right;
+}
+
+TEST_F(Painter, LayoutScalesFromTheReferenceResolutionTo4K) {
+    UiFactory::CreateImage(Root(), "Corner", "", {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.0f},
+                           {100.0f, 50.0f}, {-70.0f, 45.0f});
+    // at 1280x720 the corner spans x 1160..1260, y 20..70
+    Draw();
+    EXPECT_EQ(Bright(1160, 20, 1260, 70), 100 * 50);
+    EXPECT_EQ(Bright(0, 0, 1280, 720), 100 * 50);
+
+    // same context, a 3840x2160 target: everything three times larger, same place
+    GLuint fbo = 0, rb = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 3840, 2160);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    glViewport(0, 0, 3840, 2160);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    painter.Draw(world, 3840, 2160);
+    std::vector<uint8_t> px(size_t(3840) * 2160 * 4);
+    glReadPixels(0, 0, 3840, 2160, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const auto white = [&](int x, int y) { return px[(size_t(y) * 3840 + x) * 4] > 128; };
+    EXPECT_TRUE(white(3480 + 1, 60 + 1));
+    EXPECT_TRUE(white(3780 - 1, 210 - 1));
+    EXPECT_FALSE(white(3480 - 2, 100));
+    EXPECT_FALSE(white(3780 + 2, 100));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &rb);
+}
+
+TEST_F(Painter, ScrollViewContentIsClippedToItsViewport) {
+    ScrollView& scroll =
+        UiFactory::CreateScrollView(Root(), "Scroll", {0.5f, 0.5f}, {400.0f, 100.0f}, {}, 1200.0f);
+    Image& strip =
+        UiFactory::CreateImage(scroll.content->GetObject(), "Strip", "", glm::vec4(1.0f));
+    strip.Rect()->Stretch();
+    Draw();
+    EXPECT_EQ(Bright(0, 0, 1280, 720), 400 * 100);
+    EXPECT_EQ(Bright(440, 310, 840, 410), 400 * 100);
+}
+
+TEST_F(Painter, APressedButtonIsDrawnSmallerAndTinted) {
+    Button& button = UiFactory::CreateButton(Root(), "Go", "", {0.5f, 0.5f}, {200.0f, 100.0f});
+    button.GetComponent<Image>()->SetSprite("");
+    button.GetComponent<Image>()->SetColor(glm::vec4(1.0f));
+    Draw();
+    const int normal = Bright(0, 0, 1280, 720);
+    EXPECT_EQ(normal, 200 * 100);
+    button.OnPointerDown({});
+    Draw();
+    EXPECT_LT(Bright(0, 0, 1280, 720), normal * 0.95);
+    EXPECT_NEAR(gl.At(640, 360).x, 255 * button.pressedColor.x, 2);
+}
+
+TEST_F(Painter, AFullOverlayDrawsInAFewCallsAndASteadyFrameLaysNothingOut) {
+    Image& top = UiFactory::CreateImage(Root(), "TopBar", "", {0.05f, 0.07f, 0.12f, 0.85f},
+                                        {0.5f, 1.0f}, {0.0f, 90.0f});
+    top.Rect()->anchorMin = {0.0f, 1.0f};
+    top.Rect()->anchorMax = {1.0f, 1.0f};
+    top.Rect()->pivot = {0.5f, 1.0f};
+    Text& distance = UiFactory::CreateText(top.GetObject(), "Distance", "DISTANCE 1.25 KM", 34.0f,
+                                           {0.0f, 0.5f}, {420.0f, 60.0f}, {230.0f, 0.0f});
+    distance.SetAlignment(TextAnchor::MiddleLeft);
+    distance.SetBold(true);
+    Text& speed = UiFactory::CreateText(top.GetObject(), "Speed", "187 KM/H", 40.0f, {1.0f, 0.5f},
+                                        {300.0f, 60.0f}, {-170.0f, 0.0f});
+    speed.SetAlignment(TextAnchor::MiddleRight);
+    Slider& progress =
+        UiFactory::CreateSlider(Root(), "Progress", {0.5f, 1.0f}, {500.0f, 22.0f}, {0.0f, -130.0f});
+    progress.SetValue(0.62f);
+    Image& timer = UiFactory::CreateImage(Root(), "Timer", "ring", {1.0f, 0.8f, 0.2f, 1.0f},
+                                          {0.5f, 0.5f}, {160.0f, 160.0f}, {0.0f, 60.0f});
+    timer.type = ImageType::Filled;
+    timer.fillMethod = FillMethod::Radial360;
+    timer.SetFillAmount(0.7f);
+    UiFactory::CreateText(timer.GetObject(), "Seconds", "7", 64.0f, {0.5f, 0.5f}, {160.0f, 160.0f})
+        .SetBold(true);
+    UiFactory::CreateButton(Root(), "Left", "<", {0.0f, 0.0f}, {150.0f, 150.0f}, {110.0f, 110.0f});
+    UiFactory::CreateButton(Root(), "Right", ">", {0.0f, 0.0f}, {150.0f, 150.0f}, {290.0f, 110.0f});
+    UiFactory::CreateButton(Root(), "Brake", "BRAKE", {1.0f, 0.0f}, {190.0f, 110.0f},
+                            {-330.0f, 90.0f});
+    UiFactory::CreateButton(Root(), "Gas", "GAS", {1.0f, 0.0f}, {190.0f, 150.0f},
+                            {-120.0f, 110.0f});
+    Text& wrapped =
+        UiFactory::CreateText(Root(), "Objective", "RIDE 2.50 KMs TO COMPLETE THE LEVEL!", 30.0f,
+                              {0.5f, 0.5f}, {360.0f, 120.0f}, {0.0f, -140.0f});
+    wrapped.SetColor({1.0f, 1.0f, 1.0f, 0.9f});
+    world.Step(1.0f / 60);
+    Toast::Show("Not Enough Coins!.");
+
+    Draw();
+    gl.SaveIfAsked();
+    EXPECT_GT(painter.TextLayouts(), 5);
+    const int calls = painter.DrawCalls();
+    EXPECT_LE(calls, 12);  // one per change of sprite texture, not one per element
+
+    // the wrapped objective (box x 460..820, y 160..280) takes two lines centred on the box
+    const int upper = Bright(460, 220, 820, 280), lower = Bright(460, 160, 820, 220);
+    EXPECT_GT(upper, 500);
+    EXPECT_GT(lower, 500);
+    const int leftHalf = Bright(460, 160, 640, 280), rightHalf = Bright(640, 160, 820, 280);
+    EXPECT_NEAR(double(leftHalf) / (leftHalf + rightHalf), 0.5, 0.1);
+
+    speed.SetText("187 KM/H");
+    Draw();
+    EXPECT_EQ(painter.TextLayouts(), 0);
+    EXPECT_EQ(painter.DrawCalls(), calls);
+}
