@@ -1,0 +1,548 @@
+// GlRenderer
+//   [1] shaders: the lit surface shader, the sky and the glow sprites
+//   [2] GPU copies of meshes
+//   [3] frame: uniforms, batches, sky, glows
+#include "engine/backends/sdl_gl/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/WorldBend.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// ---- [1] shaders ----
+
+constexpr const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+uniform vec3 uCamera;
+uniform vec3 uPivot;
+uniform vec2 uBend;
+out vec3 vNormal;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec3 world = (model * vec4(aPosition, 1.0)).xyz;
+    vec3 normal = normalize(mat3(model) * aNormal);
+    vec3 bent = BendPoint(world, uPivot, uBend);
+    vNormal = BendNormal(world, normal, uPivot, uBend);
+    vColor = aColor;
+    vDistance = length(bent - uCamera);
+    gl_Position = uViewProjection * vec4(bent, 1.0);
+}
+)";
+
+constexpr const char* kSurfaceFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in float vDistance;
+uniform vec4 uBaseColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on (0 or 1)
+uniform float uUnlit;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = uBaseColor * vColor;
+    float sun = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    vec3 lit = albedo.rgb * (uAmbient + uLightColor * sun);
+    vec3 color = mix(lit, albedo.rgb, uUnlit) + uEmission;
+    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color = mix(mix(color, uFogColor, fog), color * (1.0 - fog), uAdditive);
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+uniform float uFogOn;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamera);
+    vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 0.6, dir.y));
+    // Near the horizon the sky meets the fogged far road in the fog's colour.
+    sky = mix(sky, mix(uFogColor, sky, smoothstep(0.0, 0.2, dir.y)), uFogOn);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+constexpr const char* kGlowVertex = R"(
+layout(location = 0) in vec4 aCenterRadius;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCamera;
+uniform vec3 uFog;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 center = aCenterRadius.xyz;
+    // Drawn a little towards the camera so that the lamp that carries it does not hide it.
+    vec3 toCamera = normalize(uCamera - center);
+    vec3 p = center + toCamera * aCenterRadius.w +
+             (uCameraRight * corner.x + uCameraUp * corner.y) * aCenterRadius.w;
+    float fog = uFog.z * clamp((length(center - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vCorner = corner;
+    vColor = aColor * (1.0 - 0.8 * fog);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kGlowFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    float falloff = (1.0 - r2) * (1.0 - r2);
+    fragColor = vec4(vColor.rgb * falloff, 1.0);
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& source, const char* name) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error("render", "The {} shader '{}' does not compile: {}",
+                   type == GL_VERTEX_SHADER ? "vertex" : "fragment", name, log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, const char* name) {
+    const std::string header = "#version 300 es\nprecision highp float;\n";
+    const std::string bend = WorldBend::GlslSource();
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + bend + vertex, name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, name);
+    if (!vs || !fs) return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error("render", "The shader program '{}' does not link: {}", name, log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// ---- [2] GPU copies of meshes ----
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+};
+
+// GL names that the GPU copy of a destroyed mesh gave back; freed at the next frame, when the
+// context is known to be current.
+struct Graveyard {
+    std::vector<GLuint> buffers, arrays;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    uint64_t version = 0;
+    std::vector<std::pair<size_t, GLsizei>> submeshes;  // byte offset, index count
+    std::weak_ptr<Graveyard> graveyard;
+    ~GpuMesh() {
+        if (auto g = graveyard.lock()) {
+            g->buffers.push_back(vertexBuffer);
+            g->buffers.push_back(indexBuffer);
+            g->arrays.push_back(vao);
+        }
+    }
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void FillVertices(const Mesh& mesh, std::vector<Vertex>& out) {
+    const auto& p = mesh.Vertices();
+    const auto& n = mesh.Normals();
+    const auto& c = mesh.Colors();
+    out.resize(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
+        const glm::vec4 color = i < c.size() ? c[i] : glm::vec4(1.0f);
+        out[i] = {{p[i].x, p[i].y, p[i].z},
+                  {normal.x, normal.y, normal.z},
+                  {ToByte(color.x), ToByte(color.y), ToByte(color.z), ToByte(color.w)}};
+    }
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint surface = 0, sky = 0, glow = 0;
+    GLuint instanceBuffer = 0, glowBuffer = 0, glowVao = 0, emptyVao = 0;
+    size_t instanceCapacity = 0, glowCapacity = 0;
+    std::shared_ptr<Graveyard> graveyard = std::make_shared<Graveyard>();
+    RenderQueue queue;
+    RenderStats last;
+    std::vector<Vertex> vertexScratch;
+    std::vector<uint16_t> indexScratch16;
+    std::vector<uint32_t> indexScratch32;
+    std::vector<float> glowScratch;
+    struct {
+        GLint viewProjection, camera, pivot, bend, baseColor, emission, lightDirection, lightColor,
+            ambient, fogColor, fog, unlit, additive;
+    } su{};
+    struct {
+        GLint inverseViewProjection, camera, top, horizon, fogColor, fogOn;
+    } ku{};
+    struct {
+        GLint viewProjection, cameraRight, cameraUp, camera, fog;
+    } gu{};
+
+    ~Impl();
+    void BuryTheDead();
+    GpuMesh& Upload(const Mesh& mesh);
+    void PointInstances(uint32_t firstInstance);
+    void SetFrameUniforms(const World& world, const RenderSettings::Values& settings);
+    void DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive);
+    void DrawSky(const RenderSettings::Values& settings);
+    void DrawGlows(const RenderSettings::Values& settings);
+};
+
+GlRenderer::Impl::~Impl() {
+    BuryTheDead();
+    graveyard.reset();
+    for (GLuint p : {surface, sky, glow})
+        if (p) glDeleteProgram(p);
+    for (GLuint b : {instanceBuffer, glowBuffer})
+        if (b) glDeleteBuffers(1, &b);
+    for (GLuint a : {glowVao, emptyVao})
+        if (a) glDeleteVertexArrays(1, &a);
+}
+
+void GlRenderer::Impl::BuryTheDead() {
+    if (!graveyard) return;
+    if (!graveyard->buffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(graveyard->buffers.size()), graveyard->buffers.data());
+    if (!graveyard->arrays.empty())
+        glDeleteVertexArrays(static_cast<GLsizei>(graveyard->arrays.size()), graveyard->arrays.data());
+    graveyard->buffers.clear();
+    graveyard->arrays.clear();
+}
+
+GpuMesh& GlRenderer::Impl::Upload(const Mesh& mesh) {
+    auto* gpu = static_cast<GpuMesh*>(mesh.gpuCache.get());
+    if (gpu && gpu->version == mesh.Version()) return *gpu;
+    if (!gpu) {
+        auto fresh = std::make_shared<GpuMesh>();
+        fresh->graveyard = graveyard;
+        glGenVertexArrays(1, &fresh->vao);
+        glGenBuffers(1, &fresh->vertexBuffer);
+        glGenBuffers(1, &fresh->indexBuffer);
+        gpu = fresh.get();
+        mesh.gpuCache = std::move(fresh);
+    }
+    gpu->version = mesh.Version();
+    glBindVertexArray(gpu->vao);
+    FillVertices(mesh, vertexScratch);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(Vertex)),
+                 vertexScratch.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, color));
+
+    const bool wide = mesh.GetIndexFormat() == IndexFormat::UInt32;
+    gpu->indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    const size_t indexSize = wide ? 4 : 2;
+    indexScratch16.clear();
+    indexScratch32.clear();
+    gpu->submeshes.clear();
+    for (int s = 0; s < mesh.SubmeshCount(); ++s) {
+        const auto& tris = mesh.Triangles(s);
+        const size_t start = wide ? indexScratch32.size() : indexScratch16.size();
+        gpu->submeshes.emplace_back(start * indexSize, static_cast<GLsizei>(tris.size()));
+        for (uint32_t i : tris) {
+            if (wide) indexScratch32.push_back(i);
+            else indexScratch16.push_back(static_cast<uint16_t>(i));
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
+    if (wide)
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch32.size() * 4),
+                     indexScratch32.data(), GL_STATIC_DRAW);
+    else
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch16.size() * 2),
+                     indexScratch16.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 4; a < 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    return *gpu;
+}
+
+// ES 3.0 has no base instance: each batch points the per-instance matrix columns at its slice.
+void GlRenderer::Impl::PointInstances(uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t base = size_t(firstInstance) * sizeof(glm::mat4);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              (void*)(base + c * sizeof(glm::vec4)));
+}
+
+GlRenderer::GlRenderer() : impl(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Initialize() {
+    if (epoxy_gl_version() < 30 && !epoxy_is_desktop_gl()) {
+        Log::Error("render", "The GL context offers OpenGL ES {}.{}; the game needs ES 3.0.",
+                   epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+    Impl& d = *impl;
+    d.surface = Link(kSurfaceVertex, kSurfaceFragment, "surface");
+    d.sky = Link(kSkyVertex, kSkyFragment, "sky");
+    d.glow = Link(kGlowVertex, kGlowFragment, "glow");
+    if (!d.surface || !d.sky || !d.glow) return false;
+    auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    d.su = {at(d.surface, "uViewProjection"), at(d.surface, "uCamera"), at(d.surface, "uPivot"),
+            at(d.surface, "uBend"), at(d.surface, "uBaseColor"), at(d.surface, "uEmission"),
+            at(d.surface, "uLightDirection"), at(d.surface, "uLightColor"), at(d.surface, "uAmbient"),
+            at(d.surface, "uFogColor"), at(d.surface, "uFog"), at(d.surface, "uUnlit"),
+            at(d.surface, "uAdditive")};
+    d.ku = {at(d.sky, "uInverseViewProjection"), at(d.sky, "uCamera"), at(d.sky, "uTop"),
+            at(d.sky, "uHorizon"), at(d.sky, "uFogColor"), at(d.sky, "uFogOn")};
+    d.gu = {at(d.glow, "uViewProjection"), at(d.glow, "uCameraRight"), at(d.glow, "uCameraUp"),
+            at(d.glow, "uCamera"), at(d.glow, "uFog")};
+    glGenBuffers(1, &d.instanceBuffer);
+    glGenBuffers(1, &d.glowBuffer);
+    glGenVertexArrays(1, &d.glowVao);
+    glGenVertexArrays(1, &d.emptyVao);
+    glBindVertexArray(d.glowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.glowBuffer);
+    for (GLuint a = 0; a < 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(a * 4 * sizeof(float)));
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+// ---- [3] frame ----
+
+void GlRenderer::Impl::SetFrameUniforms(const World& world, const RenderSettings::Values& s) {
+    const RenderQueue::View& v = queue.GetView();
+    glUseProgram(surface);
+    glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+    glUniform3fv(su.camera, 1, glm::value_ptr(v.cameraPosition));
+    glUniform3fv(su.pivot, 1, glm::value_ptr(v.bendPivot));
+    glUniform2fv(su.bend, 1, glm::value_ptr(v.bend));
+    const DirectionalLight* sun = DirectionalLight::MainOf(world);
+    const glm::vec3 direction = sun ? sun->Direction() : glm::vec3(0, -1, 0);
+    const glm::vec3 sunColor = sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(0.0f);
+    glUniform3fv(su.lightDirection, 1, glm::value_ptr(direction));
+    glUniform3fv(su.lightColor, 1, glm::value_ptr(sunColor));
+    const glm::vec3 ambient = glm::vec3(s.ambientLight) * s.ambientIntensity;
+    glUniform3fv(su.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(su.fogColor, 1, glm::value_ptr(glm::vec3(s.fogColor)));
+    glUniform3f(su.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f);
+}
+
+void GlRenderer::Impl::DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive) {
+    glUniform1f(su.additive, additive ? 1.0f : 0.0f);
+    const Material* bound = nullptr;
+    for (const RenderQueue::Batch& b : batches) {
+        if (b.material != bound) {
+            bound = b.material;
+            glUniform4fv(su.baseColor, 1, glm::value_ptr(bound->BaseColor()));
+            glUniform3fv(su.emission, 1, glm::value_ptr(glm::vec3(bound->EmissionColor())));
+            glUniform1f(su.unlit, bound->Unlit() || bound->Glow() ? 1.0f : 0.0f);
+        }
+        GpuMesh& gpu = Upload(*b.mesh);
+        glBindVertexArray(gpu.vao);
+        PointInstances(b.firstInstance);
+        const auto& [offset, count] = gpu.submeshes[b.submesh];
+        glDrawElementsInstanced(GL_TRIANGLES, count, gpu.indexType, (void*)offset,
+                                static_cast<GLsizei>(b.instanceCount));
+    }
+}
+
+void GlRenderer::Impl::DrawSky(const RenderSettings::Values& s) {
+    const RenderQueue::View& v = queue.GetView();
+    glUseProgram(sky);
+    const glm::mat4 inverse = glm::inverse(v.viewProjection);
+    glUniformMatrix4fv(ku.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(ku.camera, 1, glm::value_ptr(v.cameraPosition));
+    glUniform3fv(ku.top, 1, glm::value_ptr(glm::vec3(s.skyTopColor)));
+    glUniform3fv(ku.horizon, 1, glm::value_ptr(glm::vec3(s.skyHorizonColor)));
+    glUniform3fv(ku.fogColor, 1, glm::value_ptr(glm::vec3(s.fogColor)));
+    glUniform1f(ku.fogOn, s.fog ? 1.0f : 0.0f);
+    glBindVertexArray(emptyVao);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::Impl::DrawGlows(const RenderSettings::Values& s) {
+    const auto& glows = queue.Glows();
+    if (glows.empty()) return;
+    glowScratch.clear();
+    for (const auto& g : glows) {
+        glowScratch.insert(glowScratch.end(), {g.position.x, g.position.y, g.position.z, g.radius,
+                                                g.color.x, g.color.y, g.color.z, g.color.w});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, glowBuffer);
+    const size_t bytes = glowScratch.size() * sizeof(float);
+    if (bytes > glowCapacity) {
+        glowCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glowCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), glowScratch.data());
+    const RenderQueue::View& v = queue.GetView();
+    glUseProgram(glow);
+    glUniformMatrix4fv(gu.viewProjection, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
+    // The camera's right and up in world space are the first two rows of the view matrix.
+    const glm::vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]);
+    const glm::vec3 up(v.view[0][1], v.view[1][1], v.view[2][1]);
+    glUniform3fv(gu.cameraRight, 1, glm::value_ptr(right));
+    glUniform3fv(gu.cameraUp, 1, glm::value_ptr(up));
+    glUniform3fv(gu.camera, 1, glm::value_ptr(v.cameraPosition));
+    glUniform3f(gu.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f);
+    glBindVertexArray(glowVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(glows.size()));
+}
+
+void GlRenderer::Render(const World& world, int width, int height) {
+    Impl& d = *impl;
+    d.BuryTheDead();
+    const RenderSettings::Values& settings = RenderSettings::Get();
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    const glm::vec4 clear = settings.skyHorizonColor;
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Camera* camera = Camera::MainOf(world);
+    if (!camera || !d.surface) {
+        d.queue.Clear();
+        d.last = RenderStats();
+        return;
+    }
+    d.queue.Build(world, *camera, height > 0 ? float(width) / float(height) : 1.0f);
+
+    const auto& instances = d.queue.InstanceMatrices();
+    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+    const size_t bytes = instances.size() * sizeof(glm::mat4);
+    if (bytes > d.instanceCapacity) {
+        d.instanceCapacity = std::max<size_t>(bytes * 2, 64 * sizeof(glm::mat4));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+    // The engine's axes are x right, y up, z forward; the view flips z, so faces that are
+    // counter-clockwise in the engine arrive clockwise on screen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    d.SetFrameUniforms(world, settings);
+    d.DrawBatches(d.queue.OpaqueBatches(), false);
+    d.DrawSky(settings);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.surface);
+    d.DrawBatches(d.queue.GlowBatches(), true);
+    glDisable(GL_CULL_FACE);
+    d.DrawGlows(settings);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    d.last = d.queue.Stats();
+}
+
+RenderStats GlRenderer::LastFrame() const { return impl->last; }
+const RenderQueue& GlRenderer::Queue() const { return impl->queue; }
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows run bottom to top.
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + size_t(y) * row;
+        uint8_t* b = rgba.data() + size_t(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+}
+
+std::string GlRenderer::RendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The 3D pass with OpenGL ES 3.0 into the current context: every batch of the render queue drawn
+// instanced with one shader (lambert sun + ambient + emission + linear fog, the world bend in the
+// vertex stage), then the sky gradient behind everything, then the glow materials and the glow
+// sprites added on top. Meshes are uploaded on first use and again when their version changes.
+//
+// Make the context current before Initialize and keep it current for every other call.
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderStats.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and makes the buffers. False, with a log line, when the context
+    /// cannot (no GLES 3.0, a shader that does not compile).
+    bool Initialize();
+    /// Clears and draws what the main camera of `world` sees into a `width` x `height`
+    /// framebuffer. Without a camera only the sky colour is drawn.
+    void Render(const World& world, int width, int height);
+    /// Figures of the last Render.
+    RenderStats LastFrame() const;
+    const RenderQueue& Queue() const;
+
+    /// The framebuffer as RGBA, top row first (call before the buffers are swapped).
+    void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+
+    /// The GL renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
+    static std::string RendererName();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL ES 3.0 context (Mesa's llvmpipe serves when there is no
+// GPU). It turns SDL's events into the input system's states: keys by their US-layout position,
+// mouse and touch in window pixels (origin bottom left), game controllers through SDL's
+// controller API with their motion sensor, and the focus (input pauses while unfocused). F11
+// toggles fullscreen.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class InputSystem;
+
+class SdlWindow {
+public:
+    struct Settings {
+        int width = 1280;   ///< px
+        int height = 720;   ///< px
+        bool fullscreen = false;
+        bool vsync = true;
+        bool resizable = true;
+        std::string title = "Lanesplit";
+    };
+
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Whether a window can be opened here at all; `why` gets the reason when not.
+    static bool DisplayAvailable(std::string& why);
+
+    /// Opens the window with its context current. False, with `error` set, when it cannot.
+    bool Open(const Settings& settings, std::string& error);
+    bool IsOpen() const;
+    void Close();
+
+    /// Handles every waiting event, feeding `input` when given. False once the window was asked
+    /// to close.
+    bool PumpEvents(InputSystem* input);
+    bool QuitRequested() const;
+
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    /// On (1 frame per display refresh) or off (as fast as it draws); false when refused.
+    bool SetVsync(bool on);
+
+    /// The drawable size in pixels (may differ from the window size on high-density screens).
+    void DrawableSize(int& width, int& height) const;
+    void Swap();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine
