@@ -10,7 +10,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libfreetype-dev fonts-dejavu-core libfmt-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libglx-mesa0 libegl-mesa0 python3
 )
 
 missing=()

@@ -19,9 +19,13 @@ void Camera::OnEnable() { List().Add(this); }
 void Camera::OnDisable() { List().Remove(this); }
 
 glm::mat4 Camera::ViewMatrix() const {
+    // The engine's axes (x right, y up, z forward) are left-handed as seen on screen; GL looks
+    // down -z. Undo the camera's rotation and position, then flip z: a mirror, so faces that are
+    // counter-clockwise in the engine arrive clockwise on screen.
     const Transform& t = GetTransform();
-    const glm::vec3 eye = t.Position();
-    return glm::lookAt(eye, eye + t.Forward(), t.Up());
+    const glm::mat4 rotation = glm::mat4_cast(glm::conjugate(t.Rotation()));
+    const glm::mat4 view = rotation * glm::translate(glm::mat4(1.0f), -t.Position());
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * view;
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -1,0 +1,170 @@
+#include "app/GameWindow.h"
+
+#include "content/Scenes.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/openal/OpenAlBackend.h"
+#include "engine/backends/sdl_gl/SdlGlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/UiInputSystem.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace app {
+
+bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+            if (ec != std::errc() || end != v.data() + v.size() || o.frames < 1) {
+                error = "--frames needs a whole number of at least 1, not '" + v + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
+    return true;
+}
+
+std::string GameWindow::NoDisplayMessage(const std::string& why) {
+    return "lanesplit: cannot open the game window: " + why +
+           ". Run it under a virtual display (xvfb-run -a -s \"-screen 0 1280x720x24\" lanesplit) "
+           "or use the headless commands (lanesplit sim SCENARIO.json, lanesplit bench sim).";
+}
+
+void GameWindow::Register(App& app) {
+    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--screenshot FILE --frames N]",
+                    "plays the game in a window (F11: fullscreen); with --screenshot, draws N frames "
+                    "(60 by default), writes a PNG and quits",
+                    [](App& a, const std::vector<std::string>& args) {
+                        Options options;
+                        std::string error;
+                        if (!ParseOptions(args, options, error)) {
+                            a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
+                            return App::kUsageError;
+                        }
+                        return GameWindow(std::move(options)).Run(a);
+                    }});
+}
+
+GameWindow::GameWindow(Options o) : options(std::move(o)) {
+    if (!options.registerScenes) options.registerScenes = content::RegisterScenes;
+}
+
+GameWindow::~GameWindow() {
+    // The scene goes first (its components still reach the subsystems), then the store is
+    // flushed and closed.
+    world.reset();
+    if (prefs) {
+        engine::Prefs::Flush();
+        engine::Prefs::SetStore(nullptr);
+        prefs.reset();
+    }
+}
+
+bool GameWindow::Start(std::string& error) {
+    if (started) return true;
+    std::string why;
+    if (!engine::SdlWindow::DisplayAvailable(why)) {
+        error = NoDisplayMessage(why);
+        return false;
+    }
+    backend = std::make_unique<engine::SdlGlBackend>();
+    engine::SdlWindow::Settings ws;
+    ws.width = options.width;
+    ws.height = options.height;
+    ws.fullscreen = options.fullscreen;
+    ws.vsync = options.vsync;
+    if (!backend->Open(ws, error)) {
+        error = "lanesplit: cannot open the game window: " + error;
+        return false;
+    }
+    world = std::make_unique<engine::World>();
+    CreateSubsystems();
+    LoadFirstScene();
+    lastFrame = std::chrono::steady_clock::now();
+    started = true;
+    return true;
+}
+
+// In the order the frame drives them, as the headless harness makes them; drawing comes last.
+void GameWindow::CreateSubsystems() {
+    physics = std::make_unique<engine::PhysicsWorld>();
+    world->AddSubsystem(*physics);
+    input = std::make_unique<engine::InputSystem>();
+    world->AddSubsystem(*input);
+    uiInput = std::make_unique<engine::UiInputSystem>();
+    world->AddSubsystem(*uiInput);
+    prefs = engine::PrefStore::Open(options.dataDir);
+    engine::Prefs::SetStore(prefs.get());
+    audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>());
+    world->AddSubsystem(*audio);
+    world->AddSubsystem(*backend);
+}
+
+void GameWindow::LoadFirstScene() {
+    engine::SceneManager& scenes = world->Scenes();
+    options.registerScenes(scenes);
+    for (int index = 0; index < 64; ++index) {
+        if (!scenes.HasScene(index)) continue;
+        scenes.LoadScene(index);
+        return;
+    }
+    engine::Log::Warning("core", "No scene is registered; the window shows only the sky.");
+}
+
+bool GameWindow::Frame() {
+    if (!backend->PumpEvents(input.get())) return false;
+    const auto now = std::chrono::steady_clock::now();
+    lastFrameSeconds = std::chrono::duration<double>(now - lastFrame).count();
+    lastFrame = now;
+    // The first frame has no previous one to measure from.
+    const float dt = world->GetTime().frameCount == 0 ? 1.0f / 60 : static_cast<float>(lastFrameSeconds);
+    world->Step(dt);
+    return true;
+}
+
+int GameWindow::Run(App& app) {
+    std::string error;
+    if (!Start(error)) {
+        app.Err() << error << "\n";
+        return 1;
+    }
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!options.screenshot.empty() && frame == options.frames - 1)
+            backend->RequestScreenshot(options.screenshot);
+        if (!Frame()) break;
+    }
+    if (!options.screenshot.empty() && !backend->ScreenshotWritten()) {
+        app.Err() << "lanesplit: the screenshot '" << options.screenshot << "' was not written\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

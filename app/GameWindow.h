@@ -1,0 +1,82 @@
+#pragma once
+// The game in a window: the world with every subsystem (physics, input, interface input, sound,
+// drawing), the preference store in the data directory, the game's scenes, and the frame loop
+// timed by the wall clock. The default command of `lanesplit`, and the base of `bench render`.
+
+#include "app/App.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioSystem;
+class InputSystem;
+class PhysicsWorld;
+class PrefStore;
+class SceneManager;
+class SdlGlBackend;
+class UiInputSystem;
+class World;
+}  // namespace engine
+
+namespace app {
+
+class GameWindow {
+public:
+    struct Options {
+        bool fullscreen = false;
+        bool vsync = true;
+        int width = 1280;   ///< px
+        int height = 720;   ///< px
+        std::string dataDir;     ///< empty: the default data directory
+        std::string screenshot;  ///< PNG written after the last frame when set
+        int frames = -1;         ///< frames to draw before quitting; -1: until the window closes
+        /// Registers the scenes; the first scene by build index starts.
+        std::function<void(engine::SceneManager&)> registerScenes;
+    };
+
+    /// Reads --fullscreen, --data-dir DIR, --screenshot FILE, --frames N. False, with `error`
+    /// naming the option, on anything else.
+    static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+    /// The line printed when no window can be opened.
+    static std::string NoDisplayMessage(const std::string& why);
+    /// Makes this the default command of `app`.
+    static void Register(App& app);
+
+    explicit GameWindow(Options options);
+    ~GameWindow();
+
+    /// Opens the window and the world and loads the first scene. False, with `error`, when the
+    /// window cannot be opened.
+    bool Start(std::string& error);
+    /// One frame: events, then the world's frame (which draws). False once the window closed.
+    bool Frame();
+    /// Start, frames until done, screenshot; the exit status.
+    int Run(App& app);
+
+    engine::World& GetWorld() { return *world; }
+    engine::SdlGlBackend& Backend() { return *backend; }
+    /// Wall-clock length of the last frame, s.
+    double LastFrameSeconds() const { return lastFrameSeconds; }
+
+private:
+    void CreateSubsystems();
+    void LoadFirstScene();
+
+    Options options;
+    std::unique_ptr<engine::SdlGlBackend> backend;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::UiInputSystem> uiInput;
+    std::unique_ptr<engine::AudioSystem> audio;
+    std::unique_ptr<engine::PrefStore> prefs;
+    std::chrono::steady_clock::time_point lastFrame;
+    double lastFrameSeconds = 0;
+    bool started = false;
+};
+
+}  // namespace app

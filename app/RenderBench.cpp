@@ -1,0 +1,125 @@
+#include "app/RenderBench.h"
+
+#include "app/GameWindow.h"
+#include "content/DemoScene.h"
+#include "engine/backends/sdl_gl/SdlGlBackend.h"
+#include "engine/core/SceneManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+namespace app {
+namespace {
+
+template <typename T>
+T Percentile(std::vector<T> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const size_t i = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+bool ParseCount(const std::string& option, const std::string& text, int minimum, int& out,
+                std::string& error) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || end != text.data() + text.size() || out < minimum) {
+        error = option + " needs a whole number of at least " + std::to_string(minimum) + ", not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RenderBench::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--night") {
+            o.night = true;
+            continue;
+        }
+        int* target = a == "--frames" ? &o.frames : a == "--warmup" ? &o.warmup : a == "--cars" ? &o.cars : nullptr;
+        if (!target) {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        if (!ParseCount(a, args[++i], a == "--frames" ? 1 : 0, *target, error)) return false;
+    }
+    return true;
+}
+
+RenderBench::Figures RenderBench::Summarise(std::vector<double> frameSeconds,
+                                            std::vector<size_t> triangles,
+                                            std::vector<size_t> drawCalls) {
+    Figures f;
+    if (frameSeconds.empty()) return f;
+    f.frameMsMedian = Percentile(frameSeconds, 0.5) * 1000.0;
+    f.frameMsP95 = Percentile(frameSeconds, 0.95) * 1000.0;
+    f.fpsMedian = f.frameMsMedian > 0 ? 1000.0 / f.frameMsMedian : 0;
+    f.fpsP5 = f.frameMsP95 > 0 ? 1000.0 / f.frameMsP95 : 0;
+    if (!triangles.empty()) f.triangles = Percentile(triangles, 0.5);
+    if (!drawCalls.empty()) f.drawCalls = Percentile(drawCalls, 0.5);
+    return f;
+}
+
+void RenderBench::Register(App& app) {
+    app.AddCommand({"bench render", "[--frames N] [--warmup N] [--cars N] [--night]",
+                    "draws N frames (600) of traffic in a 1280x720 window without vsync and prints "
+                    "fps, frame times, triangles and draw calls",
+                    [](App& a, const std::vector<std::string>& args) {
+                        Options options;
+                        std::string error;
+                        if (!ParseOptions(args, options, error)) {
+                            a.Err() << "lanesplit bench render: " << error << "\n";
+                            return App::kUsageError;
+                        }
+                        return Run(a, options);
+                    }});
+}
+
+int RenderBench::Run(App& app, const Options& o) {
+    GameWindow::Options w;
+    w.vsync = false;
+    w.registerScenes = [&o](engine::SceneManager& scenes) {
+        content::DemoScene::Settings s;
+        s.cars = o.cars;
+        s.night = o.night;
+        scenes.Register(0, "bench", [s](engine::World& world) { content::DemoScene::Build(world, s); });
+    };
+    GameWindow game(std::move(w));
+    std::string error;
+    if (!game.Start(error)) {
+        app.Err() << error << "\n";
+        return 1;
+    }
+    std::vector<double> seconds;
+    std::vector<size_t> triangles, drawCalls;
+    seconds.reserve(o.frames);
+    for (int frame = 0; frame < o.warmup + o.frames; ++frame) {
+        if (!game.Frame()) break;
+        if (frame < o.warmup) continue;
+        seconds.push_back(game.LastFrameSeconds());
+        const engine::RenderStats s = game.Backend().LastFrame();
+        triangles.push_back(s.triangles);
+        drawCalls.push_back(s.drawCalls + static_cast<size_t>(game.Backend().UiDrawCalls()));
+    }
+    if (seconds.empty()) {
+        app.Err() << "lanesplit bench render: the window closed before any frame was measured\n";
+        return 1;
+    }
+    const Figures f = Summarise(seconds, triangles, drawCalls);
+    app.Out() << fmt::format(
+        "renderer {}\nresolution 1280x720\nframes {}\nfps_median {:.1f}\nfps_p5 {:.1f}\n"
+        "frame_ms_median {:.2f}\nframe_ms_p95 {:.2f}\ntriangles {}\ndraw_calls {}\n",
+        game.Backend().RendererName(), seconds.size(), f.fpsMedian, f.fpsP5, f.frameMsMedian,
+        f.frameMsP95, f.triangles, f.drawCalls);
+    return 0;
+}
+
+}  // namespace app

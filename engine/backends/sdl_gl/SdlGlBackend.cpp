@@ -1,0 +1,63 @@
+#include "engine/backends/sdl_gl/SdlGlBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
+
+#if LANESPLIT_HAVE_UI_PAINTER
+#include "engine/backends/sdl_gl/UiPainter.h"
+#endif
+
+#include <vector>
+
+namespace engine {
+
+#if !LANESPLIT_HAVE_UI_PAINTER
+// Until the interface painter is part of the build, the interface pass draws nothing.
+class UiPainter {
+public:
+    void Draw(World&, int, int) {}
+    int DrawCalls() const { return 0; }
+};
+#endif
+
+SdlGlBackend::SdlGlBackend() = default;
+SdlGlBackend::~SdlGlBackend() {
+    uiPainter.reset();
+    renderer.reset();
+    window.Close();
+}
+
+bool SdlGlBackend::Open(const SdlWindow::Settings& settings, std::string& error) {
+    if (!window.Open(settings, error)) return false;
+    renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Initialize()) {
+        error = "the OpenGL ES 3.0 context cannot run the game's shaders (see the log above)";
+        renderer.reset();
+        window.Close();
+        return false;
+    }
+    uiPainter = std::make_unique<UiPainter>();
+    Log::Info("render", "Drawing with {}.", GlRenderer::RendererName());
+    return true;
+}
+
+int SdlGlBackend::UiDrawCalls() const { return uiPainter ? uiPainter->DrawCalls() : 0; }
+
+void SdlGlBackend::OnPresent(World& world) {
+    if (!window.IsOpen() || !renderer) return;
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    if (width <= 0 || height <= 0) return;  // minimised
+    renderer->Render(world, width, height);
+    uiPainter->Draw(world, width, height);
+    if (!screenshotPath.empty()) {
+        std::vector<uint8_t> rgba;
+        renderer->ReadPixels(width, height, rgba);
+        screenshotWritten = PngFile::Write(screenshotPath, width, height, rgba);
+        if (screenshotWritten) Log::Info("render", "Screenshot written to '{}'.", screenshotPath);
+        screenshotPath.clear();
+    }
+    window.Swap();
+}
+
+}  // namespace engine

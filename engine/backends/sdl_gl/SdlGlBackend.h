@@ -1,0 +1,53 @@
+#pragma once
+// The desktop platform as one subsystem of the world: the window, the 3D pass and the interface
+// pass. Pump events before each World::Step; in the world's present stage it draws the frame
+// (3D first, then the interface painter over it), takes a screenshot when one is asked for, and
+// shows the frame.
+
+#include "engine/backends/sdl_gl/GlRenderer.h"
+#include "engine/backends/sdl_gl/SdlWindow.h"
+#include "engine/core/Subsystem.h"
+#include "engine/render/RenderStats.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class InputSystem;
+class UiPainter;
+
+class SdlGlBackend : public Subsystem {
+public:
+    SdlGlBackend();
+    ~SdlGlBackend() override;
+
+    /// Opens the window and prepares drawing. False, with `error` set, when it cannot.
+    bool Open(const SdlWindow::Settings& settings, std::string& error);
+    SdlWindow& Window() { return window; }
+
+    /// Handles the window's events; false once it was asked to close.
+    bool PumpEvents(InputSystem* input) { return window.PumpEvents(input); }
+
+    /// Writes the next drawn frame to a PNG file.
+    void RequestScreenshot(std::string path) { screenshotPath = std::move(path); }
+    /// True once the requested screenshot was written; false while none was or it failed.
+    bool ScreenshotWritten() const { return screenshotWritten; }
+
+    /// Figures of the last frame's 3D pass.
+    RenderStats LastFrame() const { return renderer ? renderer->LastFrame() : RenderStats(); }
+    /// Draw calls of the last frame's interface pass.
+    int UiDrawCalls() const;
+    std::string RendererName() const { return GlRenderer::RendererName(); }
+
+    void OnPresent(World& world) override;
+
+private:
+    SdlWindow window;
+    std::unique_ptr<GlRenderer> renderer;  // made and destroyed while the context lives
+    std::unique_ptr<UiPainter> uiPainter;
+    std::string screenshotPath;
+    bool screenshotWritten = false;
+};
+
+}  // namespace engine

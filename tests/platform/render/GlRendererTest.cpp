@@ -1,0 +1,104 @@
+// The 3D pass on a real GL ES context: what lands in the framebuffer for a tiny scene.
+#include "engine/backends/sdl_gl/GlRenderer.h"
+
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlowLight.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/WorldBendController.h"
+#include "tests/platform/render/GlContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 64;
+
+// A camera at the origin looking down +z at a 2 m box 10 m ahead; full white ambient and no
+// sun, so a lit surface shows its colour as it stands; no fog.
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.Open()) << gl.Error();
+        ASSERT_TRUE(renderer.Initialize());
+        Statics::ResetAll();
+        auto& s = RenderSettings::Get();
+        s.fog = false;
+        s.ambientLight = glm::vec4(1.0f);
+        s.ambientIntensity = 1.0f;
+        RenderSettings::SetSkyColors(glm::vec4(0, 0, 1, 1), glm::vec4(0, 0, 1, 1));
+        world.CreateObject("camera").AddComponent<Camera>();
+        SceneObject& o = world.CreateObject("box");
+        o.GetTransform().SetPosition({0, 0, 10});
+        box = &o.AddComponent<MeshRenderer>(mesh, material);
+    }
+    glm::ivec3 Pixel(int x, int y) {
+        renderer.Render(world, kSize, kSize);
+        renderer.ReadPixels(kSize, kSize, rgba);
+        const uint8_t* p = &rgba[(size_t(y) * kSize + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    glm::ivec3 Centre() { return Pixel(kSize / 2, kSize / 2); }
+
+    testing_gl::GlContext gl;
+    GlRenderer renderer;
+    World world;
+    std::shared_ptr<Mesh> mesh = MeshBuilder().AddBox({0, 0, 0}, {2, 2, 2}, glm::vec4(1)).Build();
+    std::shared_ptr<Material> material = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+    MeshRenderer* box = nullptr;
+    std::vector<uint8_t> rgba;
+};
+
+void ExpectColour(const glm::ivec3& got, const glm::ivec3& want, const char* what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 3) << what << " channel " << i;
+}
+
+}  // namespace
+
+TEST_F(GlRendererTest, DrawsTheBoxOverTheSkyAndCountsTheFrame) {
+    ExpectColour(Centre(), {255, 0, 0}, "box");
+    ExpectColour(Pixel(2, 2), {0, 0, 255}, "sky");
+    const RenderStats s = renderer.LastFrame();
+    EXPECT_EQ(s.drawCalls, 2u);  // the box and the sky
+    EXPECT_EQ(s.triangles, 13u);
+}
+
+TEST_F(GlRendererTest, SwitchedOffRendererLeavesTheSky) {
+    box->SetEnabled(false);
+    ExpectColour(Centre(), {0, 0, 255}, "no box");
+    box->SetEnabled(true);
+    ExpectColour(Centre(), {255, 0, 0}, "box again");
+}
+
+TEST_F(GlRendererTest, ChangedMeshAndMaterialShowInTheNextFrame) {
+    ExpectColour(Centre(), {255, 0, 0}, "first upload");
+    mesh->SetColors(std::vector<glm::vec4>(mesh->VertexCount(), glm::vec4(0.5f, 1, 1, 1)));
+    ExpectColour(Centre(), {128, 0, 0}, "re-uploaded vertex colours");
+    material->SetColor("_EmissionColor", glm::vec4(0, 1, 0, 1));
+    ExpectColour(Centre(), {128, 255, 0}, "emission added");
+}
+
+TEST_F(GlRendererTest, TheBendMovesTheBoxOutOfTheMiddle) {
+    auto& bend = world.CreateObject("bend").AddComponent<WorldBendController>();
+    // 10 m ahead a bend of 150 shifts by 150 · (10/150)² = 0.67 m: the box still covers the centre.
+    bend.SetHorizontalBendSize(150);
+    ExpectColour(Centre(), {255, 0, 0}, "small shift");
+    // 10 m ahead a bend of 3000 shifts 13 m to the right: the middle is sky again.
+    bend.SetHorizontalBendSize(3000);
+    ExpectColour(Centre(), {0, 0, 255}, "bent away");
+}
+
+TEST_F(GlRendererTest, GlowsAddLightInFrontOfTheBox) {
+    auto& glow = world.CreateObject("lamp").AddComponent<GlowLight>(glm::vec4(0, 1, 0, 1), 1.0f, 0.5f);
+    glow.GetTransform().SetPosition({0, 0, 8.9f});
+    const glm::ivec3 lit = Centre();
+    EXPECT_EQ(lit.x, 255);
+    EXPECT_GT(lit.y, 200);
+    EXPECT_EQ(renderer.LastFrame().glowSprites, 1u);
+    EXPECT_EQ(renderer.LastFrame().drawCalls, 3u);
+}
