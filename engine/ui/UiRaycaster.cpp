@@ -59,8 +59,11 @@ struct Walk {
 void UiRaycaster::CanvasesInOrder(const World& world, std::vector<Canvas*>& out) {
     out.clear();
     for (size_t i = 0; i < world.RootCount(); ++i) FindCanvases(*world.RootAt(i), out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it never asks for a buffer (this runs
+    // every frame, and there are only a few canvases).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortOrder > out[j]->sortOrder; --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 void UiRaycaster::RaycastAll(const World& world, glm::vec2 screenPixels,
