@@ -263,6 +263,12 @@ engine::ClipPtr GameClips::Get(GameClip clip) {
     return slot;
 }
 
+engine::ClipPtr GameClips::Find(std::string_view name) {
+    for (size_t i = 0; i < kTable.size(); ++i)
+        if (name == kTable[i].name) return Get(GameClip(i));
+    return nullptr;
+}
+
 std::vector<engine::ClipPtr> GameClips::Horns() {
     return {Get(GameClip::Horn1), Get(GameClip::Horn2), Get(GameClip::Horn3)};
 }

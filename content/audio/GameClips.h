@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -40,6 +41,8 @@ public:
     static engine::ClipPtr Get(GameClip clip);
     /// The clip's name, as its AudioClip carries it ("button_tap", ...).
     static const char* Name(GameClip clip);
+    /// The clip of this name ("music", "crash", ...), or nullptr when there is none.
+    static engine::ClipPtr Find(std::string_view name);
     /// The three horn variants.
     static std::vector<engine::ClipPtr> Horns();
     /// Builds a clip afresh, bypassing the cache (for tests and benchmarks).

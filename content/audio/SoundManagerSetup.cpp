@@ -2,8 +2,11 @@
 
 #include "content/audio/GameClips.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/GameplayHooks.h"
 
 namespace content {
 
@@ -31,9 +34,40 @@ engine::AudioSource& AddSource(engine::SceneObject& parent, const SourceSettings
     source.SetSpatialBlend(0.0f);
     return source;
 }
+
+// Calls the manager alive when the call is made; nothing when there is none.
+template <void (game::SoundManager::*Cue)()>
+std::function<void()> Forward() {
+    return [] {
+        if (game::SoundManager* m = game::SoundManager::Instance()) (m->*Cue)();
+    };
+}
+
+engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view clipName) {
+    engine::ClipPtr clip = GameClips::Find(clipName);
+    if (!clip) {
+        engine::Log::Warning("audio", "There is no clip named '{}' for the gameplay soundtrack; the run has none.",
+                             clipName);
+        return nullptr;
+    }
+    return game::Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0, 0.35f,
+                                                        clip, true, true, false);
+}
 }  // namespace
 
+void SoundManagerSetup::BindGameplayHooks() {
+    game::GameplayCalls& calls = game::GameplayHooks::Calls();
+    calls.playBikeUpShifting = Forward<&game::SoundManager::PlayBikeUpShifting>();
+    calls.playBikeIdle = Forward<&game::SoundManager::PlayBikeIdle>();
+    calls.playScrape = Forward<&game::SoundManager::PlayScrape>();
+    calls.playSlowHit = Forward<&game::SoundManager::PlaySlowHit>();
+    calls.playWheelieEnd = Forward<&game::SoundManager::PlayWheelieEnd>();
+    calls.stopMenuMusic = Forward<&game::SoundManager::StopMusic>();
+    calls.makeSoundtrack = MakeSoundtrack;
+}
+
 game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
+    BindGameplayHooks();
     engine::SceneObject& root = world.CreateObject("SoundManager");
     auto& m = root.AddComponent<game::SoundManager>();
     m.musicSource = AddSource(root, kMusic);

@@ -15,8 +15,13 @@ namespace content {
 
 class SoundManagerSetup {
 public:
-    /// Builds a root object "SoundManager" in the world and returns its manager.
+    /// Builds a root object "SoundManager" in the world and returns its manager; binds the run's
+    /// sound calls (BindGameplayHooks) first.
     static game::SoundManager& Build(engine::World& world);
+    /// Routes the run's sound calls (engine sound, scraping, menu music, the soundtrack made by
+    /// clip name) to the sound manager alive at the time of the call. A scene binds them before
+    /// its flow controller is made, so the soundtrack can be made at its creation.
+    static void BindGameplayHooks();
 };
 
 }  // namespace content

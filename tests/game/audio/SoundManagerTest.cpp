@@ -6,6 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/GameplayHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,28 @@ TEST_F(SoundManagerTest, TickingStartsFiveGameSecondsAfterTheFirstRequestAndStop
     EXPECT_FALSE(tick.IsPlaying());
     m.StopTicking();
     EXPECT_EQ(m.CarsTurning(), 0);
+}
+
+TEST_F(SoundManagerTest, TheRunsSoundCallsReachTheManagerAndTheSoundtrackIsMadeByName) {
+    SoundManager& m = Load(kGameplay);
+    GameplayCalls& calls = GameplayHooks::Calls();
+    calls.playBikeIdle();
+    EXPECT_EQ(Started(*m.bikeSource), std::vector<std::string>{"engine_idle"});
+    calls.playSlowHit();
+    EXPECT_EQ(Started(*m.bikeScrapeSource), std::vector<std::string>{"slow_hit"});
+
+    engine::SceneObject& handler = h.GetWorld().CreateObject("GamePlayHandler");
+    AudioSource* track = calls.makeSoundtrack(handler, "music");
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->GetObject().Name(), "GamePlay Soundtrack");
+    EXPECT_TRUE(track->IsPlaying());
+    EXPECT_TRUE(track->Loop());
+    EXPECT_EQ(track->SpatialBlend(), 0.0f);
+    EXPECT_EQ(calls.makeSoundtrack(handler, "no such clip"), nullptr);
+
+    h.GetWorld().Destroy(m.GetObject());
+    h.StepFrames(1);
+    calls.playBikeIdle();  // no manager: nothing happens
 }
 
 TEST_F(SoundManagerTest, TheFirstManagerAliveIsTheInstance) {
