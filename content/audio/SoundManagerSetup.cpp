@@ -7,6 +7,8 @@
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameplayHooks.h"
+#include "game/rider/BikeCrashHooks.h"
+#include "game/traffic/TrafficRunLink.h"
 
 namespace content {
 
@@ -64,6 +66,21 @@ void SoundManagerSetup::BindGameplayHooks() {
     calls.playWheelieEnd = Forward<&game::SoundManager::PlayWheelieEnd>();
     calls.stopMenuMusic = Forward<&game::SoundManager::StopMusic>();
     calls.makeSoundtrack = MakeSoundtrack;
+
+    game::BikeCrashCalls& bike = game::BikeCrashHooks::Calls();
+    bike.stopBikeEngine = Forward<&game::SoundManager::StopBikeSound>();
+    bike.playCrash = Forward<&game::SoundManager::PlayCrash>();
+    bike.playHorn = Forward<&game::SoundManager::PlayHorn>();
+    bike.stopTicking = Forward<&game::SoundManager::StopTicking>();
+    bike.playBikeIdle = Forward<&game::SoundManager::PlayBikeIdle>();
+    bike.setBikeAudioVolume = [](float volume) {
+        game::SoundManager* m = game::SoundManager::Instance();
+        if (engine::AudioSource* source = m ? m->bikeSource.Get() : nullptr) source->SetVolume(volume);
+    };
+
+    game::TrafficRunCalls& traffic = game::TrafficRunLink::Calls();
+    traffic.playHorn = Forward<&game::SoundManager::PlayHorn>();
+    traffic.startTicking = Forward<&game::SoundManager::StartTicking>();
 }
 
 game::SoundManager& SoundManagerSetup::Build(engine::World& world) {

@@ -18,8 +18,8 @@ public:
     /// Builds a root object "SoundManager" in the world and returns its manager; binds the run's
     /// sound calls (BindGameplayHooks) first.
     static game::SoundManager& Build(engine::World& world);
-    /// Routes the run's sound calls (engine sound, scraping, menu music, the soundtrack made by
-    /// clip name) to the sound manager alive at the time of the call. A scene binds them before
+    /// Routes the run's sound calls (engine sound, scraping, crash, horns, ticking, menu music,
+    /// the soundtrack made by clip name) to the sound manager alive at the time of the call. A scene binds them before
     /// its flow controller is made, so the soundtrack can be made at its creation.
     static void BindGameplayHooks();
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/audio/GameClips.h"
 #include "content/traffic/TrafficLayers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -155,22 +156,7 @@ engine::Template TrafficVehicles::Build(const VehicleShape& shape) {
             }};
 }
 
-engine::ClipPtr TrafficVehicles::EngineLoop() {
-    // a quarter second of a low rumble: a 60 Hz buzz with its octave, whole periods so it loops
-    static const engine::ClipPtr clip = [] {
-        constexpr int rate = 22050;
-        constexpr int samples = rate / 4;
-        std::vector<float> wave(samples);
-        for (int i = 0; i < samples; ++i) {
-            const float t = static_cast<float>(i) / rate;
-            const float phase = std::fmod(60.0f * t, 1.0f);
-            wave[static_cast<size_t>(i)] =
-                0.25f * (2.0f * phase - 1.0f) + 0.12f * std::sin(2.0f * 3.14159265f * 120.0f * t);
-        }
-        return engine::AudioClip::FromFloat("traffic engine", std::move(wave), rate);
-    }();
-    return clip;
-}
+engine::ClipPtr TrafficVehicles::EngineLoop() { return GameClips::Get(GameClip::TrafficEngine); }
 
 std::vector<game::TrafficCars> TrafficVehicles::PoolEntries() {
     std::vector<game::TrafficCars> out;

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
-#include "engine/storage/Prefs.h"
+#include "game/core/PrefsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +43,8 @@ void SoundManager::OnStart() { PlayMusic(); }
 
 void SoundManager::OnDestroy() { CancelShift(); }
 
-bool SoundManager::SoundOn() const { return engine::Prefs::GetInt("sound", 1) != 0; }
-bool SoundManager::MusicOn() const { return engine::Prefs::GetInt("music", 1) != 0; }
+bool SoundManager::SoundOn() const { return PrefsManager::sound() != 0; }
+bool SoundManager::MusicOn() const { return PrefsManager::music() != 0; }
 
 engine::AudioSource* SoundManager::Source(SourceSlot slot) {
     engine::Ref<engine::AudioSource>* refs[] = {&musicSource,  &effectsSource,  &bikeSource,

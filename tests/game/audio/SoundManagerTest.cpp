@@ -7,6 +7,8 @@
 #include "engine/testing/Harness.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameplayHooks.h"
+#include "game/rider/BikeCrashHooks.h"
+#include "game/traffic/TrafficRunLink.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,16 @@ TEST_F(SoundManagerTest, TheRunsSoundCallsReachTheManagerAndTheSoundtrackIsMadeB
     EXPECT_EQ(Started(*m.bikeSource), std::vector<std::string>{"engine_idle"});
     calls.playSlowHit();
     EXPECT_EQ(Started(*m.bikeScrapeSource), std::vector<std::string>{"slow_hit"});
+    BikeCrashHooks::Calls().playCrash();
+    EXPECT_EQ(Started(*m.effectsSource), std::vector<std::string>{"crash"});
+    BikeCrashHooks::Calls().setBikeAudioVolume(0.3f);
+    EXPECT_EQ(m.bikeSource->Volume(), 0.3f);
+    BikeCrashHooks::Calls().stopBikeEngine();
+    EXPECT_FALSE(m.bikeSource->IsPlaying());
+    TrafficRunLink::Calls().startTicking();
+    EXPECT_EQ(m.CarsTurning(), 1);
+    BikeCrashHooks::Calls().stopTicking();
+    EXPECT_EQ(m.CarsTurning(), 0);
 
     engine::SceneObject& handler = h.GetWorld().CreateObject("GamePlayHandler");
     AudioSource* track = calls.makeSoundtrack(handler, "music");
