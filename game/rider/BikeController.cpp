@@ -123,7 +123,7 @@ void BikeController::OnFrame() {
     TurnHandlebar(h, dt);
     if (curSpeed < stallSpeed) {
         isCrashed = true;
-        ResetBike();
+        ResetBike(false);
     }
     UpdateIndicators();
     UpdateSoundState(gas, brake);
@@ -398,29 +398,6 @@ void BikeController::UpdateWheelie(float dt) {
             wheelieState = WheelingState::Charged;
         }
     }
-}
-
-// ---- crash and stall ----
-
-void BikeController::Crash() {
-    if (isCrashed && *Krel_GamePlayHandler::gameState == GameState::Finished) return;
-    isCrashed = true;
-    EndWheeling();
-    Krel_GamePlayHandler::gameState = GameState::Finished;
-    for (auto& r : allRenderers)
-        if (r) r->SetEnabled(false);
-    GameplayHooks::Call(GameplayHooks::Calls().onBikeCrashed);
-}
-
-void BikeController::ResetBike() {
-    EndWheeling();
-    curWheelieValue = 0;
-    curSpeed = baseSpeed;
-    curGear = 2;
-    curRpm = MinEngineRPM;
-    mEngineInertialTorque = mEngineDampingTorque = mEngineEngineRadDiff = 0;
-    mEngineProducedTorque = mRpmForInternalUsage = 0;
-    isCrashed = false;
 }
 
 }  // namespace game

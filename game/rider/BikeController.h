@@ -31,6 +31,7 @@ namespace game {
 
 struct PlayerBike;
 class PlayerBikeProperties;
+class Krel_TrafficCar;
 
 /// The performance a bike's record gives at an upgrade level.
 struct BikePerformance {
@@ -185,10 +186,24 @@ class BikeController : public engine::Component {
     void GearDownShift() { GearShifting(curGear - 1); }
     /// Requests a gear index; out-of-range requests are ignored.
     void GearShifting(int requested);
-    /// The bike is down: the run is Finished and the crash's panel and routing follow.
+    // crashes, traffic hits and recovery (BikeControllerCrash.cpp)
+    /// The bike is down: engine off, run Finished, crash panel, the mode's crash handling, the
+    /// bike hidden. Nothing when already crashed.
     void Crash();
-    /// Puts the bike back on the road at base speed after a stall, without resuming the run.
-    void ResetBike();
+    /// A touch at or below a third of the top speed: the car's speed less 0.4 x speedDecrease,
+    /// the bike pushed just clear of the car, hit-locked for 0.5 s and blinking.
+    void HitTrafficSlowly(Krel_TrafficCar& tm, float speedDecrease);
+    /// Back on the road after a stall (isResuming false: base speed, gear 2, blinking); a crashed
+    /// bike far off the road comes back at x = 1.75.
+    void ResetBike(bool isResuming);
+    /// Seven blinks of 0.24 s, then the run is Running again.
+    engine::Routine StartBlinking();
+    /// The career revive: visible, Running, crash panel hidden, base speed, blinking.
+    void CareerModeCrash();
+    /// Pause, revive offers and level end: inputs and sounds off, run Finished, the bike's frame
+    /// and physics-step work disabled (its trigger volume stays live).
+    void StopGame();
+    void ResumeGame();
 
     // ---- lifecycle ----
     void OnCreate() override;
@@ -212,6 +227,7 @@ class BikeController : public engine::Component {
     void UpdateIndicators();
     void UpdateSoundState(bool gas, bool brake);
     void UpdateLane();
+    void SetRenderersVisible(bool visible);
     float CurrentGearRatio() const;
     engine::Routine ClutchPause();
     engine::Routine PrepareWheelie();

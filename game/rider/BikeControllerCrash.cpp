@@ -1,0 +1,162 @@
+// BikeController: crashes, slow traffic hits and recovery (blinking, the stall reset, the career
+// revive, and the stop and resume used by pause, revive and level end).
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/GameplayCanvasesManager.h"
+#include "game/core/GameplayHooks.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PrefsManager.h"
+#include "game/core/ReferencesManager.h"
+#include "game/rider/BikeController.h"
+#include "game/rider/BikeCrashHooks.h"
+#include "game/rider/MobileInputHandler.h"
+#include "game/rider/TrafficHit.h"
+#include "game/traffic/Krel_TrafficCar.h"
+#include "game/traffic/Krel_TrafficPooling.h"
+
+namespace game {
+
+namespace {
+
+constexpr float blinkStep = 0.12f;  // s of game time per blink step
+constexpr int blinkSteps = 13;      // flips after the first wait
+constexpr float careerReviveDelay = 2.0f;
+constexpr float strayLimit = 7.0f;  // |x| beyond which a stall puts the bike back on the road
+constexpr float respawnX = 1.75f;
+constexpr int policePursuit = 0;
+constexpr int career = 1;
+
+void ShowCrashPanel(bool show) {
+    ReferencesManager* registry = ReferencesManager::Instance();
+    GameplayCanvasesManager* canvases =
+        registry ? registry->gameplayCanvasesManager.Get() : nullptr;
+    if (engine::SceneObject* panel = canvases ? canvases->crashCanvas.Get() : nullptr)
+        panel->SetActive(show);
+}
+
+}  // namespace
+
+void BikeController::SetRenderersVisible(bool visible) {
+    for (auto& r : allRenderers)
+        if (r) r->SetEnabled(visible);
+}
+
+void BikeController::Crash() {
+    if (isCrashed) return;
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopBikeEngine);
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().playCrash);
+    isCrashed = true;
+    curSpeed = 0;
+    EndWheeling();
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().playCameraCrashEffect);
+    Krel_GamePlayHandler::gameState = GameState::Finished;
+    ShowCrashPanel(true);
+    const int mode = PrefsManager::currentMode();
+    if (mode == policePursuit) {
+        BikeCrashHooks::Call(BikeCrashHooks::Calls().policeCaught);
+    } else if (mode == career) {
+        Invoke("CareerModeCrash", careerReviveDelay, [this] { CareerModeCrash(); });
+    } else {
+        BikeCrashHooks::Call(BikeCrashHooks::Calls().endlessCrashed);
+    }
+    GameplayHooks::Call(GameplayHooks::Calls().onBikeCrashed);
+    SetRenderersVisible(false);
+}
+
+void BikeController::HitTrafficSlowly(Krel_TrafficCar& tm, float speedDecrease) {
+    GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().playHorn);
+    hasHitVehicle = true;
+    curSpeed = TrafficHit::SlowHitSpeed(tm.desiredSpeed, speedDecrease);
+    const PushOut out = TrafficHit::Resolve({GetPosition(), frontLength, halfWidth, tm.GetPosX(),
+                                             tm.GetPosZ(), tm.frontLength, tm.halfWidth});
+    vehicleHitLocation = out.location;
+    GetTransform().SetPosition(out.position);
+    // the frame update restores the position it remembered; remember the pushed-out one
+    lastLocalPos = GetTransform().LocalPosition();
+    StartRoutine(StartBlinking());
+    EndWheeling();
+}
+
+engine::Routine BikeController::StartBlinking() {
+    bool visible = false;
+    int count = 1;
+    co_await engine::WaitSeconds{blinkStep};
+    while (true) {
+        SetRenderersVisible(visible || *Krel_GamePlayHandler::gameState == GameState::Finished);
+        if (count > blinkSteps) break;
+        visible = !visible;
+        ++count;
+        co_await engine::WaitSeconds{blinkStep};
+    }
+    co_await engine::WaitSeconds{blinkStep};
+    SetRenderersVisible(true);
+    Krel_GamePlayHandler::gameState = GameState::Running;
+}
+
+void BikeController::ResetBike(bool isResuming) {
+    EndWheeling();
+    curWheelieValue = 0;
+    SetRenderersVisible(true);
+    if (isCrashed) {
+        glm::vec3 p = GetTransform().Position();
+        if (std::fabs(p.x) > strayLimit) {
+            p.x = respawnX;
+            GetTransform().SetPosition(p);
+        }
+        lastLocalPos = GetTransform().LocalPosition();
+        BikeCrashHooks::Call(BikeCrashHooks::Calls().resetChaseCamera);
+        isCrashed = false;
+    }
+    if (isResuming) return;
+    curGear = 2;
+    curSpeed = baseSpeed;
+    curRpm = MinEngineRPM;
+    mEngineInertialTorque = mEngineDampingTorque = mEngineEngineRadDiff = 0;
+    mEngineProducedTorque = mRpmForInternalUsage = 0;
+    StartRoutine(StartBlinking());
+}
+
+void BikeController::CareerModeCrash() {
+    SetRenderersVisible(true);
+    Krel_GamePlayHandler::gameState = GameState::Running;
+    ShowCrashPanel(false);
+    isCrashed = false;
+    curSpeed = baseSpeed;
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().resetCameraCrashEffect);
+    StartRoutine(StartBlinking());
+}
+
+void BikeController::StopGame() {
+    MobileInputHandler::horizontalInput = 0.0f;
+    MobileInputHandler::gasPressed = false;
+    MobileInputHandler::brakePressed = false;
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopBikeEngine);
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopTicking);
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().setBikeAudioVolume, 0.0f);
+    Krel_GamePlayHandler::gameState = GameState::Finished;
+    if (Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance()) flow->SetGameStarted(false);
+    curSpeed = 0;
+    if (Krel_TrafficPooling* pool = Krel_TrafficPooling::Instance())
+        pool->TrafficSoundsState(false);
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopCameraShaker);
+    // only the bike's own frame and physics-step work stop; its trigger volume (another
+    // component) stays live, so contacts still reach PlayerCollider
+    SetEnabled(false);
+}
+
+void BikeController::ResumeGame() {
+    SetEnabled(true);
+    if (Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance()) flow->SetGameStarted(true);
+    Krel_GamePlayHandler::gameState = GameState::Running;
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().setBikeAudioVolume, 1.0f);
+    BikeCrashHooks::Call(BikeCrashHooks::Calls().playBikeIdle);
+    if (Krel_TrafficPooling* pool = Krel_TrafficPooling::Instance()) pool->TrafficSoundsState(true);
+    curSpeed = baseSpeed;
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "game/rider/PlayerCollider.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "game/rider/BikeController.h"
+#include "game/rider/TrafficHit.h"
+#include "game/traffic/Krel_TrafficCar.h"
+
+namespace game {
+
+void PlayerCollider::OnTriggerEnter(engine::Collider& other) {
+    BikeController* bike = bikeController.Get();
+    if (!bike) {
+        engine::Log::Warning("traffic",
+                             "PlayerCollider on '{}' has no bikeController; set it in the bike "
+                             "template.",
+                             GetObject().Name());
+        return;
+    }
+    if (bike->isCrashed) return;
+    // road-segment markers (roadRespawnerTag) report to the road streaming, which listens for
+    // them itself; nothing in the run subscribes to them here
+    if (other.GetObject().CompareTag(trafficCarTag) && !other.IsTrigger())
+        TouchTraffic(other, *bike);
+    if (other.GetObject().CompareTag(policePursuitStartTriggerTag) &&
+        onPlayerEnteredPolicePursuitTrigger.HasListeners())
+        onPlayerEnteredPolicePursuitTrigger.Raise();
+}
+
+void PlayerCollider::TouchTraffic(engine::Collider& other, BikeController& bike) {
+    engine::SceneObject* parent = other.GetObject().Parent();
+    Krel_TrafficCar* car = parent ? parent->GetComponent<Krel_TrafficCar>() : nullptr;
+    if (!car) {
+        engine::Log::Warning("traffic",
+                             "'{}' is tagged {} but its parent carries no Krel_TrafficCar; the "
+                             "touch is ignored.",
+                             other.GetObject().Name(), trafficCarTag);
+        return;
+    }
+    relativeSpeed = std::fabs(bike.curSpeed - car->desiredSpeed);
+    if (TrafficHit::IsCrash(bike.curSpeed, bike.maxSpeed)) {
+        bike.Crash();
+    } else {
+        bike.HitTrafficSlowly(*car, 2.0f * relativeSpeed);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,290 @@
+// The bike meeting traffic: crash or slow hit by speed, the push-out, blinking, the stall reset,
+// the career revive, and stop and resume, on a bike with its trigger volume in a physics world.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/traffic/TrafficLayers.h"
+#include "content/traffic/TrafficVehicles.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/testing/Harness.h"
+#include "game/core/GameplayCanvasesManager.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PrefsManager.h"
+#include "game/core/ReferencesManager.h"
+#include "game/rider/BikeController.h"
+#include "game/rider/MobileInputHandler.h"
+#include "game/rider/PlayerBikeProperties.h"
+#include "game/rider/PlayerCollider.h"
+#include "game/traffic/Krel_TrafficCar.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace game {
+namespace {
+
+class BikeCrash : public ::testing::Test {
+  protected:
+    BikeCrash() {
+        engine::World& world = harness.GetWorld();
+        if (!world.GetSubsystem<engine::PhysicsWorld>()) {
+            physics = std::make_unique<engine::PhysicsWorld>();
+            world.AddSubsystem(*physics);
+        }
+        content::TrafficLayers::Register();
+        TrafficRunLink::Run().trafficCarsLayer = content::TrafficLayers::TrafficCarMask();
+        PrefsManager::currentMode(2);
+
+        engine::SceneObject& registry = world.CreateObject("References");
+        auto& canvases = registry.AddComponent<GameplayCanvasesManager>();
+        panel = &world.CreateObject("Crash Panel");
+        panel->SetActive(false);
+        canvases.crashCanvas = panel;
+        registry.AddComponent<ReferencesManager>().gameplayCanvasesManager = &canvases;
+
+        MakeBike(world);
+        MakeCar(world);
+        harness.StepFrames(1);  // the bike derives its performance
+    }
+
+    void MakeBike(engine::World& world) {
+        bikeObject = &world.CreateObject("Bike");
+        bikeObject->SetActive(false);  // configured before it comes to life
+        bikeObject->GetTransform().SetPosition({1.75f, 0.0f, 0.0f});
+        PlayerBike record;
+        record.powerBase = 60;
+        bikeObject->AddComponent<PlayerBikeProperties>(record);
+        bike = &bikeObject->AddComponent<BikeController>();
+        bike->GearRatio = {0.0f, 0.0f, 2.6f, 1.9f, 1.5f, 1.2f, 1.0f};
+        bike->halfWidth = 0.4f;
+        bike->frontLength = 1.0f;
+        engine::SceneObject& model = world.CreateObject("Model", bikeObject);
+        model.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Box({0.6f, 1.2f, 2.0f}),
+                                                 std::make_shared<engine::Material>("bike"));
+        engine::SceneObject& volume = world.CreateObject("Volume", bikeObject);
+        volume.SetTag("Player");
+        volume.SetLayer(content::TrafficLayers::player);
+        volume.GetTransform().SetLocalPosition({0.0f, 0.6f, 0.0f});
+        auto& box = volume.AddComponent<engine::BoxCollider>();
+        box.SetTrigger(true);
+        box.SetSize({0.8f, 1.2f, 2.0f});
+        collider = &volume.AddComponent<PlayerCollider>();
+        collider->bikeController = bike;
+        bikeObject->SetActive(true);
+    }
+
+    void MakeCar(engine::World& world) {
+        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, 1};
+        engine::SceneObject& o = world.Instantiate(content::TrafficVehicles::Build(shape),
+                                                   {30.0f, 0.02f, 500.0f}, glm::quat(1, 0, 0, 0));
+        car = o.GetComponent<Krel_TrafficCar>();
+        car->SetEnabled(false);  // it stands where the test puts it
+        car->rigidbody->SetKinematic(true);
+    }
+
+    /// Puts the car's body on the bike (its centre `dz` ahead and `dx` beside the bike).
+    void PlaceCar(float dz, float dx = 0.0f) {
+        const glm::vec3 p = bike->GetPosition();
+        car->GetTransform().SetPosition({p.x + dx, 0.02f, p.z + dz});
+    }
+    /// The car's body starts touching the bike's volume, as the physics step reports it.
+    void Touch(float dz, float dx = 0.0f) {
+        PlaceCar(dz, dx);
+        collider->OnTriggerEnter(*car->bodyCollider);
+    }
+    void MoveCarAway() { car->GetTransform().SetPosition({30.0f, 0.02f, 500.0f}); }
+
+    bool Visible() const {
+        return bikeObject->FindChild("Model")->GetComponent<engine::MeshRenderer>()->Enabled();
+    }
+
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    engine::Harness harness;
+    engine::SceneObject* bikeObject = nullptr;
+    engine::SceneObject* panel = nullptr;
+    BikeController* bike = nullptr;
+    PlayerCollider* collider = nullptr;
+    Krel_TrafficCar* car = nullptr;
+};
+
+TEST_F(BikeCrash, ATouchAboveAThirdOfTopSpeedCrashesAtOrBelowIsASlowHit) {
+    ASSERT_GT(bike->maxSpeed, 30.0f);
+    struct Case {
+        const char* name;
+        float divisor;  // speed = top speed / divisor
+        bool crash;
+    } cases[] = {{"exactly a third", 3.0f, false}, {"just above", 2.999f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.StepFrames(40);  // any blinking is over
+        bike->curSpeed = bike->maxSpeed / c.divisor;
+        car->desiredSpeed = 5.0f;
+        Touch(1.0f);
+        MoveCarAway();
+        EXPECT_EQ(bike->isCrashed, c.crash);
+        EXPECT_EQ(bike->hasHitVehicle, !c.crash);
+        EXPECT_FLOAT_EQ(collider->relativeSpeed, std::fabs(bike->maxSpeed / c.divisor - 5.0f));
+    }
+    EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Finished);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_FALSE(Visible());
+    EXPECT_EQ(bike->curSpeed, 0.0f);
+    const glm::vec3 at = bike->GetPosition();
+    Touch(0.0f, 0.8f);
+    EXPECT_EQ(bike->GetPosition(), at) << "contacts are ignored while crashed";
+}
+
+TEST_F(BikeCrash, TheBikesVolumeMeetsTheCarThroughThePhysicsStep) {
+    MobileInputHandler::gasPressed = true;
+    bike->curSpeed = 0.6f * bike->maxSpeed;
+    PlaceCar(6.0f);
+    car->desiredSpeed = 0.0f;
+    EXPECT_TRUE(harness.StepUntil([&] { return bike->isCrashed; }, 30));
+    MobileInputHandler::gasPressed = false;
+}
+
+TEST_F(BikeCrash, SlowHitsTakeTheCarsSpeedAndPushTheBikeClear) {
+    struct Case {
+        const char* name;
+        float bikeSpeed;
+        float carSpeed;
+        float dz;
+        float dx;
+        BikeHitPosition side;
+        float left;
+    } cases[] = {
+        {"faster bike from behind", 25.0f, 20.0f, 3.0f, 0.0f, BikeHitPosition::Back, 16.0f},
+        {"carried along on the right", 10.0f, 30.0f, 0.0f, -0.8f, BikeHitPosition::Right, 14.0f},
+        {"carried along on the left", 10.0f, 30.0f, 0.0f, 0.8f, BikeHitPosition::Left, 14.0f},
+    };
+    bike->maxSpeed = 90.0f;  // every case is slow
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveCarAway();
+        harness.StepFrames(40);
+        bike->curSpeed = c.bikeSpeed;
+        car->desiredSpeed = c.carSpeed;
+        Touch(c.dz, c.dx);
+        EXPECT_EQ(bike->vehicleHitLocation, c.side);
+        EXPECT_FLOAT_EQ(bike->curSpeed, c.left);
+        harness.StepFrames(1);
+        const glm::vec3 b = bike->GetPosition();
+        const glm::vec3 carAt = car->GetTransform().Position();
+        if (c.side == BikeHitPosition::Back) {
+            EXPECT_LT(b.z + bike->frontLength, carAt.z - car->frontLength + 0.5f)
+                << "the push-out survives the next frame";
+        } else {
+            EXPECT_GT(std::fabs(b.x - carAt.x), car->halfWidth + bike->halfWidth);
+        }
+        EXPECT_EQ(b.y, 0.0f);
+    }
+}
+
+TEST_F(BikeCrash, BlinkingLastsAbout1Point8SecondsAndEndsRunning) {
+    bike->maxSpeed = 90.0f;
+    bike->curSpeed = 20.0f;
+    car->desiredSpeed = 20.0f;
+    Touch(0.0f, 0.8f);
+    Krel_GamePlayHandler::gameState = GameState::Finished;  // whatever it was, it ends Running
+    int changes = 0;
+    bool last = Visible();
+    int frames = 0;
+    while (*Krel_GamePlayHandler::gameState != GameState::Running && frames < 600) {
+        harness.StepFrames(1);
+        ++frames;
+        if (Visible() != last) ++changes, last = Visible();
+    }
+    // fifteen waits of 0.12 s; each ends on the first frame past it, so at 60 frames per
+    // second a wait takes 8 frames
+    EXPECT_GE(frames / 60.0f, 1.8f);
+    EXPECT_LE(frames / 60.0f, 2.0f + 1 / 60.0f);
+    EXPECT_TRUE(Visible());
+    EXPECT_EQ(changes, 0) << "renderers stay on while the run is Finished";
+
+    bike->curSpeed = 20.0f;
+    MoveCarAway();
+    Touch(0.0f, 0.8f);
+    MoveCarAway();
+    changes = 0;
+    last = Visible();
+    for (int i = 0; i < 120; ++i) {
+        harness.StepFrames(1);
+        if (Visible() != last) ++changes, last = Visible();
+    }
+    EXPECT_EQ(changes, 14) << "off, on, off ... on: seven blinks";
+}
+
+TEST_F(BikeCrash, AStallFarOffTheRoadComesBackAtTheLane) {
+    struct Case {
+        float x;
+        float after;
+    } cases[] = {{8.0f, 1.75f}, {-7.5f, 1.75f}, {5.0f, 5.0f}, {7.0f, 7.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        bikeObject->GetTransform().SetPosition({c.x, 0.0f, 40.0f});
+        bike->isCrashed = true;
+        bike->curSpeed = 0.5f;
+        bike->ResetBike(false);
+        EXPECT_FLOAT_EQ(bike->GetPosition().x, c.after);
+        EXPECT_FALSE(bike->isCrashed);
+        EXPECT_FLOAT_EQ(bike->curSpeed, bike->baseSpeed);
+        EXPECT_EQ(bike->curGear, 2);
+        EXPECT_EQ(bike->lastLocalPos, bikeObject->GetTransform().LocalPosition());
+    }
+}
+
+TEST_F(BikeCrash, CareerCrashRevivesTwoSecondsLaterWhereItCrashed) {
+    PrefsManager::currentMode(1);
+    bike->curSpeed = 0.5f * bike->maxSpeed;
+    Touch(1.0f);
+    MoveCarAway();
+    ASSERT_TRUE(bike->isCrashed);
+    const float crashZ = bike->GetPosition().z;
+    harness.StepSeconds(1.9);
+    EXPECT_TRUE(bike->isCrashed);
+    harness.StepSeconds(0.2);
+    EXPECT_FALSE(bike->isCrashed);
+    EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_NEAR(bike->GetPosition().z, crashZ, 1.0f);
+    harness.StepSeconds(2.0);
+    EXPECT_TRUE(Visible());
+}
+
+TEST_F(BikeCrash, StopGameKeepsTheVolumeLiveAndResumeRidesOn) {
+    int police = 0;
+    PlayerCollider::onPlayerEnteredPolicePursuitTrigger.Add(this, [&] { ++police; });
+    bike->curSpeed = 20.0f;
+    bike->StopGame();
+    EXPECT_FALSE(bike->Enabled());
+    EXPECT_EQ(bike->curSpeed, 0.0f);
+    EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Finished);
+    const float z = bike->GetPosition().z;
+    harness.StepFrames(10);
+    EXPECT_EQ(bike->GetPosition().z, z);
+
+    engine::SceneObject& police_car = harness.GetWorld().CreateObject("Police");
+    police_car.SetTag("PoliceCar");
+    police_car.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    police_car.GetTransform().SetPosition(bike->GetPosition());
+    auto& box = police_car.AddComponent<engine::BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize({2.0f, 2.0f, 4.0f});
+    harness.StepFrames(1);
+    EXPECT_EQ(police, 1) << "the trigger volume still reports while stopped";
+
+    bike->ResumeGame();
+    EXPECT_TRUE(bike->Enabled());
+    EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
+    harness.StepFrames(10);
+    EXPECT_GT(bike->GetPosition().z, z);
+    PlayerCollider::onPlayerEnteredPolicePursuitTrigger.Remove(this);
+}
+
+}  // namespace
+}  // namespace game
