@@ -1,0 +1,24 @@
+#pragma once
+// The player bike templates. Each builds the tree the ride expects: the root with BikeController,
+// PlayerBikeProperties and Krel_PlayerHandler and a kinematic body; children "Model" (frame,
+// wheels, rider), "Handlebar" (turned by the steering), "HeadLight", "COM" (scoring's reference
+// point) and "PlayerCollider" (the trigger volume traffic hits are detected with).
+
+#include <vector>
+
+#include "content/bikes/BikeCatalog.h"
+#include "engine/core/Template.h"
+
+namespace content {
+
+class BikeModels {
+  public:
+    /// Half the bike's width as the road edges and traffic hits see it, m.
+    static constexpr float halfWidth = 0.6f;
+
+    static engine::Template Build(const BikeEntry& entry);
+    /// One template per catalog bike, by bike index.
+    static std::vector<engine::Template> BuildAll(const std::vector<BikeEntry>& entries);
+};
+
+}  // namespace content

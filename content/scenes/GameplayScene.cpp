@@ -1,0 +1,84 @@
+#include "content/scenes/GameplayScene.h"
+
+#include "content/bikes/BikeCatalog.h"
+#include "content/bikes/BikeModels.h"
+#include "content/traffic/TrafficLayers.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/core/GameModesManager.h"
+#include "game/core/GameplayCanvasesManager.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PlayerBikesHolder.h"
+#include "game/core/ReferencesManager.h"
+#include "game/rider/MobileInputHandler.h"
+
+namespace content {
+
+void GameplayScene::Build(engine::World& world) {
+    TrafficLayers::Register();
+    GameplaySceneParts scene;
+    scene.world = &world;
+    AddFlow(scene);
+    AddSpawnPoint(scene);
+    AddBikes(scene);
+    AddInput(scene);
+    AddModes(scene);
+    AddHud(scene);
+}
+
+void GameplayScene::AddFlow(GameplaySceneParts& scene) {
+    engine::SceneObject& registryObject = scene.world->CreateObject("ReferencesManager");
+    scene.registry = &registryObject.AddComponent<game::ReferencesManager>();
+    engine::SceneObject& flow = scene.world->CreateObject("GamePlayHandler");
+    scene.handler = &flow.AddComponent<game::Krel_GamePlayHandler>();
+    scene.registry->gamePlayHandler = engine::Ref<game::Krel_GamePlayHandler>(scene.handler);
+}
+
+void GameplayScene::AddSpawnPoint(GameplaySceneParts& scene) {
+    scene.spawnPoint = &scene.world->CreateObject("SpawnPoint");
+    scene.spawnPoint->GetTransform().SetPosition({1.75f, 0, 0});
+    scene.handler->spawnLocation = engine::Ref<engine::SceneObject>(scene.spawnPoint);
+}
+
+void GameplayScene::AddBikes(GameplaySceneParts& scene) {
+    auto& holder = scene.world->CreateObject("PlayerBikesHolder").AddComponent<game::PlayerBikesHolder>();
+    holder.playerBikesPrefabs = BikeModels::BuildAll(BikeCatalog::Bikes());
+    scene.registry->playerBikeHolder = engine::Ref<game::PlayerBikesHolder>(holder);
+}
+
+void GameplayScene::AddInput(GameplaySceneParts& scene) {
+    auto& input = scene.world->CreateObject("InputController").AddComponent<game::MobileInputHandler>();
+    input.controlType = game::BikeControls::Keyboard;
+    scene.registry->inputController = engine::Ref<game::MobileInputHandler>(input);
+}
+
+void GameplayScene::AddModes(GameplaySceneParts& scene) {
+    engine::SceneObject& root = scene.world->CreateObject("GameModes");
+    scene.modes = &root.AddComponent<game::GameModesManager>();
+    auto makeSlot = [&](const char* name) {
+        engine::SceneObject& slot = scene.world->CreateObject(name, &root);
+        slot.SetActive(false);
+        return engine::Ref<engine::SceneObject>(slot);
+    };
+    scene.modes->policePursuitModeController = makeSlot("PolicePursuitMode");
+    scene.modes->careerModeController = makeSlot("CareerMode");
+    scene.modes->endlessModeController = makeSlot("EndlessMode");
+    scene.registry->gameModesManager = engine::Ref<game::GameModesManager>(scene.modes);
+}
+
+void GameplayScene::AddHud(GameplaySceneParts& scene) {
+    scene.hud = &engine::UiFactory::CreateCanvas(*scene.world, "GameplayCanvas");
+    engine::SceneObject& hud = scene.hud->GetObject();
+    engine::Text& distance = engine::UiFactory::CreateText(hud, "DistanceCoveredText", "0.00 KM", 36,
+                                                           {0.0f, 1.0f}, {300, 50}, {170, -40});
+    engine::Text& speed = engine::UiFactory::CreateText(hud, "DigitalSpeedText", "0KMH", 48,
+                                                        {1.0f, 0.0f}, {300, 60}, {-170, 50});
+    scene.handler->distanceCoveredText = engine::Ref<engine::Text>(distance);
+    scene.handler->digitalSpeedText = engine::Ref<engine::Text>(speed);
+    auto& canvases = hud.AddComponent<game::GameplayCanvasesManager>();
+    scene.registry->gameplayCanvasesManager = engine::Ref<game::GameplayCanvasesManager>(canvases);
+}
+
+}  // namespace content

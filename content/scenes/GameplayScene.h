@@ -1,0 +1,54 @@
+#pragma once
+// The gameplay scene (build index 2), built as a list of named steps. Each step adds one part of
+// the scene and wires it into the registry; a part that arrives later (traffic, road, weather,
+// cameras, sound, modes, panels) adds its own step function and one line in Build.
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class World;
+class SceneObject;
+class Canvas;
+}  // namespace engine
+
+namespace game {
+class ReferencesManager;
+class Krel_GamePlayHandler;
+class GameModesManager;
+}  // namespace game
+
+namespace content {
+
+/// What the steps share: the objects later steps hang their parts on.
+struct GameplaySceneParts {
+    engine::World* world = nullptr;
+    game::ReferencesManager* registry = nullptr;
+    game::Krel_GamePlayHandler* handler = nullptr;
+    game::GameModesManager* modes = nullptr;
+    engine::SceneObject* spawnPoint = nullptr;
+    engine::Canvas* hud = nullptr;
+};
+
+class GameplayScene {
+  public:
+    static constexpr int buildIndex = 2;
+
+    /// The scene builder registered under build index 2.
+    static void Build(engine::World& world);
+
+    // ---- steps, in the order Build runs them ----
+    /// The registry and the flow controller (created first: the others register in it).
+    static void AddFlow(GameplaySceneParts& scene);
+    /// The spawn point at the start of the road, z = 0.
+    static void AddSpawnPoint(GameplaySceneParts& scene);
+    /// The bike templates from the catalog.
+    static void AddBikes(GameplaySceneParts& scene);
+    /// The rider's input, steering from the keyboard.
+    static void AddInput(GameplaySceneParts& scene);
+    /// The mode manager and the three (inactive) objects the mode controllers live on.
+    static void AddModes(GameplaySceneParts& scene);
+    /// The gameplay screen: distance and speed texts, and the canvases manager.
+    static void AddHud(GameplaySceneParts& scene);
+};
+
+}  // namespace content

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+
+namespace content {
+
+/// Moves on from a stand-in scene after its first frame: optionally stores the mode of the next
+/// run, then loads the next scene in the background.
+class SceneAdvance : public engine::Component {
+  public:
+    int nextBuildIndex = 1;
+    std::optional<int> modeForNextRun;
+
+    void OnFrame() override;
+
+  private:
+    bool requested = false;
+};
+
+}  // namespace content

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/bikes/BikeCatalog.h"
+#include "content/scenes/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/testing/Harness.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PrefsManager.h"
+#include "game/rider/BikeController.h"
+#include "game/rider/PlayerBikeProperties.h"
+
+namespace game {
+namespace {
+
+// A scripted rider on the empty gameplay scene: hold gas, never steer.
+struct RideLog {
+    std::vector<int> gears;  // each gear engaged, in order
+    float lowestX = 1e9f, highestX = -1e9f;
+    float topSpeed = 0;
+    bool crashed = false;
+};
+
+RideLog HoldGas(engine::Harness& h, BikeController& bike, double seconds) {
+    RideLog log;
+    h.PressKey(engine::Key::Up);
+    const int frames = static_cast<int>(seconds / h.FrameStep());
+    for (int i = 0; i < frames; ++i) {
+        h.StepFrames(1);
+        if (log.gears.empty() || log.gears.back() != bike.curGear) log.gears.push_back(bike.curGear);
+        log.lowestX = std::min(log.lowestX, bike.GetPosX());
+        log.highestX = std::max(log.highestX, bike.GetPosX());
+        log.topSpeed = std::max(log.topSpeed, bike.curSpeed);
+        log.crashed = log.crashed || bike.isCrashed;
+    }
+    return log;
+}
+
+class GameplayRide : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameplayRide, HoldingGasClimbsThroughTheGearsToTopSpeedOnTheRoad) {
+    engine::Harness h({.registerScenes = content::RegisterScenes});
+    PrefsManager::selectedBike(GetParam());
+    ASSERT_TRUE(h.LoadScene(2));
+    h.StepFrames(2);
+    auto* bike = h.Find<BikeController>();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_NE(h.FindObject("SpawnPoint"), nullptr);
+    EXPECT_EQ(h.FindObject("SpawnPoint")->GetTransform().Position().z, 0.0f);
+    EXPECT_LT(bike->GetPosZ(), 0.1f) << "the bike starts at the spawn point";
+
+    const RideLog log = HoldGas(h, *bike, 30);
+
+    SCOPED_TRACE(bike->playerBikeProperties->playerBike.bikeName);
+    std::string gears;
+    for (int g : log.gears) gears += std::to_string(g) + " ";
+    SCOPED_TRACE("gears " + gears);
+    EXPECT_FALSE(log.crashed);
+    EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
+    // Capped at the top speed, then the frame's drag takes its 1.2 m/s^2 off again.
+    EXPECT_NEAR(bike->curSpeed, bike->maxSpeed, 1.2f * h.FrameStep() + 1e-3f);
+    ASSERT_GE(log.gears.size(), 3u) << "at least two up-shifts";
+    for (size_t i = 1; i < log.gears.size(); ++i) EXPECT_EQ(log.gears[i], log.gears[i - 1] + 1);
+    EXPECT_GT(log.lowestX, bike->leftEnvLimit + bike->quarterWidth);
+    EXPECT_LT(log.highestX, bike->rightEnvLimit - bike->quarterWidth);
+    EXPECT_LE(bike->curRpm, bike->MaxEngineRPM);
+    EXPECT_TRUE(Krel_GamePlayHandler::Instance()->gameStarted);
+    // about 30 s near top speed cover well over half a kilometre
+    EXPECT_GT(Krel_GamePlayHandler::Instance()->distanceCovered, 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBike, GameplayRide, ::testing::Values(0, 1, 2, 3));
+
+TEST(GameplayRide, BikesFeelDifferent) {
+    const auto& bikes = content::BikeCatalog::Bikes();
+    ASSERT_GE(bikes.size(), 4u);
+    for (size_t i = 1; i < bikes.size(); ++i) {
+        SCOPED_TRACE(bikes[i].bike.bikeName);
+        EXPECT_GT(bikes[i].bike.powerBase, bikes[i - 1].bike.powerBase);
+        EXPECT_GT(bikes[i].bike.baseCost, bikes[i - 1].bike.baseCost);
+        EXPECT_NE(bikes[i].engine.GearRatio, bikes[i - 1].engine.GearRatio);
+    }
+}
+
+}  // namespace
+}  // namespace game
