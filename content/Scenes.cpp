@@ -1,12 +1,16 @@
 #include "content/Scenes.h"
 
-#include "content/DemoScene.h"
+#include "content/scenes/GameplayScene.h"
+#include "content/scenes/MenuScene.h"
+#include "content/scenes/SplashScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-    scenes.Register(0, "demo", [](engine::World& world) { DemoScene::Build(world); });
+    scenes.Register(SplashScene::buildIndex, "splash", SplashScene::Build);
+    scenes.Register(MenuScene::buildIndex, "menu", MenuScene::Build);
+    scenes.Register(GameplayScene::buildIndex, "gameplay", GameplayScene::Build);
 }
 
 }  // namespace content

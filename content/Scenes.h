@@ -8,8 +8,7 @@ class SceneManager;
 
 namespace content {
 
-/// Registers every scene of the game. Until the game's own scenes are in, build index 0 is the
-/// demonstration scene (DemoScene).
+/// Registers every scene of the game: 0 splash, 1 menu, 2 gameplay.
 void RegisterScenes(engine::SceneManager& scenes);
 
 }  // namespace content

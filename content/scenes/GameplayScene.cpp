@@ -2,6 +2,7 @@
 
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
+#include "content/scenes/StandInView.h"
 #include "content/traffic/TrafficLayers.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,7 @@ void GameplayScene::Build(engine::World& world) {
     AddInput(scene);
     AddModes(scene);
     AddHud(scene);
+    StandInView::Add(scene);
 }
 
 void GameplayScene::AddFlow(GameplaySceneParts& scene) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/bikes/BikeCatalog.h"
-#include "content/scenes/Scenes.h"
+#include "content/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/core/Krel_GamePlayHandler.h"

@@ -1,0 +1,16 @@
+#include "content/scenes/MenuScene.h"
+
+#include "content/scenes/GameplayScene.h"
+#include "content/scenes/SceneAdvance.h"
+#include "engine/core/World.h"
+#include "game/core/ModeEnum.h"
+
+namespace content {
+
+void MenuScene::Build(engine::World& world) {
+    auto& advance = world.CreateObject("Menu").AddComponent<SceneAdvance>();
+    advance.nextBuildIndex = GameplayScene::buildIndex;
+    advance.modeForNextRun = static_cast<int>(game::ModeEnum::endless);
+}
+
+}  // namespace content
