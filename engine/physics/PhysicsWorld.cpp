@@ -108,12 +108,17 @@ struct ColliderEntry {
 
 struct BodyEntry {
     Rigidbody* component = nullptr;
+    // One solid part is the body's shape itself, placed by `offset`; several make a compound.
     std::unique_ptr<btCompoundShape> compound;
+    btTransform offset = btTransform::getIdentity();  // Bullet frame = object frame * offset
+    btTransform offsetInverse = btTransform::getIdentity();
     std::vector<std::unique_ptr<btBoxShape>> childShapes;
     std::unique_ptr<btRigidBody> body;
-    std::vector<int> solids;             // collider slots, in compound child order once rebuilt
-    std::vector<int> triggers;           // collider slots of triggers moving with the body
-    btTransform previous, current;       // the last two step poses, for interpolation
+    std::vector<int> solids;    // collider slots, in compound child order once rebuilt
+    std::vector<int> triggers;  // collider slots of triggers moving with the body
+    // the object's poses after the last two steps, for interpolation
+    btTransform previous = btTransform::getIdentity();
+    btTransform current = btTransform::getIdentity();
     glm::vec3 velocityBeforeStep{0.0f};  // what a contact of this step was struck with
     uint64_t syncedVersion = kNeverSynced;
     int layers = 0;    // layers of its solid colliders
@@ -121,6 +126,11 @@ struct BodyEntry {
     bool inWorld = false;
     bool dirty = true;  // compound or settings must be rebuilt
     bool inUse = false;
+
+    btTransform ObjectPose() const { return body->getWorldTransform() * offsetInverse; }
+    void PlaceObjectAt(const btTransform& objectPose) {
+        body->setWorldTransform(objectPose * offset);
+    }
 };
 
 struct ContactRecord {
@@ -188,6 +198,11 @@ struct PhysicsWorld::Impl {
     void Sync(bool beforeStep);
     void SyncBody(BodyEntry& b, bool beforeStep);
     void SyncCollider(ColliderEntry& e);
+    void SyncAttached(ColliderEntry& e, bool layerChanged);
+    void RelativePose(const ColliderEntry& e, const BodyEntry& b, glm::vec3& position,
+                      glm::quat& rotation, glm::vec3& halfExtents) const;
+    void ReshapeOwnObject(ColliderEntry& e, const glm::vec3& half);
+    void PlaceOwnObject(ColliderEntry& e, bool layerChanged);
     void Refilter();
     void WriteBack();
 
@@ -209,6 +224,7 @@ PhysicsWorld::Impl::Impl() {
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     // Only objects that move are brought up to date each step; unmoved scenery costs nothing.
     dynamics.setForceUpdateAllAabbs(false);
+    broadphase.setVelocityPrediction(0.5f);
     colliders.reserve(256);
     bodies.reserve(64);
     contacts.reserve(256);
@@ -400,37 +416,47 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.dirty = false;
     if (b.inWorld) dynamics.removeRigidBody(b.body.get());
     b.inWorld = false;
-    const Transform& bt = b.component->GetTransform();
-    const glm::quat bodyRotation = bt.Rotation();
-    const glm::vec3 bodyPosition = bt.Position();
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    const btTransform pose = b.syncedVersion == kNeverSynced
+                                 ? btTransform(ToBt(b.component->GetTransform().Rotation()),
+                                               ToBt(b.component->GetTransform().Position()))
+                                 : b.ObjectPose();
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     b.layers = 0;
     b.collides = 0;
     for (size_t i = 0; i < b.solids.size(); ++i) {
         ColliderEntry& e = *colliders[b.solids[i]];
         e.child = static_cast<int>(i);
-        e.layer = e.box->Layer();
-        e.halfExtents = e.box->WorldHalfExtents();
-        e.relPosition = glm::inverse(bodyRotation) * (e.box->WorldCenter() - bodyPosition);
-        e.relRotation = glm::inverse(bodyRotation) * e.box->GetTransform().Rotation();
+        e.layer = e.box->GetObject().Layer();
+        RelativePose(e, b, e.relPosition, e.relRotation, e.halfExtents);
         e.syncedVersion = e.box->GetTransform().Version();
         e.shapeDirty = false;
         shapes.push_back(MakeBox(e.halfExtents));
-        compound->addChildShape(btTransform(ToBt(e.relRotation), ToBt(e.relPosition)),
-                                shapes.back().get());
         b.layers |= static_cast<int>(1u << e.layer);
         b.collides |= Layers::CollisionMask(e.layer);
     }
-    b.body->setCollisionShape(compound.get());
-    b.compound = std::move(compound);
+    // A lone box needs no compound (cheaper contacts, no allocation per new pair): the body's
+    // Bullet frame sits at the box instead, and poses are converted on the way in and out.
+    b.offset = btTransform::getIdentity();
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
+    if (shapes.size() == 1) {
+        const ColliderEntry& e = *colliders[b.solids[0]];
+        b.offset = btTransform(ToBt(e.relRotation), ToBt(e.relPosition));
+        b.body->setCollisionShape(shapes[0].get());
+    } else {
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const ColliderEntry& e = *colliders[b.solids[i]];
+            b.compound->addChildShape(btTransform(ToBt(e.relRotation), ToBt(e.relPosition)),
+                                      shapes[i].get());
+        }
+        b.body->setCollisionShape(b.compound.get());
+    }
+    b.offsetInverse = b.offset.inverse();
     b.childShapes = std::move(shapes);
-    const btTransform pose(ToBt(bodyRotation), ToBt(bodyPosition));
+    b.PlaceObjectAt(pose);
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     if (b.syncedVersion == kNeverSynced) {
-        b.body->setWorldTransform(pose);
-        b.body->setInterpolationWorldTransform(pose);
         b.previous = b.current = pose;
-        b.syncedVersion = bt.Version();
+        b.syncedVersion = b.component->GetTransform().Version();
     }
     ApplySettings(b);
     dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
@@ -449,8 +475,8 @@ void PhysicsWorld::Impl::ApplySettings(BodyEntry& b) {
         body.setMassProps(0, btVector3(0, 0, 0));
     } else {
         btVector3 inertia(1, 1, 1);
-        if (b.compound && b.compound->getNumChildShapes() > 0)
-            b.compound->calculateLocalInertia(rb.Mass(), inertia);
+        if (!b.childShapes.empty())
+            b.body->getCollisionShape()->calculateLocalInertia(rb.Mass(), inertia);
         body.setMassProps(rb.Mass(), inertia);
     }
     body.updateInertiaTensor();
@@ -475,6 +501,8 @@ void PhysicsWorld::Impl::ApplySettings(BodyEntry& b) {
     } else {
         body.setCcdMotionThreshold(0);
     }
+    // cars and crates need no gyroscopic precession, and it costs a solve per body and step
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -499,15 +527,16 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
     if (t.Version() == b.syncedVersion) {
         // Interpolated bodies show an in-between pose; the step starts from the true one.
         if (beforeStep && b.component->Interpolate() && !b.component->IsKinematic()) {
-            const btTransform& x = body.getWorldTransform();
+            const btTransform x = b.ObjectPose();
             t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
             b.syncedVersion = t.Version();
         }
     } else {
         // moved by hand: teleport (kinematic bodies sweep there during the step)
         const btTransform pose(ToBt(t.Rotation()), ToBt(t.Position()));
-        body.setWorldTransform(pose);
-        if (!b.component->IsKinematic()) body.setInterpolationWorldTransform(pose);
+        b.PlaceObjectAt(pose);
+        if (!b.component->IsKinematic())
+            body.setInterpolationWorldTransform(body.getWorldTransform());
         b.previous = b.current = pose;
         b.syncedVersion = t.Version();
         if (b.inWorld) dynamics.updateSingleAabb(&body);
@@ -525,41 +554,83 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
     const Transform& t = e.box->GetTransform();
-    const int layer = e.box->Layer();
+    const int layer = e.box->GetObject().Layer();
     if (t.Version() == e.syncedVersion && !e.shapeDirty && layer == e.layer) return;
     e.syncedVersion = t.Version();
     const bool layerChanged = layer != e.layer;
     e.layer = layer;
-    const glm::vec3 half = e.box->WorldHalfExtents();
+    if (e.body >= 0) {
+        SyncAttached(e, layerChanged);
+        return;
+    }
+    if (!e.object) return;
+    ReshapeOwnObject(e, e.box->WorldHalfExtents());
+    e.object->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(e.box->WorldCenter())));
+    PlaceOwnObject(e, layerChanged);
+}
+
+// A collider moving with a body is placed from the body's pose and its pose relative to the
+// body, which only local values give: no world matrices for the many parts of moving bodies.
+void PhysicsWorld::Impl::SyncAttached(ColliderEntry& e, bool layerChanged) {
+    BodyEntry& b = *bodies[e.body];
+    glm::vec3 relPosition, half;
+    glm::quat relRotation;
+    RelativePose(e, b, relPosition, relRotation, half);
     if (e.child >= 0) {
-        BodyEntry& b = *bodies[e.body];
-        const Transform& bt = b.component->GetTransform();
-        const glm::quat inv = glm::inverse(bt.Rotation());
-        const glm::vec3 relPosition = inv * (e.box->WorldCenter() - bt.Position());
-        const glm::quat relRotation = inv * t.Rotation();
         if (layerChanged || e.shapeDirty || !Near(half, e.halfExtents)) {
             b.dirty = true;
             bodiesDirty = true;
         } else if (!Near(relPosition, e.relPosition) || !Near(relRotation, e.relRotation)) {
             e.relPosition = relPosition;
             e.relRotation = relRotation;
-            b.compound->updateChildTransform(e.child,
-                                             btTransform(ToBt(relRotation), ToBt(relPosition)));
+            if (b.childShapes.size() == 1) {
+                b.dirty = true;  // the body's frame moves with its lone box
+                bodiesDirty = true;
+            } else {
+                b.compound->updateChildTransform(e.child,
+                                                 btTransform(ToBt(relRotation), ToBt(relPosition)));
+            }
         }
         e.shapeDirty = false;
         return;
     }
-    if (!e.object) return;
-    if (e.shapeDirty || !Near(half, e.halfExtents)) {
-        e.halfExtents = half;
-        e.shape = MakeBox(half);
-        e.object->setCollisionShape(e.shape.get());
-        if (e.object->getBroadphaseHandle())
-            dynamics.getPairCache()->cleanProxyFromPairs(e.object->getBroadphaseHandle(),
-                                                         &dispatcher);
+    if (!e.object) return;  // a solid waiting for its body's rebuild
+    ReshapeOwnObject(e, half);
+    e.object->setWorldTransform(b.ObjectPose() * btTransform(ToBt(relRotation), ToBt(relPosition)));
+    PlaceOwnObject(e, layerChanged);
+}
+
+void PhysicsWorld::Impl::RelativePose(const ColliderEntry& e, const BodyEntry& b,
+                                      glm::vec3& position, glm::quat& rotation,
+                                      glm::vec3& halfExtents) const {
+    const SceneObject* bodyObject = &b.component->GetObject();
+    glm::vec3 x = e.box->Center();
+    glm::quat q(1, 0, 0, 0);
+    glm::vec3 half = e.box->Size() * 0.5f;
+    for (const SceneObject* o = &e.box->GetObject(); o && o != bodyObject; o = o->Parent()) {
+        const Transform& local = o->GetTransform();
+        x = local.LocalPosition() + local.LocalRotation() * (local.LocalScale() * x);
+        q = local.LocalRotation() * q;
+        half *= local.LocalScale();
     }
+    // the body's frame in Bullet has no scale: the body object's own scale goes into the parts
+    const glm::vec3 bodyScale = b.component->GetTransform().LossyScale();
+    position = bodyScale * x;
+    rotation = q;
+    halfExtents = glm::abs(half * bodyScale);
+}
+
+void PhysicsWorld::Impl::ReshapeOwnObject(ColliderEntry& e, const glm::vec3& half) {
+    if (!e.shapeDirty && Near(half, e.halfExtents)) return;
     e.shapeDirty = false;
-    e.object->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(e.box->WorldCenter())));
+    e.halfExtents = half;
+    e.shape = MakeBox(half);
+    e.object->setCollisionShape(e.shape.get());
+    if (e.object->getBroadphaseHandle())
+        dynamics.getPairCache()->cleanProxyFromPairs(e.object->getBroadphaseHandle(), &dispatcher);
+}
+
+void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& e, bool layerChanged) {
     if (layerChanged) {
         // new filter: pairs are formed afresh
         dynamics.removeCollisionObject(e.object.get());
@@ -592,7 +663,7 @@ void PhysicsWorld::Impl::WriteBack() {
         btVector3 spin = body.getAngularVelocity();
         const float limit = b.component->MaxAngularVelocity();
         if (spin.length2() > limit * limit) body.setAngularVelocity(spin * (limit / spin.length()));
-        const btTransform& x = body.getWorldTransform();
+        const btTransform x = b.ObjectPose();
         b.previous = b.current;
         b.current = x;
         Transform& t = b.component->GetTransform();
@@ -793,6 +864,9 @@ size_t PhysicsWorld::ColliderCount() const {
 size_t PhysicsWorld::BodyCount() const {
     return impl->bodyCount;
 }
+size_t PhysicsWorld::ContactCount() const {
+    return impl->contacts.size();
+}
 
 glm::vec3 PhysicsWorld::Gravity() const {
     return ToGlm(impl->dynamics.getGravity());
@@ -922,14 +996,14 @@ glm::vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
     if (rb.slot < 0) return rb.GetTransform().Position();
     const BodyEntry& b = *impl->bodies[rb.slot];
     if (b.syncedVersion != rb.GetTransform().Version()) return rb.GetTransform().Position();
-    return ToGlm(b.body->getWorldTransform().getOrigin());
+    return ToGlm(b.ObjectPose().getOrigin());
 }
 
 glm::quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {
     if (rb.slot < 0) return rb.GetTransform().Rotation();
     const BodyEntry& b = *impl->bodies[rb.slot];
     if (b.syncedVersion != rb.GetTransform().Version()) return rb.GetTransform().Rotation();
-    return ToGlm(b.body->getWorldTransform().getRotation());
+    return ToGlm(b.ObjectPose().getRotation());
 }
 
 void PhysicsWorld::MoveBody(Rigidbody& rb, const glm::vec3* position, const glm::quat* rotation) {

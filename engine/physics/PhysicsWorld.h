@@ -58,6 +58,8 @@ class PhysicsWorld : public Subsystem {
 
     size_t ColliderCount() const;
     size_t BodyCount() const;
+    /// Touching pairs found by the last step.
+    size_t ContactCount() const;
 
     // ---- registration, called by Collider and Rigidbody ----
     void AddCollider(Collider& collider);
