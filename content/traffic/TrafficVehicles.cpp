@@ -156,7 +156,9 @@ engine::Template TrafficVehicles::Build(const VehicleShape& shape) {
             }};
 }
 
-engine::ClipPtr TrafficVehicles::EngineLoop() { return GameClips::Get(GameClip::TrafficEngine); }
+engine::ClipPtr TrafficVehicles::EngineLoop() {
+    return GameClips::Get(GameClip::TrafficEngine);
+}
 
 std::vector<game::TrafficCars> TrafficVehicles::PoolEntries() {
     std::vector<game::TrafficCars> out;

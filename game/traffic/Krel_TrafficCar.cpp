@@ -16,6 +16,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GlowLight.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
 #include "game/traffic/TrafficSpeedRule.h"
@@ -135,6 +138,19 @@ void Krel_TrafficCar::CreateTriggerVolume_Older() {
     // the rear end stays at the body's rear; the other three lengths reach ahead of its front
     box.SetCenter({body.Center().x, 0.0f, body.Center().z + 1.5f * size.z});
     triggerCollider = &box;
+    // the authoring view shows the volume as a cube; in play it stays hidden
+    auto& cube = volume.AddComponent<engine::MeshRenderer>(
+        engine::MeshBuilder::Box({1.5f * size.x, size.y, 4.0f * size.z}), nullptr);
+    cube.SetEnabled(false);
+    AssignTriggerVolumeMat();
+}
+
+void Krel_TrafficCar::AssignTriggerVolumeMat() {
+    engine::BoxCollider* volume = triggerCollider.Get();
+    auto* cube = volume ? volume->GetObject().GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!cube) return;
+    if (triggerVolumeMat) cube->SetMaterial(triggerVolumeMat);
+    cube->SetEnabled(false);
 }
 
 void Krel_TrafficCar::GetTriggerVolume() {

@@ -12,6 +12,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class AudioSource;
 class BoxCollider;
 class Collider;
 class GlowLight;
+class Material;
 class Rigidbody;
 struct Collision;
 }  // namespace engine
@@ -46,7 +48,8 @@ class Krel_TrafficCar : public engine::Component {
     std::vector<engine::Ref<engine::GlowLight>> headLights;
     std::vector<engine::Ref<engine::GlowLight>> brakeLights;
     std::vector<engine::Ref<engine::GlowLight>> signalLights;
-    engine::ClipPtr engineSound;  ///< engine loop
+    engine::ClipPtr engineSound;                         ///< engine loop
+    std::shared_ptr<engine::Material> triggerVolumeMat;  ///< look of the volume when authoring
 
     // ---- running ----
     engine::Ref<engine::Rigidbody> rigidbody;
@@ -106,6 +109,8 @@ class Krel_TrafficCar : public engine::Component {
     void CreateTriggerVolume_Older();
     /// Finds the child box trigger named "TriggerVolume" (inactive children too).
     void GetTriggerVolume();
+    /// Gives the volume's cube triggerVolumeMat and hides it.
+    void AssignTriggerVolumeMat();
 
     /// One frame of the lamps: indicator blink, head lights, brake lights.
     void UpdateLights(float dt);
