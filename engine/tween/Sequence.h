@@ -7,7 +7,9 @@
 // ones before it left the value.
 //
 // Put a tween in a sequence in the frame it was made, before it starts; from then on the
-// sequence drives it and its own real-time setting is ignored.
+// sequence drives it and its own real-time setting is ignored. A sequence without a target of
+// its own takes that of the first tween placed in it that has one, so Tweens::Kill(object) and
+// the object's destruction reach it.
 
 #include <functional>
 #include <memory>

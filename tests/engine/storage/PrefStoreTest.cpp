@@ -193,6 +193,8 @@ TEST_F(PrefStoreFile, BrokenStoresAreMovedAsideAndTheGameStartsWithDefaults) {
         {"our version with missing columns",
          withSql("CREATE TABLE prefs (key TEXT PRIMARY KEY); PRAGMA user_version = 1"),
          "unexpected schema"},
+        {"a folder in the file's place",
+         [](const fs::path& p) { fs::create_directories(p / "stray"); }, "unable to open"},
         {"a value of the wrong kind",
          withSql("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
                  "INSERT INTO prefs VALUES ('numOfCoins', 0, 'lots'); PRAGMA user_version = 1"),

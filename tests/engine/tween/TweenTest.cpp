@@ -47,6 +47,10 @@ TEST_F(TweenWorld, EveryKindOfTargetEndsExactlyOnItsValue) {
     auto& rect = Object("rect").AddComponent<engine::RectTransform>();
     float plain = 0.1f;
     glm::vec4 colour(0.3f);
+    engine::SceneObject& parent = Object("parent");
+    parent.GetTransform().SetLocalPosition({5.0f, 0.0f, 0.0f});
+    parent.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    engine::SceneObject& child = h.GetWorld().CreateObject("child", &parent);
 
     const glm::vec3 endPos(0.7f, -3.3f, 11.1f);
     Tweens::MoveLocal(obj, endPos, 1.3f).SetEase(Ease::OutElastic);
@@ -55,6 +59,7 @@ TEST_F(TweenWorld, EveryKindOfTargetEndsExactlyOnItsValue) {
     Tweens::MoveAnchored(rect, {13.7f, -0.3f}, 0.5f).SetEase(Ease::InOutCirc);
     Tweens::To(plain, 0.7f, 1.1f).SetEase(Ease::OutExpo);
     Tweens::To(colour, glm::vec4(0.1f, 0.7f, 0.9f, 1.0f), 0.3f);
+    Tweens::Move(child, {-1.0f, 2.0f, 3.0f}, 0.6f);  // in world space, under a moved parent
 
     Seconds(0.25);
     EXPECT_NE(plain, 0.7f);
@@ -66,6 +71,11 @@ TEST_F(TweenWorld, EveryKindOfTargetEndsExactlyOnItsValue) {
     EXPECT_EQ(rect.AnchoredPosition(), glm::vec2(13.7f, -0.3f));
     EXPECT_EQ(plain, 0.7f);
     EXPECT_EQ(colour, glm::vec4(0.1f, 0.7f, 0.9f, 1.0f));
+    const glm::vec3 world = child.GetTransform().Position();
+    EXPECT_NEAR(world.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(world.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(world.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(child.GetTransform().LocalPosition().x, -3.0f, 1e-5f);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
     EXPECT_TRUE(logs.empty());
 }
