@@ -48,39 +48,51 @@ float ClipSynth::NextNoise() {
     return float(noiseState) / 2147483648.0f - 1.0f;
 }
 
+// Glides and decays advance by a constant factor per sample: the same curves as pow and exp of
+// the time, at a fraction of the cost.
 ClipSynth& ClipSynth::Add(const Tone& tone) {
     size_t first = IndexOf(tone.start), last = IndexOf(tone.start + tone.length);
-    double phase = 0;
+    if (last <= first) return *this;
     float toHz = tone.toHz > 0 ? tone.toHz : tone.hz;
+    double hz = tone.hz, glide = std::pow(double(toHz) / tone.hz, 1.0 / double(last - first));
+    double fall = tone.decay > 0 ? std::exp(-1.0 / (double(tone.decay) * kRate)) : 1.0;
+    double decayLevel = 1.0, phase = 0;
     for (size_t i = first; i < last; ++i) {
         float t = float(i - first) / kRate;
-        float u = t / tone.length;
-        // exponential glide: equal steps in pitch, as an engine or a slide sounds
-        float hz = tone.hz * std::pow(toHz / tone.hz, u);
+        double f = hz;
         if (tone.vibratoDepth > 0)
-            hz *= 1.0f + tone.vibratoDepth * float(std::sin(kTwoPi * tone.vibratoHz * t));
-        phase += double(hz) / kRate;
-        samples[i] += tone.gain * Envelope(t, tone.length, tone.attack, tone.decay) *
-                      Oscillator(tone.wave, phase);
+            f *= 1.0 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
+        phase += f / kRate;
+        hz *= glide;
+        if (t >= tone.attack) decayLevel *= fall;
+        float level = Envelope(t, tone.length, tone.attack, 0) * float(decayLevel);
+        samples[i] += tone.gain * level * Oscillator(tone.wave, phase);
     }
     return *this;
 }
 
 ClipSynth& ClipSynth::Add(const Noise& noise) {
     size_t first = IndexOf(noise.start), last = IndexOf(noise.start + noise.length);
+    if (last <= first) return *this;
     float toHz = noise.toCentreHz > 0 ? noise.toCentreHz : noise.centreHz;
+    double hz = noise.centreHz, glide = std::pow(double(toHz) / noise.centreHz, 1.0 / double(last - first));
+    double fall = noise.decay > 0 ? std::exp(-1.0 / (double(noise.decay) * kRate)) : 1.0;
+    double decayLevel = 1.0;
+    const float damping = noise.q > 0 ? 1.0f / noise.q : 1.4f;
     // state-variable filter: band-pass and low-pass outputs from the same two integrators
-    float low = 0, band = 0;
+    float low = 0, band = 0, f = 0;
     for (size_t i = first; i < last; ++i) {
         float t = float(i - first) / kRate;
-        float hz = noise.centreHz * std::pow(toHz / noise.centreHz, t / noise.length);
-        float f = 2.0f * std::sin(float(std::numbers::pi) * std::min(hz, kRate / 6.0f) / kRate);
-        float damping = noise.q > 0 ? 1.0f / noise.q : 1.4f;
+        if ((i - first) % 32 == 0)  // the corner moves slowly; refresh it now and then
+            f = 2.0f * std::sin(float(std::numbers::pi) * std::min(float(hz), kRate / 6.0f) / kRate);
+        hz *= glide;
         float high = NextNoise() - low - damping * band;
         band += f * high;
         low += f * band;
         float out = noise.q > 0 ? band : low;
-        samples[i] += noise.gain * Envelope(t, noise.length, noise.attack, noise.decay) * out;
+        if (t >= noise.attack) decayLevel *= fall;
+        float level = Envelope(t, noise.length, noise.attack, 0) * float(decayLevel);
+        samples[i] += noise.gain * level * out;
     }
     return *this;
 }
@@ -111,6 +123,15 @@ ClipSynth& ClipSynth::MakeLoop(float seconds) {
         samples[i] = samples[i] * w + samples[keep + i] * (1.0f - w);
     }
     samples.resize(keep);
+    return *this;
+}
+
+ClipSynth& ClipSynth::RemoveDc() {
+    if (samples.empty()) return *this;
+    double sum = 0;
+    for (float s : samples) sum += s;
+    float mean = float(sum / double(samples.size()));
+    for (float& s : samples) s -= mean;
     return *this;
 }
 

@@ -57,6 +57,8 @@ public:
     /// Folds the last `seconds` onto the start with a cross-fade and drops them, so the clip
     /// loops without a click.
     ClipSynth& MakeLoop(float seconds);
+    /// Subtracts the mean, so a lopsided wave does not push the speaker off centre.
+    ClipSynth& RemoveDc();
     /// Scales so the loudest sample reaches `peak`.
     ClipSynth& Normalize(float peak = 0.9f);
 

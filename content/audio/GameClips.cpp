@@ -177,20 +177,20 @@ ClipSynth Engine(float seconds, float hz, float toHz, float bright, uint32_t see
         v[i] = 0.6f * pulse + throb;
     }
     s.Add(Noise{.length = seconds, .gain = 0.08f, .centreHz = 1200, .q = 0.7f});
-    return std::move(s.LowPass(bright).Saturate(1.8f));
+    return std::move(s.LowPass(bright).Saturate(1.8f).RemoveDc());
 }
 
-ClipSynth EngineIdle() { return std::move(Engine(1.05f, 28, 28, 900, 31).MakeLoop(0.05f)); }
+ClipSynth EngineIdle() { return std::move(Engine(1.05f, 28, 28, 900, 31).MakeLoop(0.05f).RemoveDc()); }
 // Revs climb through the gear, then dip as the next one bites.
 ClipSynth EngineUpShift() {
     ClipSynth rise = Engine(0.65f, 32, 105, 1800, 32);
     ClipSynth fall = Engine(0.2f, 105, 80, 1800, 33);
     std::vector<float>& v = rise.Samples();
     v.insert(v.end(), fall.Samples().begin(), fall.Samples().end());
-    return rise;
+    return std::move(rise.RemoveDc());
 }
-ClipSynth EngineRunning() { return std::move(Engine(1.05f, 84, 84, 2200, 34).MakeLoop(0.05f)); }
-ClipSynth TrafficEngine() { return std::move(Engine(1.05f, 22, 22, 500, 35).Add(Noise{.length = 1.05f, .gain = 0.25f, .centreHz = 300, .q = 0}).MakeLoop(0.05f)); }
+ClipSynth EngineRunning() { return std::move(Engine(1.05f, 84, 84, 2200, 34).MakeLoop(0.05f).RemoveDc()); }
+ClipSynth TrafficEngine() { return std::move(Engine(1.05f, 22, 22, 500, 35).Add(Noise{.length = 1.05f, .gain = 0.25f, .centreHz = 300, .q = 0}).MakeLoop(0.05f).RemoveDc()); }
 
 // A horn: two reedy tones a third or so apart, beeped `beeps` times.
 ClipSynth Horn(float low, float high, int beeps, float beepLength, uint32_t seed) {

@@ -36,7 +36,8 @@ float Hz(int midi) { return 440.0f * std::exp2((float(midi) - 69.0f) / 12.0f); }
 struct LoopBuffer {
     std::vector<float>& out;
     int rate;
-    void Add(size_t i, float v) { out[i % out.size()] += v; }
+    // Tails are far shorter than the loop, so one wrap is enough (and cheaper than a modulo).
+    void Add(size_t i, float v) { out[i < out.size() ? i : i - out.size()] += v; }
     size_t At(double seconds) const { return size_t(seconds * rate); }
 };
 
@@ -56,16 +57,17 @@ struct Noise {
 void Pad(LoopBuffer& b, double start, double length, int midi, float gain) {
     const double attack = 0.25, release = 0.4;
     size_t first = b.At(start), count = b.At(length + release);
-    double step1 = Hz(midi) * 1.004 / b.rate, step2 = Hz(midi) * 0.996 / b.rate;
-    double p1 = 0.0, p2 = 0.37;
+    float step1 = Hz(midi) * 1.004f / float(b.rate), step2 = Hz(midi) * 0.996f / float(b.rate);
+    float p1 = 0.0f, p2 = 0.37f;
     for (size_t i = 0; i < count; ++i) {
-        double t = double(i) / b.rate;
-        double env = std::min(t / attack, 1.0);
-        if (t > length) env *= 1.0 - (t - length) / release;
+        float t = float(i) / float(b.rate);
+        float env = std::min(t / float(attack), 1.0f);
+        if (t > length) env *= 1.0f - (t - float(length)) / float(release);
         p1 += step1;
         p2 += step2;
-        float saw = float((p1 - std::floor(p1)) + (p2 - std::floor(p2)) - 1.0);
-        b.Add(first + i, gain * float(env) * saw);
+        if (p1 >= 1.0f) p1 -= 1.0f;
+        if (p2 >= 1.0f) p2 -= 1.0f;
+        b.Add(first + i, gain * env * (p1 + p2 - 1.0f));
     }
 }
 
@@ -87,12 +89,13 @@ void Bass(LoopBuffer& b, double start, double length, int midi, float gain) {
 
 void Kick(LoopBuffer& b, double start, float gain) {
     size_t first = b.At(start), count = b.At(0.3);
-    double p = 0;
+    double p = 0, sweep = 1.0, level = 1.0;
+    const double sweepFall = std::exp(-1.0 / (0.03 * b.rate)), levelFall = std::exp(-1.0 / (0.09 * b.rate));
     for (size_t i = 0; i < count; ++i) {
-        double t = double(i) / b.rate;
-        double hz = 45.0 + 95.0 * std::exp(-t / 0.03);
-        p += hz / b.rate;
-        b.Add(first + i, gain * float(std::exp(-t / 0.09) * std::sin(kTwoPi * p)));
+        p += (45.0 + 95.0 * sweep) / b.rate;
+        b.Add(first + i, gain * float(level * std::sin(kTwoPi * p)));
+        sweep *= sweepFall;
+        level *= levelFall;
     }
 }
 
@@ -100,25 +103,30 @@ void Snare(LoopBuffer& b, Noise& noise, double start, float gain) {
     size_t first = b.At(start), count = b.At(0.25);
     float band = 0, low = 0;
     const float f = 2.0f * std::sin(float(std::numbers::pi) * 1800.0f / b.rate);
+    float rattle = 1.0f, tone = 1.0f;
+    const float rattleFall = std::exp(-1.0f / (0.07f * b.rate)), toneFall = std::exp(-1.0f / (0.04f * b.rate));
     for (size_t i = 0; i < count; ++i) {
         double t = double(i) / b.rate;
         float high = noise.Next() - low - 0.8f * band;
         band += f * high;
         low += f * band;
-        float body = float(std::sin(kTwoPi * 185.0 * t) * std::exp(-t / 0.04));
-        b.Add(first + i, gain * (float(std::exp(-t / 0.07)) * band + 0.5f * body));
+        float body = float(std::sin(kTwoPi * 185.0 * t)) * tone;
+        b.Add(first + i, gain * (rattle * band + 0.5f * body));
+        rattle *= rattleFall;
+        tone *= toneFall;
     }
 }
 
 void Hat(LoopBuffer& b, Noise& noise, double start, float gain) {
     size_t first = b.At(start), count = b.At(0.06);
-    float previous = 0;
+    float previous = 0, level = 1.0f;
+    const float fall = std::exp(-1.0f / (0.015f * b.rate));
     for (size_t i = 0; i < count; ++i) {
-        double t = double(i) / b.rate;
         float n = noise.Next();
         float high = n - previous;  // a first difference keeps only the hiss
         previous = n;
-        b.Add(first + i, gain * float(std::exp(-t / 0.015)) * high);
+        b.Add(first + i, gain * level * high);
+        level *= fall;
     }
 }
 

@@ -9,20 +9,22 @@ namespace content {
 namespace {
 
 struct Shape {
-    float peak = 0, rms = 0, crossingsPerSecond = 0;
+    float peak = 0, rms = 0, mean = 0, crossingsPerSecond = 0;
 };
 
 Shape Measure(const engine::AudioClip& clip) {
     Shape s;
-    double sum = 0;
+    double sum = 0, total = 0;
     int crossings = 0;
     for (size_t i = 0; i < clip.SampleCount(); ++i) {
         float v = clip.SampleAt(i);
         s.peak = std::max(s.peak, std::abs(v));
         sum += double(v) * v;
+        total += v;
         if (i > 0 && (v >= 0) != (clip.SampleAt(i - 1) >= 0)) ++crossings;
     }
     s.rms = float(std::sqrt(sum / double(std::max<size_t>(clip.SampleCount(), 1))));
+    s.mean = float(total / double(std::max<size_t>(clip.SampleCount(), 1)));
     s.crossingsPerSecond = float(crossings) / clip.Length();
     return s;
 }
@@ -30,7 +32,7 @@ Shape Measure(const engine::AudioClip& clip) {
 GameClip At(int i) { return GameClip(i); }
 constexpr int kClips = int(GameClip::Count);
 
-TEST(GameClips, EveryClipIsAudibleUnclippedAndTheSameOnEveryBuild) {
+TEST(GameClips, EveryClipIsAudibleCentredUnclippedAndTheSameOnEveryBuild) {
     for (int i = 0; i < kClips; ++i) {
         SCOPED_TRACE(GameClips::Name(At(i)));
         engine::ClipPtr clip = GameClips::Get(At(i));
@@ -42,6 +44,7 @@ TEST(GameClips, EveryClipIsAudibleUnclippedAndTheSameOnEveryBuild) {
         EXPECT_GT(s.peak, 0.5f);
         EXPECT_LE(s.peak, 1.0f);
         EXPECT_GT(s.rms, 0.02f);
+        EXPECT_LT(std::abs(s.mean), 0.01f) << "no offset from the centre line";
         engine::ClipPtr again = GameClips::Synthesize(At(i));
         ASSERT_EQ(again->SampleCount(), clip->SampleCount());
         EXPECT_TRUE(std::equal(clip->FloatSamples().begin(), clip->FloatSamples().end(),
