@@ -49,8 +49,8 @@ BikePerformance BikeController::DerivePerformance(const PlayerBike& bike, int le
     return p;
 }
 
-int BikeController::DigitalSpeed(float speedMs) {
-    return static_cast<int>(std::nearbyint(speedMs * 3.6f));
+int BikeController::DigitalSpeed(float speedKmh) {
+    return static_cast<int>(std::nearbyint(speedKmh));
 }
 
 float BikeController::CurrentGearRatio() const {
@@ -224,8 +224,13 @@ void BikeController::GearLogic() {
         return;
     }
     if (curGear < 2) return;
+    if (ChooseGear() == 0) return;
+    if (gearType == GearType::Auto) GearShifting(gear);
+}
+
+int BikeController::ChooseGear() {
     num = GearRpmRatio * FinalGearRatio * GetWheelRotation();
-    if (num <= 10) return;
+    if (num <= 10) return 0;
     num2 = (MaxEngineRPM - 100) / num;
     gear = 2;
     for (int i = static_cast<int>(GearRatio.size()) - 2; i >= 2; --i) {
@@ -234,12 +239,16 @@ void BikeController::GearLogic() {
             break;
         }
     }
-    if (gearType == GearType::Auto) GearShifting(gear);
+    return gear;
+}
+
+float BikeController::TargetRpm() const {
+    return GetWheelRotation() * CurrentGearRatio() * FinalGearRatio * 0.5f;
 }
 
 void BikeController::UpdateEngine(bool gas, float dt) {
     if (changingGear) return;
-    const float target = GetWheelRotation() * CurrentGearRatio() * FinalGearRatio * 0.5f;
+    const float target = TargetRpm();
     float rpm = target;
     if (std::fabs(target - mRpmForInternalUsage) >= 1000 || mClutchRpmSmooth || mClutchEffect) {
         mRpmForInternalUsage += (target - mRpmForInternalUsage) * std::clamp(10 * dt, 0.0f, 1.0f);
@@ -319,7 +328,7 @@ void BikeController::UpdateIndicators() {
     }
     // fmt::format_int keeps the digits on the stack; Text only re-lays out when they change.
     if (hasDigitalSpeedIndicator && digitalSpeedIndicatorText)
-        digitalSpeedIndicatorText->SetText(fmt::format_int(DigitalSpeed(curSpeed)).c_str());
+        digitalSpeedIndicatorText->SetText(fmt::format_int(DigitalSpeed(curSpeed * 3.6f)).c_str());
     if (hasDigitalRpmIndicator && digitalRpmIndicatorText)
         digitalRpmIndicatorText->SetText(fmt::format_int(static_cast<int>(curRpm)).c_str());
 }

@@ -175,7 +175,13 @@ class BikeController : public engine::Component {
     /// The performance of `bike` at upgrade `level` with this controller's engine constants.
     BikePerformance DerivePerformance(const PlayerBike& bike, int level) const;
     /// Speed shown by a digital readout: km/h rounded to the nearest whole number, ties to even.
-    static int DigitalSpeed(float speedMs);
+    static int DigitalSpeed(float speedKmh);
+    /// The automatic gear choice at the current speed: the lowest gear that keeps the engine
+    /// below MaxEngineRPM - 100 (the top gear only when the one below would exceed it). 0 when
+    /// the bike nearly stands and no gear is chosen. Updates num, num2 and gear.
+    int ChooseGear();
+    /// The engine speed the engaged gear gives at the current road speed, before smoothing.
+    float TargetRpm() const;
 
     // ---- operations ----
     /// Requests a wheelie: only when Charged and edge impacts are armed.
