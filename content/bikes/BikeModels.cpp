@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/PlayerBikeProperties.h"
+#include "game/rider/PlayerCollider.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 
 namespace content {
@@ -96,9 +97,11 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
 
     engine::SceneObject& volume = Child(root, "PlayerCollider", {0, 0.75f, 0});
     volume.SetLayer(TrafficLayers::player);
+    volume.SetTag("Player");
     auto& box = volume.AddComponent<engine::BoxCollider>();
     box.SetSize({2 * BikeModels::halfWidth, 1.5f, e.look.length});
     box.SetTrigger(true);
+    volume.AddComponent<game::PlayerCollider>().bikeController = engine::Ref<game::BikeController>(bike);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/bikes/BikeModels.h"
 #include "content/scenes/StandInView.h"
 #include "content/traffic/TrafficLayers.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -28,6 +29,7 @@ void GameplayScene::Build(engine::World& world) {
     AddModes(scene);
     AddHud(scene);
     StandInView::Add(scene);
+    TrafficScene::AddToGameplay(scene);
 }
 
 void GameplayScene::AddFlow(GameplaySceneParts& scene) {

@@ -1,8 +1,13 @@
 #include "content/traffic/TrafficScene.h"
 
+#include "content/scenes/GameplayScene.h"
+#include "content/traffic/CrashPanel.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/GameplayCanvasesManager.h"
+#include "game/core/ReferencesManager.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
 
@@ -22,6 +27,16 @@ game::Krel_TrafficPooling& TrafficScene::Build(engine::World& world, engine::Sce
     pool.mainCamera = camera;
     pool.trafficCars = TrafficVehicles::PoolEntries();
     return pool;
+}
+
+void TrafficScene::AddToGameplay(GameplaySceneParts& scene) {
+    // the camera is found by its tag when the pool starts, whichever step makes it
+    game::Krel_TrafficPooling& pool = Build(*scene.world, nullptr);
+    if (scene.registry)
+        scene.registry->trafficPoolingManager = engine::Ref<game::Krel_TrafficPooling>(pool);
+    game::GameplayCanvasesManager* canvases =
+        scene.registry ? scene.registry->gameplayCanvasesManager.Get() : nullptr;
+    if (scene.hud && canvases) canvases->crashCanvas = &CrashPanel::Build(scene.hud->GetObject());
 }
 
 }  // namespace content

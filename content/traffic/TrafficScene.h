@@ -12,6 +12,10 @@ class Krel_TrafficPooling;
 }
 
 namespace content {
+struct GameplaySceneParts;
+}
+
+namespace content {
 
 class TrafficScene {
   public:
@@ -22,6 +26,9 @@ class TrafficScene {
 
     /// Adds the lanes and the pool to `world`; recycling distances are measured from `camera`.
     static game::Krel_TrafficPooling& Build(engine::World& world, engine::SceneObject* camera);
+    /// The gameplay scene's traffic step: the pool (registered as the registry's
+    /// trafficPoolingManager) and the crash panel on the gameplay screen.
+    static void AddToGameplay(GameplaySceneParts& scene);
 };
 
 }  // namespace content

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,6 +48,8 @@ void BikeController::SetRenderersVisible(bool visible) {
 
 void BikeController::Crash() {
     if (isCrashed) return;
+    engine::Log::Info("traffic", "The bike crashed at {:.1f} m/s, x {:.2f}, z {:.1f}.", curSpeed,
+                      GetPosX(), GetPosZ());
     BikeCrashHooks::Call(BikeCrashHooks::Calls().stopBikeEngine);
     BikeCrashHooks::Call(BikeCrashHooks::Calls().playCrash);
     isCrashed = true;

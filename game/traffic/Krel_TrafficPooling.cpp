@@ -52,6 +52,7 @@ void Krel_TrafficPooling::OnCreate() {
 }
 
 void Krel_TrafficPooling::OnStart() {
+    if (!mainCamera) mainCamera = GetWorld().FindWithTag("MainCamera");
     CacheLaneX();
     CreateTraffic();
     SpawnInitialTraffic(7, 50.0f, 75.0f);

@@ -44,6 +44,8 @@ TEST_P(GameplayRide, HoldingGasClimbsThroughTheGearsToTopSpeedOnTheRoad) {
     engine::Harness h({.registerScenes = content::RegisterScenes});
     PrefsManager::selectedBike(GetParam());
     ASSERT_TRUE(h.LoadScene(2));
+    // an empty road: the traffic never starts
+    if (engine::SceneObject* traffic = h.FindObject("Traffic Pooling")) traffic->SetActive(false);
     h.StepFrames(2);
     auto* bike = h.Find<BikeController>();
     ASSERT_NE(bike, nullptr);

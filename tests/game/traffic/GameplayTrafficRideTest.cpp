@@ -1,0 +1,75 @@
+// The gameplay scene with its traffic: a scripted rider holds the throttle for a minute without
+// steering, in career mode so that a crash is revived and the ride goes on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PrefsManager.h"
+#include "game/rider/BikeController.h"
+#include "game/traffic/Krel_PlayerHandler.h"
+#include "game/traffic/Krel_TrafficCar.h"
+#include "game/traffic/Krel_TrafficPooling.h"
+
+namespace game {
+namespace {
+
+TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
+    std::vector<std::string> log;
+    auto previous = engine::Log::SetSink(
+        [&](engine::LogLevel, std::string_view category, std::string_view text) {
+            if (category == "traffic") log.emplace_back(text);
+        });
+    int recycled = 0;
+    float laneX = 0;
+    {
+        engine::Harness h({.seed = 5, .registerScenes = content::RegisterScenes});
+        PrefsManager::currentMode(1);
+        ASSERT_TRUE(h.LoadScene(2));
+        h.StepFrames(2);
+        BikeController* bike = h.Find<BikeController>();
+        Krel_TrafficPooling* pool = Krel_TrafficPooling::Instance();
+        ASSERT_NE(bike, nullptr);
+        ASSERT_NE(pool, nullptr);
+        ASSERT_EQ(pool->_trafficCars.size(), 17u);
+        laneX = bike->GetPosX();
+
+        h.PressKey(engine::Key::Up);
+        std::map<const Krel_TrafficCar*, float> lastZ;
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            h.StepFrames(1);
+            const float riderZ = bike->GetPosZ();
+            for (const auto& ref : pool->_trafficCars) {
+                const float z = ref->GetTransform().Position().z;
+                auto it = lastZ.find(ref.Get());
+                if (it != lastZ.end() && it->second < riderZ - 50.0f && z > riderZ + 100.0f)
+                    ++recycled;
+                lastZ[ref.Get()] = z;
+            }
+        }
+        EXPECT_GT(bike->GetPosZ(), 500.0f) << "the rider got somewhere";
+        EXPECT_NEAR(bike->GetPosX(), laneX, 3.5f) << "no steering: the rider keeps to its lane";
+    }
+    engine::Log::SetSink(previous);
+    const auto count = [&](const char* prefix) {
+        return std::count_if(log.begin(), log.end(),
+                             [&](const std::string& s) { return s.starts_with(prefix); });
+    };
+    const auto nearMisses = count("Near miss");
+    const auto crashes = count("The bike crashed");
+    RecordProperty("recycled", recycled);
+    RecordProperty("nearMisses", static_cast<int>(nearMisses));
+    RecordProperty("crashes", static_cast<int>(crashes));
+    EXPECT_GT(recycled, 0) << "cars fell behind and were placed ahead again";
+    EXPECT_GT(nearMisses + crashes, 0);
+}
+
+}  // namespace
+}  // namespace game
