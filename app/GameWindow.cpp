@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiInputSystem.h"
 
 #include <charconv>
@@ -122,6 +123,8 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*uiInput);
     prefs = engine::PrefStore::Open(options.dataDir);
     engine::Prefs::SetStore(prefs.get());
+    tweens = std::make_unique<engine::TweenSystem>();
+    world->AddSubsystem(*tweens);
     audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>());
     world->AddSubsystem(*audio);
     world->AddSubsystem(*backend);

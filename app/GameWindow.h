@@ -16,6 +16,7 @@ class AudioSystem;
 class InputSystem;
 class PhysicsWorld;
 class PrefStore;
+class TweenSystem;
 class SceneManager;
 class SdlGlBackend;
 class UiInputSystem;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<engine::UiInputSystem> uiInput;
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::PrefStore> prefs;
+    std::unique_ptr<engine::TweenSystem> tweens;
     std::chrono::steady_clock::time_point lastFrame;
     double lastFrameSeconds = 0;
     bool started = false;

@@ -64,7 +64,8 @@ public:
     void DeleteAll();
 
     /// Commits the sets made since the last flush. Returns false (and logs) when the file
-    /// refused the commit; the values stay in memory and are retried on the next flush.
+    /// refused the commit (a full disk, say); the values still read back from memory for the
+    /// rest of the session.
     bool Flush();
     /// Flushes and closes the file; later sets stay in memory only. Called by the destructor.
     void Close();
