@@ -1,6 +1,7 @@
 // Cost of placing one recycled car as the pool grows. Every placement attempt scans the whole
 // pool twice (same-lane spacing and detection-volume overlap), so one placement should cost time
-// in proportion to the number of cars.
+// in proportion to the number of cars. Also: one whole frame of a run with its traffic driving
+// (physics step included), with the heap allocations counted.
 //
 //   build/release/bench/TrafficPoolBench --benchmark_counters_tabular=true
 
@@ -17,6 +18,26 @@
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -94,6 +115,35 @@ BENCHMARK(PlaceOneCar)
     ->ArgNames({"cars", "crowded"})
     ->ArgsProduct({{10, 40, 160}, {1}})
     ->Complexity(benchmark::oN);
+
+// A rider at 30 m/s with `cars` cars driving, recycled and lit: whole frames at 60 per second.
+void TrafficFrame(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    PoolScene scene(cars, false);
+    engine::SceneObject* rider = game::TrafficRunLink::Rider().object.Get();
+    game::TrafficRunLink::Rider().curSpeed = 30.0f;
+    game::TrafficRunLink::Run().gameStarted = true;
+    // spread the cars over the range the pool keeps them in
+    for (int i = 0; i < cars; ++i) {
+        game::Krel_TrafficCar& car = *scene.pool->_trafficCars[static_cast<size_t>(i)];
+        car.GetTransform().SetPosition(
+            {laneX[i % 4], 0.05f, -60.0f + 340.0f * static_cast<float>(i) / cars});
+    }
+    const auto ride = [&] {
+        glm::vec3 p = rider->GetTransform().Position();
+        p.z += 0.5f;
+        rider->GetTransform().SetPosition(p);
+        scene.harness.StepFrames(1);
+    };
+    for (int i = 0; i < 600; ++i) ride();  // settle: every car has started and been recycled
+    const long before = allocations.load();
+    for (auto _ : state) ride();
+    state.counters["cars"] = cars;
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(TrafficFrame)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
