@@ -43,6 +43,11 @@ void RenderQueue::Build(const World& world, const Camera& camera, float aspect) 
 
     GatherRenderers(world);
     MakeBatches(opaqueItems, opaque);
+    // Small things first, the wide ground last: what is drawn first hides the ground behind it
+    // from the depth test, so fewer pixels are shaded twice.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) {
+        return glm::length(a.mesh->GetBounds().Extents()) < glm::length(b.mesh->GetBounds().Extents());
+    });
     MakeBatches(glowItems, glowBatches);
     GatherGlows(world);
 

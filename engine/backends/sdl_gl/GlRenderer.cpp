@@ -23,6 +23,8 @@ namespace {
 
 // ---- [1] shaders ----
 
+// Surfaces are flat shaded (a normal per face), so lighting and fog are worked out per vertex:
+// the same picture as per pixel, at a fraction of the fill cost on a software rasteriser.
 constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,70 +37,69 @@ uniform mat4 uViewProjection;
 uniform vec3 uCamera;
 uniform vec3 uPivot;
 uniform vec2 uBend;
-out vec3 vNormal;
-out vec4 vColor;
-out float vDistance;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec3 world = (model * vec4(aPosition, 1.0)).xyz;
-    vec3 normal = normalize(mat3(model) * aNormal);
-    vec3 bent = BendPoint(world, uPivot, uBend);
-    vNormal = BendNormal(world, normal, uPivot, uBend);
-    vColor = aColor;
-    vDistance = length(bent - uCamera);
-    gl_Position = uViewProjection * vec4(bent, 1.0);
-}
-)";
-
-constexpr const char* kSurfaceFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vDistance;
 uniform vec4 uBaseColor;
 uniform vec3 uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on (0 or 1)
 uniform float uUnlit;
-uniform float uAdditive;
-out vec4 fragColor;
+out vec4 vColor;
+out float vFog;
 void main() {
-    vec4 albedo = uBaseColor * vColor;
-    float sun = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec3 world = (model * vec4(aPosition, 1.0)).xyz;
+    vec3 bent = BendPoint(world, uPivot, uBend);
+    vec3 normal = BendNormal(world, normalize(mat3(model) * aNormal), uPivot, uBend);
+    vec4 albedo = uBaseColor * aColor;
+    float sun = max(dot(normal, -uLightDirection), 0.0);
     vec3 lit = albedo.rgb * (uAmbient + uLightColor * sun);
-    vec3 color = mix(lit, albedo.rgb, uUnlit) + uEmission;
-    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color = mix(mix(color, uFogColor, fog), color * (1.0 - fog), uAdditive);
-    fragColor = vec4(color, albedo.a);
+    vColor = vec4(mix(lit, albedo.rgb, uUnlit) + uEmission, albedo.a);
+    float distance = length(bent - uCamera);
+    vFog = uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    gl_Position = uViewProjection * vec4(bent, 1.0);
 }
 )";
 
+constexpr const char* kSurfaceFragment = R"(
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+    // Fog hides opaque surfaces in its colour and fades additive glows to nothing.
+    vec3 color = mix(mix(vColor.rgb, uFogColor, vFog), vColor.rgb * (1.0 - vFog), uAdditive);
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+// The sky: one triangle over the whole screen at the far plane, drawn after the opaque surfaces
+// so that only uncovered pixels shade it. The view ray is interpolated from the corners.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = corner;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCamera;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uFogColor;
 uniform float uFogOn;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamera);
-    vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 0.6, dir.y));
+    float up = vRay.y * inversesqrt(dot(vRay, vRay));
+    vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 0.6, up));
     // Near the horizon the sky meets the fogged far road in the fog's colour.
-    sky = mix(sky, mix(uFogColor, sky, smoothstep(0.0, 0.2, dir.y)), uFogOn);
+    sky = mix(sky, mix(uFogColor, sky, smoothstep(0.0, 0.2, up)), uFogOn);
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -436,7 +437,9 @@ void GlRenderer::Impl::DrawSky(const RenderSettings::Values& s) {
     glBindVertexArray(emptyVao);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // the screen triangle is not wound like the engine's meshes
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
 }
 
@@ -475,15 +478,18 @@ void GlRenderer::Render(const World& world, int width, int height) {
     const RenderSettings::Values& settings = RenderSettings::Get();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    const glm::vec4 clear = settings.skyHorizonColor;
-    glClearColor(clear.x, clear.y, clear.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Camera* camera = Camera::MainOf(world);
     if (!camera || !d.surface) {
+        const glm::vec4 clear = settings.skyHorizonColor;
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         d.queue.Clear();
         d.last = RenderStats();
         return;
     }
+    // The sky covers every pixel that no surface does, so only depth needs clearing: a whole
+    // screen of colour writes saved on a software rasteriser.
+    glClear(GL_DEPTH_BUFFER_BIT);
     d.queue.Build(world, *camera, height > 0 ? float(width) / float(height) : 1.0f);
 
     const auto& instances = d.queue.InstanceMatrices();
