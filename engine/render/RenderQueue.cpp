@@ -55,7 +55,7 @@ void RenderQueue::Build(const World& world, const Camera& camera, float aspect) 
     for (const auto* list : {&opaque, &glowBatches})
         for (const Batch& b : *list)
             stats.triangles += b.mesh->Triangles(b.submesh).size() / 3 * b.instanceCount;
-    stats.triangles += glows.size() * 2 + 1;
+    stats.triangles += glows.size() * 2 + kSkyTriangles;
     stats.glowSprites = glows.size();
 }
 

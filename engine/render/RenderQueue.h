@@ -22,6 +22,8 @@ class RenderQueue {
 public:
     /// The most instances one batch holds (the backend's instance buffer size).
     static constexpr uint32_t kMaxInstancesPerBatch = 256;
+    /// Triangles of the sky (a strip of 16 bands across the screen).
+    static constexpr size_t kSkyTriangles = 32;
 
     struct Batch {
         const Mesh* mesh = nullptr;

@@ -74,34 +74,34 @@ void main() {
 }
 )";
 
-// The sky: one triangle over the whole screen at the far plane, drawn after the opaque surfaces
-// so that only uncovered pixels shade it. The view ray is interpolated from the corners.
+// The sky: a strip of kSkyBands screen-wide bands at the far plane, drawn after the opaque
+// surfaces so that only uncovered pixels are touched. Its colour is worked out at the band edges
+// from the true view ray and blended between them: a gradient for the price of a flat fill.
+constexpr int kSkyBands = static_cast<int>(RenderQueue::kSkyTriangles / 2);
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
-out vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+uniform float uFogOn;
+uniform float uBands;
+out vec3 vColor;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uBands * 2.0 - 1.0);
     vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vRay = far.xyz / far.w - uCamera;
+    vec3 ray = normalize(far.xyz / far.w - uCamera);
+    vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 0.6, ray.y));
+    // Near the horizon the sky meets the fogged far road in the fog's colour.
+    vColor = mix(sky, mix(uFogColor, sky, smoothstep(0.0, 0.2, ray.y)), uFogOn);
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec3 vRay;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uFogColor;
-uniform float uFogOn;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    float up = vRay.y * inversesqrt(dot(vRay, vRay));
-    vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 0.6, up));
-    // Near the horizon the sky meets the fogged far road in the fog's colour.
-    sky = mix(sky, mix(uFogColor, sky, smoothstep(0.0, 0.2, up)), uFogOn);
-    fragColor = vec4(sky, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 constexpr const char* kGlowVertex = R"(
@@ -245,7 +245,7 @@ struct GlRenderer::Impl {
             ambient, fogColor, fog, unlit, additive;
     } su{};
     struct {
-        GLint inverseViewProjection, camera, top, horizon, fogColor, fogOn;
+        GLint inverseViewProjection, camera, top, horizon, fogColor, fogOn, bands;
     } ku{};
     struct {
         GLint viewProjection, cameraRight, cameraUp, camera, fog;
@@ -367,7 +367,7 @@ bool GlRenderer::Initialize() {
             at(d.surface, "uFogColor"), at(d.surface, "uFog"), at(d.surface, "uUnlit"),
             at(d.surface, "uAdditive")};
     d.ku = {at(d.sky, "uInverseViewProjection"), at(d.sky, "uCamera"), at(d.sky, "uTop"),
-            at(d.sky, "uHorizon"), at(d.sky, "uFogColor"), at(d.sky, "uFogOn")};
+            at(d.sky, "uHorizon"), at(d.sky, "uFogColor"), at(d.sky, "uFogOn"), at(d.sky, "uBands")};
     d.gu = {at(d.glow, "uViewProjection"), at(d.glow, "uCameraRight"), at(d.glow, "uCameraUp"),
             at(d.glow, "uCamera"), at(d.glow, "uFog")};
     glGenBuffers(1, &d.instanceBuffer);
@@ -434,11 +434,12 @@ void GlRenderer::Impl::DrawSky(const RenderSettings::Values& s) {
     glUniform3fv(ku.horizon, 1, glm::value_ptr(glm::vec3(s.skyHorizonColor)));
     glUniform3fv(ku.fogColor, 1, glm::value_ptr(glm::vec3(s.fogColor)));
     glUniform1f(ku.fogOn, s.fog ? 1.0f : 0.0f);
+    glUniform1f(ku.bands, static_cast<float>(kSkyBands));
     glBindVertexArray(emptyVao);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // the screen triangle is not wound like the engine's meshes
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyBands + 1));
     glEnable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
 }

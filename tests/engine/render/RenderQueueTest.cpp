@@ -51,7 +51,7 @@ TEST_F(RenderQueueTest, SameMeshAndMaterialShareOneInstancedBatch) {
     EXPECT_EQ(q.InstanceMatrices().size(), 6u);
     const RenderStats s = q.Stats();
     EXPECT_EQ(s.drawCalls, 2u + 1u);  // two batches and the sky
-    EXPECT_EQ(s.triangles, 6u * 12u + 1u);
+    EXPECT_EQ(s.triangles, 6u * 12u + RenderQueue::kSkyTriangles);
 }
 
 TEST_F(RenderQueueTest, SwitchedOffAndUnseenRenderersAreNotDrawn) {

@@ -65,7 +65,7 @@ TEST_F(GlRendererTest, DrawsTheBoxOverTheSkyAndCountsTheFrame) {
     ExpectColour(Pixel(2, 2), {0, 0, 255}, "sky");
     const RenderStats s = renderer.LastFrame();
     EXPECT_EQ(s.drawCalls, 2u);  // the box and the sky
-    EXPECT_EQ(s.triangles, 13u);
+    EXPECT_EQ(s.triangles, 12u + RenderQueue::kSkyTriangles);
 }
 
 TEST_F(GlRendererTest, SwitchedOffRendererLeavesTheSky) {
