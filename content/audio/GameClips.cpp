@@ -204,9 +204,10 @@ ClipSynth Horn(float low, float high, int beeps, float beepLength, uint32_t seed
     return std::move(s.LowPass(2500).Saturate(2.0f));
 }
 
+template <MusicLoop::Theme theme>
 ClipSynth Music() {
     ClipSynth s(0, 41);
-    s.Samples() = MusicLoop::Render(ClipSynth::kRate);
+    s.Samples() = MusicLoop::Render(theme, ClipSynth::kRate);
     return s;
 }
 
@@ -237,7 +238,9 @@ const std::array<Entry, size_t(GameClip::Count)> kTable{{
     {"horn_double", [] { return Horn(523, 659, 2, 0.14f, 53); }},
     {"traffic_engine", TrafficEngine},
     {"near_miss", NearMiss},
-    {"music", Music},
+    {"music", Music<MusicLoop::Theme::Menu>},
+    {"gameplay_theme_a", Music<MusicLoop::Theme::GameplayA>},
+    {"gameplay_theme_b", Music<MusicLoop::Theme::GameplayB>},
 }};
 
 }  // namespace
@@ -250,7 +253,7 @@ engine::ClipPtr GameClips::Synthesize(GameClip clip) {
     if (clip >= GameClip::Count) return nullptr;
     const Entry& e = kTable[size_t(clip)];
     ClipSynth synth = e.build();
-    if (clip != GameClip::Music) synth.Normalize(0.85f);
+    if (clip < GameClip::Music) synth.Normalize(0.85f);  // the music sets its own level
     return std::move(synth).ToClip(e.name);
 }
 

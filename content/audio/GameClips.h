@@ -32,6 +32,8 @@ enum class GameClip : uint8_t {
     TrafficEngine,
     NearMiss,
     Music,
+    GameplayThemeA,
+    GameplayThemeB,
     Count
 };
 

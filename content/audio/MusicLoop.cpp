@@ -21,12 +21,41 @@ struct Chord {
     int bass;                  // MIDI root
 };
 constexpr Chord kC{{60, 64, 67}, 36};
+constexpr Chord kD{{62, 66, 69}, 38};
+constexpr Chord kDm{{62, 65, 69}, 38};
+constexpr Chord kEm{{59, 64, 67}, 40};
+constexpr Chord kF{{60, 65, 69}, 41};
 constexpr Chord kG{{59, 62, 67}, 43};
 constexpr Chord kAm{{60, 64, 69}, 45};
-constexpr Chord kF{{60, 65, 69}, 41};
-// Two rounds of C G Am F, then a turn to the relative minor that ends on G, leading home to C.
-constexpr std::array<Chord, 16> kBarsOfChords{kC, kG, kAm, kF, kC, kG, kAm, kF,
-                                              kAm, kF, kC, kG, kAm, kF, kG, kG};
+
+struct Score {
+    float beatsPerMinute;
+    std::array<Chord, 16> bars;
+    int breakdownBars;   // opening bars without the snare, so the loop has a shape
+    bool fourOnTheFloor; // a kick on every beat instead of every other one
+    int arpeggioFrom;    // first bar of the arpeggio
+    int sixteenthsFrom;  // first bar where it doubles its pace
+    float padCorner;     // Hz, brightness of the chords
+};
+
+// Menu: two rounds of C G Am F, then a turn to the relative minor that ends on G, leading home.
+constexpr Score kMenu{120, {kC, kG, kAm, kF, kC, kG, kAm, kF, kAm, kF, kC, kG, kAm, kF, kG, kG},
+                      2, false, 4, 12, 1600};
+// Ride A: a minor drive with a kick on every beat, climbing through D minor at the turn.
+constexpr Score kRideA{128, {kAm, kF, kC, kG, kAm, kF, kC, kG, kDm, kAm, kF, kG, kDm, kAm, kF, kG},
+                       1, true, 2, 8, 2200};
+// Ride B: E minor and its major neighbours, brighter pads, the arpeggio from the start.
+constexpr Score kRideB{126, {kEm, kC, kG, kD, kEm, kC, kG, kD, kC, kD, kEm, kEm, kC, kD, kG, kD},
+                       2, false, 0, 10, 2000};
+
+const Score& ScoreOf(MusicLoop::Theme theme) {
+    switch (theme) {
+        case MusicLoop::Theme::GameplayA: return kRideA;
+        case MusicLoop::Theme::GameplayB: return kRideB;
+        case MusicLoop::Theme::Menu: break;
+    }
+    return kMenu;
+}
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -74,15 +103,20 @@ void Pad(LoopBuffer& b, double start, double length, int midi, float gain) {
 // A rounded pluck: triangle plus a sine an octave down, falling fast.
 void Bass(LoopBuffer& b, double start, double length, int midi, float gain) {
     size_t first = b.At(start), count = b.At(length);
-    double step = Hz(midi) / b.rate, p = 0;
-    float env = 1.0f, fall = std::exp(-1.0f / (0.22f * b.rate));
+    float step = Hz(midi) / float(b.rate), q = 0;
+    float env = 1.0f, fall = std::exp(-1.0f / (0.22f * float(b.rate)));
+    // the sub-octave sine as a rotating phasor: exact, and no sine call per sample
+    const float turn = float(kTwoPi) * step * 0.5f, c = std::cos(turn), s = std::sin(turn);
+    float x = 1.0f, y = 0.0f;
     for (size_t i = 0; i < count; ++i) {
-        p += step;
-        double q = p - std::floor(p);
-        float tri = float(q < 0.5 ? 4 * q - 1 : 3 - 4 * q);
-        float sub = float(std::sin(kTwoPi * p * 0.5));
+        q += step;
+        if (q >= 1.0f) q -= 1.0f;
+        float tri = q < 0.5f ? 4 * q - 1 : 3 - 4 * q;
+        float nx = x * c - y * s;
+        y = x * s + y * c;
+        x = nx;
         float tail = i + 200 > count ? float(count - i) / 200.0f : 1.0f;
-        b.Add(first + i, gain * env * tail * (0.7f * tri + 0.5f * sub));
+        b.Add(first + i, gain * env * tail * (0.7f * tri + 0.5f * y));
         env *= fall;
     }
 }
@@ -132,12 +166,12 @@ void Hat(LoopBuffer& b, Noise& noise, double start, float gain) {
 
 void Pluck(LoopBuffer& b, double start, int midi, float gain) {
     size_t first = b.At(start), count = b.At(0.35);
-    double step = Hz(midi) / b.rate, p = 0;
-    float env = 1.0f, fall = std::exp(-1.0f / (0.09f * b.rate));
+    float step = Hz(midi) / float(b.rate), q = 0;
+    float env = 1.0f, fall = std::exp(-1.0f / (0.09f * float(b.rate)));
     for (size_t i = 0; i < count; ++i) {
-        p += step;
-        double q = p - std::floor(p);
-        float tri = float(q < 0.5 ? 4 * q - 1 : 3 - 4 * q);
+        q += step;
+        if (q >= 1.0f) q -= 1.0f;
+        float tri = q < 0.5f ? 4 * q - 1 : 3 - 4 * q;
         float attack = i < 40 ? float(i) / 40.0f : 1.0f;
         b.Add(first + i, gain * env * attack * tri);
         env *= fall;
@@ -159,38 +193,42 @@ void LowPass(std::vector<float>& v, float cornerHz, int rate) {
 
 // ---------------------------------------------------------------- [SECTION] render
 
-std::vector<float> MusicLoop::Render(int sampleRate) {
-    const double beat = 60.0 / kBeatsPerMinute, bar = 4 * beat;
-    std::vector<float> pad(size_t(Seconds() * sampleRate), 0.0f);
+float MusicLoop::BeatsPerMinute(Theme theme) { return ScoreOf(theme).beatsPerMinute; }
+
+std::vector<float> MusicLoop::Render(Theme theme, int sampleRate) {
+    const Score& score = ScoreOf(theme);
+    const double beat = BeatSeconds(theme), bar = 4 * beat;
+    std::vector<float> pad(size_t(Seconds(theme) * sampleRate), 0.0f);
     std::vector<float> mix(pad.size(), 0.0f);
     LoopBuffer padBuffer{pad, sampleRate}, out{mix, sampleRate};
     Noise noise;
     for (int i = 0; i < kBars; ++i) {
-        const Chord& chord = kBarsOfChords[size_t(i)];
+        const Chord& chord = score.bars[size_t(i)];
         double t0 = i * bar;
         for (int note : chord.notes) Pad(padBuffer, t0, bar, note, 0.10f);
         for (int e = 0; e < 8; ++e) {
             int midi = chord.bass + (e == 7 ? 12 : 0);  // an octave jump leads into the next bar
             Bass(out, t0 + e * beat / 2, beat / 2, midi, 0.30f);
         }
-        bool breakdown = i < 2;  // the first bars breathe: no snare, so the loop has a shape
+        bool breakdown = i < score.breakdownBars;
         for (int k = 0; k < 4; ++k) {
             double t = t0 + k * beat;
-            if (k % 2 == 0) Kick(out, t, 0.55f);
+            if (k % 2 == 0 || score.fourOnTheFloor) Kick(out, t, k % 2 == 0 ? 0.55f : 0.4f);
             if (k % 2 == 1 && !breakdown) Snare(out, noise, t, 0.28f);
             Hat(out, noise, t, 0.05f);
             Hat(out, noise, t + beat / 2, 0.09f);
         }
-        if (i % 2 == 1) Kick(out, t0 + 2.5 * beat, 0.4f);
-        if (i >= 4) {
+        if (i % 2 == 1 && !score.fourOnTheFloor) Kick(out, t0 + 2.5 * beat, 0.4f);
+        if (i >= score.arpeggioFrom) {
             static constexpr int kPattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
-            int step = i >= 12 ? 4 : 2;  // sixteenths in the last bars build towards the turn
+            bool fast = i >= score.sixteenthsFrom;
+            int step = fast ? 4 : 2;
             for (int n = 0; n < 4 * step; ++n)
                 Pluck(out, t0 + n * beat / step, chord.notes[size_t(kPattern[n % 8])] + 12,
-                      i >= 12 ? 0.09f : 0.12f);
+                      fast ? 0.09f : 0.12f);
         }
     }
-    LowPass(pad, 1600.0f, sampleRate);
+    LowPass(pad, score.padCorner, sampleRate);
     float peak = 0;
     for (size_t i = 0; i < mix.size(); ++i) {
         mix[i] += pad[i];

@@ -1,4 +1,5 @@
 #include "content/audio/GameClips.h"
+#include "content/audio/MusicLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,21 @@ TEST(GameClips, EveryClipIsAudibleCentredUnclippedAndTheSameOnEveryBuild) {
     }
 }
 
-// Two clips count as the same sound when length, loudness and brightness all nearly agree.
+// Normalized correlation of two clips over their common start: near 1 for the same waveform.
+double Correlation(const engine::AudioClip& x, const engine::AudioClip& y) {
+    size_t n = std::min(x.SampleCount(), y.SampleCount());
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double a = x.SampleAt(i), b = y.SampleAt(i);
+        xy += a * b;
+        xx += a * a;
+        yy += b * b;
+    }
+    return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
+}
+
+// Two clips count as the same sound when length, loudness and brightness all nearly agree; the
+// music loops, which share their instruments, when their waveforms match.
 TEST(GameClips, NoTwoClipsSoundAlike) {
     Shape shapes[kClips];
     for (int i = 0; i < kClips; ++i) shapes[i] = Measure(*GameClips::Get(At(i)));
@@ -61,15 +76,18 @@ TEST(GameClips, NoTwoClipsSoundAlike) {
             engine::ClipPtr x = GameClips::Get(At(a)), y = GameClips::Get(At(b));
             const Shape &sx = shapes[a], &sy = shapes[b];
             auto near = [](float p, float q) { return std::abs(p - q) <= 0.1f * std::max(p, q); };
-            bool alike = near(x->Length(), y->Length()) && near(sx.rms, sy.rms) &&
-                         near(sx.crossingsPerSecond, sy.crossingsPerSecond);
+            bool sameShape = near(x->Length(), y->Length()) && near(sx.rms, sy.rms) &&
+                             near(sx.crossingsPerSecond, sy.crossingsPerSecond);
+            bool bothMusic = a >= int(GameClip::Music) && b >= int(GameClip::Music);
+            bool alike = bothMusic ? Correlation(*x, *y) > 0.3 : sameShape;
             EXPECT_FALSE(alike) << GameClips::Name(At(a)) << " and " << GameClips::Name(At(b));
         }
 }
 
 TEST(GameClips, LoopsJoinWithoutAClick) {
     for (GameClip c : {GameClip::EngineIdle, GameClip::EngineRunning, GameClip::TrafficEngine,
-                       GameClip::Ticking, GameClip::Music}) {
+                       GameClip::Ticking, GameClip::Music, GameClip::GameplayThemeA,
+                       GameClip::GameplayThemeB}) {
         SCOPED_TRACE(GameClips::Name(c));
         engine::ClipPtr clip = GameClips::Get(c);
         float largestStep = 0;
@@ -80,21 +98,31 @@ TEST(GameClips, LoopsJoinWithoutAClick) {
     }
 }
 
-TEST(GameClips, TheMusicIsALongLoopWithABeat) {
-    engine::ClipPtr music = GameClips::Get(GameClip::Music);
-    EXPECT_GE(music->Length(), 30.0f);
-    // Energy in each eighth of a beat: the kick on every other beat makes the first eighth of
-    // those beats clearly louder than the eighths between them.
-    const size_t beat = size_t(music->SampleRate() * 0.5), slice = beat / 8;
-    double onBeat = 0, between = 0;
-    for (size_t b = 0; b + beat <= music->SampleCount(); b += 2 * beat)
-        for (size_t k = 0; k < 8; ++k) {
-            double e = 0;
-            for (size_t i = b + k * slice; i < b + (k + 1) * slice; ++i)
-                e += double(music->SampleAt(i)) * music->SampleAt(i);
-            (k == 0 ? onBeat : between) += k == 0 ? e : e / 7;
-        }
-    EXPECT_GT(onBeat, 1.5 * between);
+TEST(GameClips, EachMusicIsALongLoopWithABeat) {
+    const std::pair<GameClip, MusicLoop::Theme> themes[] = {
+        {GameClip::Music, MusicLoop::Theme::Menu},
+        {GameClip::GameplayThemeA, MusicLoop::Theme::GameplayA},
+        {GameClip::GameplayThemeB, MusicLoop::Theme::GameplayB},
+    };
+    for (auto [clip, theme] : themes) {
+        SCOPED_TRACE(GameClips::Name(clip));
+        engine::ClipPtr music = GameClips::Get(clip);
+        EXPECT_GE(music->Length(), 30.0f);
+        EXPECT_NEAR(music->Length(), MusicLoop::Seconds(theme), 1e-3f);
+        // Energy in each eighth of a beat: the kick on every other beat makes the first eighth
+        // of those beats clearly louder than the eighths between them.
+        const size_t beat = size_t(music->SampleRate() * MusicLoop::BeatSeconds(theme));
+        const size_t slice = beat / 8;
+        double onBeat = 0, between = 0;
+        for (size_t b = 0; b + beat <= music->SampleCount(); b += 2 * beat)
+            for (size_t k = 0; k < 8; ++k) {
+                double e = 0;
+                for (size_t i = b + k * slice; i < b + (k + 1) * slice; ++i)
+                    e += double(music->SampleAt(i)) * music->SampleAt(i);
+                (k == 0 ? onBeat : between) += k == 0 ? e : e / 7;
+            }
+        EXPECT_GT(onBeat, 1.5 * between);
+    }
 }
 
 }  // namespace
