@@ -1,5 +1,6 @@
 #include "content/scenes/GameplayScene.h"
 
+#include "content/audio/SoundManagerSetup.h"
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
 #include "content/scenes/StandInView.h"
@@ -22,6 +23,7 @@ void GameplayScene::Build(engine::World& world) {
     TrafficLayers::Register();
     GameplaySceneParts scene;
     scene.world = &world;
+    AddSound(scene);
     AddFlow(scene);
     AddSpawnPoint(scene);
     AddBikes(scene);
@@ -31,6 +33,8 @@ void GameplayScene::Build(engine::World& world) {
     StandInView::Add(scene);
     TrafficScene::AddToGameplay(scene);
 }
+
+void GameplayScene::AddSound(GameplaySceneParts& scene) { SoundManagerSetup::Build(*scene.world); }
 
 void GameplayScene::AddFlow(GameplaySceneParts& scene) {
     engine::SceneObject& registryObject = scene.world->CreateObject("ReferencesManager");

@@ -37,6 +37,9 @@ class GameplayScene {
     static void Build(engine::World& world);
 
     // ---- steps, in the order Build runs them ----
+    /// The sound manager with its sources and clips; first, so the run's sound calls (the
+    /// flow controller's soundtrack among them) are bound before anything calls them.
+    static void AddSound(GameplaySceneParts& scene);
     /// The registry and the flow controller (created first: the others register in it).
     static void AddFlow(GameplaySceneParts& scene);
     /// The spawn point at the start of the road, z = 0.

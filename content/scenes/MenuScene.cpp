@@ -1,3 +1,4 @@
+#include "content/audio/SoundManagerSetup.h"
 #include "content/scenes/MenuScene.h"
 
 #include "content/scenes/GameplayScene.h"
@@ -8,6 +9,7 @@
 namespace content {
 
 void MenuScene::Build(engine::World& world) {
+    SoundManagerSetup::Build(world);
     auto& advance = world.CreateObject("Menu").AddComponent<SceneAdvance>();
     advance.nextBuildIndex = GameplayScene::buildIndex;
     advance.modeForNextRun = static_cast<int>(game::ModeEnum::endless);

@@ -1,3 +1,4 @@
+#include "content/audio/SoundManagerSetup.h"
 #include "content/scenes/SplashScene.h"
 
 #include "content/scenes/MenuScene.h"
@@ -9,6 +10,7 @@
 namespace content {
 
 void SplashScene::Build(engine::World& world) {
+    SoundManagerSetup::Build(world);
     engine::SceneObject& root = world.CreateObject("Splash");
     root.AddComponent<game::PrefsManager>();
     root.AddComponent<game::GameConstants>();

@@ -5,6 +5,7 @@
 #include "content/DemoMover.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
@@ -47,6 +48,7 @@ void StandInView::Add(GameplaySceneParts& scene) {
     engine::SceneObject& cam = world.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     auto& camera = cam.AddComponent<engine::Camera>();
+    cam.AddComponent<engine::AudioListener>();
     camera.fieldOfView = 62;
     camera.farClipPlane = 420;
     cam.AddComponent<StandInView>();

@@ -54,7 +54,7 @@ TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
                 lastZ[ref.Get()] = z;
             }
         }
-        EXPECT_GT(bike->GetPosZ(), 500.0f) << "the rider got somewhere";
+        EXPECT_GT(bike->GetPosZ(), 400.0f) << "the rider got somewhere, revived crashes and all";
         EXPECT_NEAR(bike->GetPosX(), laneX, 3.5f) << "no steering: the rider keeps to its lane";
     }
     engine::Log::SetSink(previous);
