@@ -40,6 +40,14 @@ bool RenderBench::ParseOptions(const std::vector<std::string>& args, Options& o,
             o.night = true;
             continue;
         }
+        if (a == "--screenshot") {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            o.screenshot = args[++i];
+            continue;
+        }
         int* target = a == "--frames" ? &o.frames : a == "--warmup" ? &o.warmup : a == "--cars" ? &o.cars : nullptr;
         if (!target) {
             error = "unknown option '" + a + "'";
@@ -69,7 +77,7 @@ RenderBench::Figures RenderBench::Summarise(std::vector<double> frameSeconds,
 }
 
 void RenderBench::Register(App& app) {
-    app.AddCommand({"bench render", "[--frames N] [--warmup N] [--cars N] [--night]",
+    app.AddCommand({"bench render", "[--frames N] [--warmup N] [--cars N] [--night] [--screenshot FILE]",
                     "draws N frames (600) of traffic in a 1280x720 window without vsync and prints "
                     "fps, frame times, triangles and draw calls",
                     [](App& a, const std::vector<std::string>& args) {
@@ -102,6 +110,8 @@ int RenderBench::Run(App& app, const Options& o) {
     std::vector<size_t> triangles, drawCalls;
     seconds.reserve(o.frames);
     for (int frame = 0; frame < o.warmup + o.frames; ++frame) {
+        if (!o.screenshot.empty() && frame == o.warmup + o.frames - 1)
+            game.Backend().RequestScreenshot(o.screenshot);
         if (!game.Frame()) break;
         if (frame < o.warmup) continue;
         seconds.push_back(game.LastFrameSeconds());

@@ -17,6 +17,7 @@ public:
         int warmup = 60;   ///< frames drawn first and not measured
         int cars = 40;
         bool night = false;
+        std::string screenshot;  ///< PNG of the last measured frame, when set
     };
     struct Figures {
         double fpsMedian = 0;

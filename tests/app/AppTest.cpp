@@ -1,0 +1,104 @@
+#include "app/App.h"
+#include "app/GameWindow.h"
+#include "app/RenderBench.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using app::App;
+
+namespace {
+// An app with a one-word and a two-word command that record what they were given.
+struct Fixture {
+    std::ostringstream out, err;
+    App application{out, err};
+    std::string ran;
+    std::vector<std::string> args;
+    Fixture() {
+        auto record = [this](std::string name) {
+            return [this, name](App&, const std::vector<std::string>& a) {
+                ran = name;
+                args = a;
+                return 7;
+            };
+        };
+        application.SetDefault({"", "[--fullscreen]", "plays", record("game")});
+        application.AddCommand({"bench", "", "all benchmarks", record("bench")});
+        application.AddCommand({"bench render", "[--frames N]", "drawing", record("bench render")});
+    }
+};
+}  // namespace
+
+TEST(App, DispatchesToTheLongestMatchingCommand) {
+    struct Case {
+        std::vector<std::string> line;
+        std::string ran;
+        std::vector<std::string> args;
+    } cases[] = {
+        {{}, "game", {}},
+        {{"--fullscreen"}, "game", {"--fullscreen"}},
+        {{"bench", "render", "--frames", "5"}, "bench render", {"--frames", "5"}},
+        {{"bench", "sim"}, "bench", {"sim"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        EXPECT_EQ(f.application.Run(c.line), 7);
+        EXPECT_EQ(f.ran, c.ran);
+        EXPECT_EQ(f.args, c.args);
+    }
+}
+
+TEST(App, HelpVersionAndUnknownCommands) {
+    Fixture f;
+    EXPECT_EQ(f.application.Run({"--help"}), 0);
+    EXPECT_NE(f.out.str().find("lanesplit bench render [--frames N]"), std::string::npos);
+    EXPECT_EQ(f.application.Run({"--version"}), 0);
+    EXPECT_NE(f.out.str().find(std::string("lanesplit ") + app::AppVersion()), std::string::npos);
+    EXPECT_EQ(f.application.Run({"fly"}), App::kUsageError);
+    EXPECT_NE(f.err.str().find("unknown command 'fly'"), std::string::npos);
+    EXPECT_TRUE(f.ran.empty());
+}
+
+TEST(GameWindow, OptionsAreReadOrRefusedByName) {
+    app::GameWindow::Options o;
+    std::string error;
+    ASSERT_TRUE(app::GameWindow::ParseOptions(
+        {"--fullscreen", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "30"}, o, error));
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.frames, 30);
+
+    app::GameWindow::Options shot;
+    ASSERT_TRUE(app::GameWindow::ParseOptions({"--screenshot", "b.png"}, shot, error));
+    EXPECT_EQ(shot.frames, 60);  // a screenshot run ends by itself
+
+    struct Bad {
+        std::vector<std::string> args;
+        std::string says;
+    } bad[] = {{{"--frames", "0"}, "--frames needs a whole number"},
+               {{"--frames", "ten"}, "--frames needs a whole number"},
+               {{"--data-dir"}, "--data-dir needs a value"},
+               {{"--windowed"}, "unknown option '--windowed'"}};
+    for (const Bad& b : bad) {
+        app::GameWindow::Options x;
+        EXPECT_FALSE(app::GameWindow::ParseOptions(b.args, x, error));
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+}
+
+TEST(RenderBench, FiguresComeFromTheFrameTimes) {
+    // 100 frames: 90 of 10 ms and 10 slow ones of 40 ms, so the slowest 5 % are all slow.
+    std::vector<double> seconds(90, 0.010);
+    seconds.insert(seconds.end(), 10, 0.040);
+    const auto f = app::RenderBench::Summarise(seconds, std::vector<size_t>(100, 5000),
+                                               std::vector<size_t>(100, 12));
+    EXPECT_NEAR(f.fpsMedian, 100.0, 1e-6);
+    EXPECT_NEAR(f.frameMsMedian, 10.0, 1e-6);
+    EXPECT_NEAR(f.frameMsP95, 40.0, 1e-6);
+    EXPECT_NEAR(f.fpsP5, 25.0, 1e-6);
+    EXPECT_EQ(f.triangles, 5000u);
+    EXPECT_EQ(f.drawCalls, 12u);
+    EXPECT_EQ(app::RenderBench::Summarise({}, {}, {}).fpsMedian, 0.0);
+}
