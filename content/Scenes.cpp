@@ -10,7 +10,8 @@ namespace content {
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register(SplashScene::buildIndex, "splash", SplashScene::Build);
     scenes.Register(MenuScene::buildIndex, "menu", MenuScene::Build);
-    scenes.Register(GameplayScene::buildIndex, "gameplay", GameplayScene::Build);
+    scenes.Register(GameplayScene::buildIndex, "gameplay",
+                    [](engine::World& world) { GameplayScene::Build(world); });
 }
 
 }  // namespace content

@@ -19,7 +19,10 @@
 
 namespace content {
 
-void GameplayScene::Build(engine::World& world) {
+void GameplayScene::Build(engine::World& world) { Build(world, nullptr); }
+
+void GameplayScene::Build(engine::World& world,
+                          const std::function<void(GameplaySceneParts&)>& addMore) {
     TrafficLayers::Register();
     GameplaySceneParts scene;
     scene.world = &world;
@@ -32,6 +35,7 @@ void GameplayScene::Build(engine::World& world) {
     AddHud(scene);
     StandInView::Add(scene);
     TrafficScene::AddToGameplay(scene);
+    if (addMore) addMore(scene);
 }
 
 void GameplayScene::AddSound(GameplaySceneParts& scene) { SoundManagerSetup::Build(*scene.world); }

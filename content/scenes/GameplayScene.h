@@ -3,6 +3,8 @@
 // the scene and wires it into the registry; a part that arrives later (traffic, road, weather,
 // cameras, sound, modes, panels) adds its own step function and one line in Build.
 
+#include <functional>
+
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -35,6 +37,9 @@ class GameplayScene {
 
     /// The scene builder registered under build index 2.
     static void Build(engine::World& world);
+    /// The same, then `addMore` with the parts (tests and tools add their own objects there:
+    /// while the scene is being built its objects cannot be found through the world yet).
+    static void Build(engine::World& world, const std::function<void(GameplaySceneParts&)>& addMore);
 
     // ---- steps, in the order Build runs them ----
     /// The sound manager with its sources and clips; first, so the run's sound calls (the
