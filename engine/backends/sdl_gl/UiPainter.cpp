@@ -43,42 +43,41 @@ struct Vertex {
     float x, y;  // pixels, origin bottom left
     float u, v;
     uint8_t r, g, b, a;
-    float glyph;  // 1 samples the glyph atlas's coverage, 0 the sprite's colour
 };
+
+// What a batch's fragments do: a plain colour, a sprite times the colour, or the colour with the
+// glyph atlas's coverage as alpha.
+enum Mode : int { Solid = 0, Sprite = 1, Glyph = 2 };
 
 const char* vertexSource = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aGlyph;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vGlyph;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vGlyph = aGlyph;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* fragmentSource = R"(#version 300 es
+// One program per mode: the software rasterizer pays for every texture fetch a shader contains,
+// even on a branch not taken, so the modes are separate shaders rather than one with branches.
+const char* fragmentHeader = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in float vGlyph;
-uniform sampler2D uSprite;
-uniform sampler2D uGlyphs;
+uniform sampler2D uTexture;
 out vec4 outColor;
-void main() {
-    if (vGlyph > 0.5)
-        outColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
-    else
-        outColor = texture(uSprite, vUv) * vColor;
-}
 )";
+const char* fragmentBodies[3] = {
+    "void main() { outColor = vColor; }\n",
+    "void main() { outColor = texture(uTexture, vUv) * vColor; }\n",
+    "void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }\n",
+};
 
 GLuint CompileShader(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -97,7 +96,8 @@ GLuint CompileShader(GLenum type, const char* source) {
 }
 
 struct Batch {
-    GLuint texture;
+    Mode mode;
+    GLuint texture;      // Sprite batches only
     int first, count;    // vertices
     glm::ivec4 scissor;  // x, y, width, height in pixels
 };
@@ -113,6 +113,13 @@ struct TextCache {
         glm::vec2 uvMin, uvMax;  // uvMin is the glyph's top left in the atlas
     };
     std::vector<Quad> quads;
+};
+
+// One line of a text layout: its quads [first, last) and its width in pixels. Words break at
+// spaces when the text wraps.
+struct Line {
+    size_t first, last;
+    float width;
 };
 
 struct SpriteTexture {
@@ -146,13 +153,15 @@ glm::u8vec4 ToBytes(glm::vec4 c) {
 struct UiPainter::Impl {
     bool initialized = false;
     bool failed = false;
-    GLuint program = 0, vao = 0, vbo = 0, white = 0;
-    GLint screenUniform = -1;
+    GLuint programs[3] = {0, 0, 0};  // by Mode
+    GLint screenUniforms[3] = {-1, -1, -1};
+    GLuint vao = 0, vbo = 0, white = 0;
     size_t vboCapacity = 0;
     UiGlyphAtlas atlas;
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
     std::vector<Canvas*> canvases;
+    std::vector<Line> lines;  // scratch of Layout, kept so a changing text allocates nothing
     std::unordered_map<std::string, SpriteTexture> sprites;
     std::unordered_map<uint64_t, TextCache> texts;
     glm::ivec4 screenScissor{0};
@@ -166,15 +175,16 @@ struct UiPainter::Impl {
         if (white) glDeleteTextures(1, &white);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
-        if (program) glDeleteProgram(program);
+        for (GLuint program : programs)
+            if (program) glDeleteProgram(program);
     }
 
     bool Initialize();
     GLuint SpriteTextureFor(const std::string& name, glm::ivec2* size);
     const TextCache& Layout(const Text& text, glm::vec2 size);
-    void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, bool glyph);
+    void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, Mode mode);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
-                 GLuint texture, bool glyph);
+                 GLuint texture, Mode mode);
     void DrawImage(const Image& image, const UiRect& rect, const UiMapping& mapping,
                    glm::vec4 color);
     void DrawRadial(const Image& image, const UiRect& rect, const UiMapping& mapping, glm::u8vec4 c,
@@ -192,24 +202,28 @@ struct UiPainter::Impl {
 bool UiPainter::Impl::Initialize() {
     initialized = true;
     GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    if (!vs || !fs) return false;
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("ui", "The interface shader did not link; the interface will not be drawn.");
-        return false;
+    if (!vs) return false;
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
+        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, source.c_str());
+        if (!fs) return false;
+        GLuint& program = programs[mode];
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            Log::Error("ui", "The interface shader did not link; the interface will not be drawn.");
+            return false;
+        }
+        glUseProgram(program);
+        screenUniforms[mode] = glGetUniformLocation(program, "uScreen");
+        glUniform1i(glGetUniformLocation(program, "uTexture"), mode == Glyph ? 1 : 0);
     }
-    glUseProgram(program);
-    screenUniform = glGetUniformLocation(program, "uScreen");
-    glUniform1i(glGetUniformLocation(program, "uSprite"), 0);
-    glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
+    glDeleteShader(vs);
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -224,9 +238,6 @@ bool UiPainter::Impl::Initialize() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, glyph)));
     glBindVertexArray(0);
 
     const uint8_t pixel[4] = {255, 255, 255, 255};
@@ -297,12 +308,7 @@ const TextCache& UiPainter::Impl::Layout(const Text& text, glm::vec2 size) {
         const float toUnits = 1.0f / canvasScale;
         const UiFaceMetrics metrics = atlas.Metrics(text.Bold(), pixelSize);
         const std::string& s = text.GetText();
-        // Lines: [start quad, end quad) with their width; words break at spaces when wrapping.
-        struct Line {
-            size_t first, last;
-            float width;
-        };
-        std::vector<Line> lines;
+        lines.clear();
         float pen = 0, lineWidth = 0;
         size_t lineStart = 0, wordStart = 0;
         float penAtWord = 0, widthBeforeWord = 0;
@@ -391,27 +397,23 @@ void UiPainter::Impl::PruneTexts() {
 // ---- Emitting ----
 
 void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture,
-                                bool glyph) {
-    // A new batch when the sprite texture or the scissor changes; glyphs use the atlas on their
-    // own unit, so texts join the batch of whatever sprite is bound.
-    if (batches.empty() ||
-        (!glyph && batches.back().texture != texture && batches.back().texture != 0) ||
-        batches.back().scissor != scissor) {
-        batches.push_back({glyph ? 0u : texture, static_cast<int>(vertices.size()), 0, scissor});
-    } else if (!glyph && batches.back().texture == 0) {
-        batches.back().texture = texture;
-    }
-    vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w, glyph ? 1.0f : 0.0f});
+                                Mode mode) {
+    // A new batch whenever the mode, the sprite texture or the scissor changes.
+    if (mode != Sprite) texture = 0;
+    if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
+        batches.back().scissor != scissor)
+        batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor});
+    vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w});
     ++batches.back().count;
 }
 
 void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                              glm::u8vec4 c, GLuint texture, bool glyph) {
+                              glm::u8vec4 c, GLuint texture, Mode mode) {
     // uvMin is the texture's top left, drawn at the quad's upper left corner
     const glm::vec2 p[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
     const glm::vec2 t[4] = {
         {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
-    for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, glyph);
+    for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, mode);
     ++quads;
 }
 
@@ -450,7 +452,8 @@ void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const 
         }
     }
     const UiRect px = mapping.Apply(UiRect{min, max});
-    AddQuad(px.min * canvasScale, px.max * canvasScale, uvMin, uvMax, c, tex, false);
+    AddQuad(px.min * canvasScale, px.max * canvasScale, uvMin, uvMax, c, tex,
+            tex == white ? Solid : Sprite);
 }
 
 // A radial fill as a fan from the centre, broken at the rectangle's corners so each triangle's
@@ -471,7 +474,7 @@ void UiPainter::Impl::DrawRadial(const Image& image, const UiRect& rect, const U
         return glm::vec2(t.x, 1.0f - t.y);
     };
     const auto emit = [&](glm::vec2 p) {
-        AddVertex(mapping.Apply(p) * canvasScale, uv(p), c, tex, false);
+        AddVertex(mapping.Apply(p) * canvasScale, uv(p), c, tex, tex == white ? Solid : Sprite);
     };
     float angles[8];
     int count = 0;
@@ -500,7 +503,7 @@ void UiPainter::Impl::DrawText(const Text& text, const UiRect& rect, const UiMap
     const glm::u8vec4 c = ToBytes(color);
     for (const auto& q : layout.quads) {
         const UiRect px = mapping.Apply(UiRect{rect.min + q.min, rect.min + q.max});
-        AddQuad(px.min * canvasScale, px.max * canvasScale, q.uvMin, q.uvMax, c, 0, true);
+        AddQuad(px.min * canvasScale, px.max * canvasScale, q.uvMin, q.uvMax, c, 0, Glyph);
     }
 }
 
@@ -513,7 +516,7 @@ void UiPainter::Impl::DrawParticles(const UiParticleEmitter& emitter, float alph
         color.w *= p.alpha * alpha;
         const glm::vec2 half{p.size * 0.5f};
         AddQuad((p.position - half) * canvasScale, (p.position + half) * canvasScale, {0.0f, 0.0f},
-                {1.0f, 1.0f}, ToBytes(color), tex, false);
+                {1.0f, 1.0f}, ToBytes(color), tex, tex == white ? Solid : Sprite);
     }
 }
 
@@ -576,8 +579,10 @@ void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& p
 void UiPainter::Impl::Submit(int width, int height) {
     if (vertices.empty()) return;
     atlas.Upload();
-    glUseProgram(program);
-    glUniform2f(screenUniform, float(width), float(height));
+    for (int mode = 0; mode < 3; ++mode) {
+        glUseProgram(programs[mode]);
+        glUniform2f(screenUniforms[mode], float(width), float(height));
+    }
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const size_t bytes = vertices.size() * sizeof(Vertex);
@@ -594,8 +599,10 @@ void UiPainter::Impl::Submit(int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, atlas.Texture());
     glActiveTexture(GL_TEXTURE0);
+    int mode = -1;
     for (const Batch& b : batches) {
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white);
+        if (b.mode != mode) glUseProgram(programs[mode = b.mode]);
+        if (b.mode == Sprite) glBindTexture(GL_TEXTURE_2D, b.texture);
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls;

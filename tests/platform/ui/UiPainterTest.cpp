@@ -7,6 +7,8 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/backends/sdl_gl/UiPainter.h"
@@ -14,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -270,7 +273,7 @@ TEST_F(Painter, AFullOverlayDrawsInAFewCallsAndASteadyFrameLaysNothingOut) {
     gl.SaveIfAsked();
     EXPECT_GT(painter.TextLayouts(), 5);
     const int calls = painter.DrawCalls();
-    EXPECT_LE(calls, 12);  // one per change of sprite texture, not one per element
+    EXPECT_LT(calls, int(world.FindObjectsOfType<Graphic>().size()));
 
     // the wrapped objective (box x 460..820, y 160..280) takes two lines centred on the box
     const int upper = Bright(460, 220, 820, 280), lower = Bright(460, 160, 820, 220);
@@ -283,4 +286,38 @@ TEST_F(Painter, AFullOverlayDrawsInAFewCallsAndASteadyFrameLaysNothingOut) {
     Draw();
     EXPECT_EQ(painter.TextLayouts(), 0);
     EXPECT_EQ(painter.DrawCalls(), calls);
+}
+
+TEST_F(Painter, RunsOfTheSameKindShareOneDrawCall) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&, int)> make;
+    };
+    const Case cases[] = {
+        {"solid images",
+         [](SceneObject& p, int i) {
+             UiFactory::CreateImage(p, "I", "", glm::vec4(1.0f), {0.0f, 0.0f}, {10.0f, 10.0f},
+                                    {10.0f + 12 * i, 10.0f});
+         }},
+        {"one sprite",
+         [](SceneObject& p, int i) {
+             UiFactory::CreateImage(p, "S", "circle", glm::vec4(1.0f), {0.0f, 0.0f}, {10.0f, 10.0f},
+                                    {10.0f + 12 * i, 30.0f});
+         }},
+        {"texts",
+         [](SceneObject& p, int i) {
+             UiFactory::CreateText(p, "T", "42", 12.0f, {0.0f, 0.0f}, {20.0f, 14.0f},
+                                   {10.0f + 22 * i, 60.0f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& group = UiFactory::CreateRect(Root(), c.name).GetObject();
+        group.GetComponent<RectTransform>()->Stretch();
+        for (int i = 0; i < 40; ++i) c.make(group, i);
+        Draw();
+        EXPECT_EQ(painter.DrawCalls(), 1);
+        EXPECT_EQ(painter.Quads(), c.name == std::string("texts") ? 80 : 40);
+        world.Destroy(group);
+    }
 }
