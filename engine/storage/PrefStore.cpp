@@ -94,7 +94,8 @@ bool PrefStore::Connect(const std::filesystem::path& file, std::string& error) {
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Exclusive locking keeps a second running game from writing the same file under us; the
-    // user_version write below takes that lock at once.
+    // user_version write below takes that lock at once. Nothing is written before the file has
+    // been read and found to be ours, so a file that is moved aside is moved as it was.
     if (!Exec("PRAGMA locking_mode = EXCLUSIVE") || !Exec("BEGIN IMMEDIATE")) {
         error = SqliteError(db);
         return false;
@@ -102,6 +103,14 @@ bool PrefStore::Connect(const std::filesystem::path& file, std::string& error) {
     inTransaction = true;
     if (!LoadAll(error) || !Exec("PRAGMA user_version = 1") || !Flush()) {
         if (error.empty()) error = SqliteError(db);
+        return false;
+    }
+    // A write-ahead log with normal syncing makes a flush an append without a disk sync: a
+    // committed flush survives the game being killed (the log is replayed on the next open), and
+    // a power cut can cost at most the last flushes, never the file. A synced commit stalls the
+    // frame for milliseconds, and the game flushes on every named setter.
+    if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL")) {
+        error = SqliteError(db);
         return false;
     }
     filePath = file;

@@ -4,6 +4,8 @@
 // Durability: a set is written inside an open transaction and reaches the file on the next
 // Flush (a commit) or when the store is closed cleanly (Close or the destructor). A process that
 // is killed in between loses only the sets since the last flush; the file itself stays intact.
+// A commit goes to a write-ahead log without waiting for the disk (tens of microseconds, not
+// milliseconds), so a power cut, unlike a kill, may also lose the last flushes, never the file.
 //
 // Every value is also held in memory, so reads never touch the file and cost no allocation.
 //

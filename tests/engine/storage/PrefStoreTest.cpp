@@ -37,12 +37,15 @@ protected:
         fs::remove_all(dir);
     }
 
+    // The stores moved aside, without the logs that travel with them.
     std::vector<fs::path> FilesMovedAside() const {
         std::vector<fs::path> out;
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().filename().string().rfind("prefs.db.broken-", 0) == 0 &&
-                entry.path().filename().string().find("-journal") == std::string::npos)
-                out.push_back(entry.path());
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            const bool sideFile =
+                name.ends_with("-journal") || name.ends_with("-wal") || name.ends_with("-shm");
+            if (name.starts_with("prefs.db.broken-") && !sideFile) out.push_back(entry.path());
+        }
         return out;
     }
 
