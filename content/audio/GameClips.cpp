@@ -216,7 +216,11 @@ ClipSynth Music() {
 struct Entry {
     const char* name;
     ClipSynth (*build)();
+    float peak = 0.85f;  // level the clip is scaled to; 0 = as built
 };
+// Every traffic car plays its engine at once, so one of them must be quiet on its own.
+constexpr float kTrafficEnginePeak = 0.3f;
+constexpr float kBikeEnginePeak = 0.6f;
 
 const std::array<Entry, size_t(GameClip::Count)> kTable{{
     {"button_tap", ButtonTap},
@@ -230,17 +234,17 @@ const std::array<Entry, size_t(GameClip::Count)> kTable{{
     {"cash_count", CashCount},
     {"slow_hit", SlowHit},
     {"coins_attract", CoinsAttract},
-    {"engine_idle", EngineIdle},
-    {"engine_upshift", EngineUpShift},
-    {"engine_running", EngineRunning},
+    {"engine_idle", EngineIdle, kBikeEnginePeak},
+    {"engine_upshift", EngineUpShift, kBikeEnginePeak},
+    {"engine_running", EngineRunning, kBikeEnginePeak},
     {"horn_car", [] { return Horn(392, 494, 1, 0.45f, 51); }},
     {"horn_truck", [] { return Horn(196, 247, 1, 0.9f, 52); }},
     {"horn_double", [] { return Horn(523, 659, 2, 0.14f, 53); }},
-    {"traffic_engine", TrafficEngine},
+    {"traffic_engine", TrafficEngine, kTrafficEnginePeak},
     {"near_miss", NearMiss},
-    {"music", Music<MusicLoop::Theme::Menu>},
-    {"gameplay_theme_a", Music<MusicLoop::Theme::GameplayA>},
-    {"gameplay_theme_b", Music<MusicLoop::Theme::GameplayB>},
+    {"music", Music<MusicLoop::Theme::Menu>, 0},
+    {"gameplay_theme_a", Music<MusicLoop::Theme::GameplayA>, 0},
+    {"gameplay_theme_b", Music<MusicLoop::Theme::GameplayB>, 0},
 }};
 
 }  // namespace
@@ -253,7 +257,7 @@ engine::ClipPtr GameClips::Synthesize(GameClip clip) {
     if (clip >= GameClip::Count) return nullptr;
     const Entry& e = kTable[size_t(clip)];
     ClipSynth synth = e.build();
-    if (clip < GameClip::Music) synth.Normalize(0.85f);  // the music sets its own level
+    if (e.peak > 0) synth.Normalize(e.peak);
     return std::move(synth).ToClip(e.name);
 }
 

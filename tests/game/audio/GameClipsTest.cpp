@@ -42,7 +42,7 @@ TEST(GameClips, EveryClipIsAudibleCentredUnclippedAndTheSameOnEveryBuild) {
         EXPECT_EQ(clip->Name(), GameClips::Name(At(i)));
         EXPECT_GT(clip->Length(), 0.05f);
         Shape s = Measure(*clip);
-        EXPECT_GT(s.peak, 0.5f);
+        EXPECT_GT(s.peak, 0.25f);
         EXPECT_LE(s.peak, 1.0f);
         EXPECT_GT(s.rms, 0.02f);
         EXPECT_LT(std::abs(s.mean), 0.01f) << "no offset from the centre line";
