@@ -1,6 +1,6 @@
 #include "PhysicsFixture.h"
-#include "engine/render/Bounds.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Bounds.h"
 
 namespace physics_test {
 namespace {

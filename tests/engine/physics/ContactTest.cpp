@@ -122,6 +122,31 @@ TEST_F(PhysicsTest, ContactsReachTheBodyObjectAndDisabledComponentsButNotInactiv
     EXPECT_EQ(Recorder(volume).Joined(), "enter:Marker stay:Marker");
 }
 
+// The pool's cycle: a car switched off and on again. Its parts come to life before its body and
+// must end up moving with it, not standing where they were.
+TEST_F(PhysicsTest, ASwitchedOnBodyTakesItsPartsAlong) {
+    SceneObject& car = GetWorld().CreateObject("Car");
+    car.SetActive(false);
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    SceneObject& shell = Box("Shell", {0, 0, 0}, glm::vec3(1), false, BodyKind::None, &car);
+    SceneObject& volume = Box("Volume", {0, 0, 2}, glm::vec3(1), true, BodyKind::None, &car);
+    SceneObject& marker = Box("Marker", {0, 0, 12}, glm::vec3(1), true);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        car.GetTransform().SetPosition({0, 0, 0});
+        car.SetActive(true);
+        EXPECT_EQ(shell.GetComponent<BoxCollider>()->AttachedRigidbody(), &body);
+        EXPECT_EQ(volume.GetComponent<BoxCollider>()->AttachedRigidbody(), &body);
+        body.SetVelocity({0, 0, 50});
+        Recorder(marker).Clear();
+        Step(10);  // 10 m: the volume, 2 m ahead of the body, reaches the marker
+        EXPECT_EQ(Recorder(marker).Joined().substr(0, 12), "enter:Volume") << "cycle " << cycle;
+        car.SetActive(false);
+        EXPECT_EQ(harness.GetPhysics().ColliderCount(), 1u) << "only the marker stays";
+        EXPECT_EQ(harness.GetPhysics().BodyCount(), 0u);
+    }
+}
+
 TEST_F(PhysicsTest, ADisabledColliderStopsReportingAndReentersWhenEnabled) {
     SceneObject& gate = Box("Gate", {0, 0, 0}, glm::vec3(2), true);
     SceneObject& rider = Box("Rider", {0, 0, 0}, glm::vec3(1), false, BodyKind::Kinematic);
