@@ -53,7 +53,6 @@ constexpr float kTouchTolerance = 1e-4f;
 // Bullet rays need an end point; "no limit" becomes this far.
 constexpr float kLongestRay = 1e6f;
 constexpr float kMinHalfExtent = 1e-4f;
-constexpr int kPendingBody = -2;
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-6f) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(eps)));
@@ -316,16 +315,12 @@ int PhysicsWorld::Impl::AllocBody() {
 }
 
 // The nearest registered body on the collider's object or an ancestor.
-// kPendingBody when that body is enabled but has not joined yet: an object coming to life
-// enables its children's colliders before its own body, which then claims them.
 int PhysicsWorld::Impl::FindBodyFor(const Collider& c, int excluding) const {
     for (const SceneObject* o = &c.GetObject(); o; o = o->Parent())
-        for (size_t i = 0; i < o->ComponentCount(); ++i) {
-            auto* rb = dynamic_cast<Rigidbody*>(o->ComponentAt(i));
-            if (!rb || !rb->IsActiveAndEnabled()) continue;
-            if (rb->PhysicsSlot() < 0) return kPendingBody;
-            if (rb->PhysicsSlot() != excluding) return rb->PhysicsSlot();
-        }
+        for (size_t i = 0; i < o->ComponentCount(); ++i)
+            if (auto* rb = dynamic_cast<Rigidbody*>(o->ComponentAt(i)))
+                if (rb->PhysicsSlot() >= 0 && rb->PhysicsSlot() != excluding)
+                    return rb->PhysicsSlot();
     return -1;
 }
 
@@ -359,11 +354,10 @@ void PhysicsWorld::Impl::DestroyOwnObject(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     ColliderEntry& e = *colliders[slot];
-    e.body = bodySlot == kPendingBody ? -1 : bodySlot;
+    e.body = bodySlot;
     e.child = -1;
-    e.layer = e.box->GetObject().Layer();
+    e.layer = e.box->Layer();
     e.trigger = e.box->IsTrigger();
-    if (bodySlot == kPendingBody) return;  // no Bullet object until the body claims it
     if (bodySlot >= 0 && !e.trigger) {
         BodyEntry& b = *bodies[bodySlot];
         b.solids.push_back(slot);
@@ -959,9 +953,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
     for (int c : attached) {
         impl->Detach(c);
-        // parts of an object going to sleep leave right after; no need to stand them up
-        const Collider& collider = *impl->colliders[c]->box;
-        if (collider.IsActiveAndEnabled()) impl->Attach(c, impl->FindBodyFor(collider, slot));
+        impl->Attach(c, impl->FindBodyFor(*impl->colliders[c]->box, slot));
     }
     if (b.inWorld) impl->dynamics.removeRigidBody(b.body.get());
     impl->bodies[slot] = std::make_unique<BodyEntry>();
