@@ -106,7 +106,8 @@ bool Krel_TrafficCar::IsLaneFree(int targetLine, float checkDistance) {
 }
 
 void Krel_TrafficCar::ChangeLines() {
-    if (changingLines != ChangingLines::Straight) return;
+    // the schedule keeps running while the car waits idle in the pool; an idle car has no lane
+    if (!GetObject().ActiveInHierarchy() || changingLines != ChangingLines::Straight) return;
     Krel_TrafficPooling* pool = Pool();
     const int lanes = pool ? pool->LaneCount() : 0;
     if (engine::Random::Range(0, 2) == 1) {

@@ -54,6 +54,11 @@ void Krel_TrafficPooling::OnCreate() {
 void Krel_TrafficPooling::OnStart() {
     if (!mainCamera) mainCamera = GetWorld().FindWithTag("MainCamera");
     CacheLaneX();
+    if (lines.empty())
+        engine::Log::Error("traffic",
+                           "Traffic pool '{}' has no lane markers; no car will be placed. Add the "
+                           "four lane markers to its lines.",
+                           GetObject().Name());
     CreateTraffic();
     SpawnInitialTraffic(7, 50.0f, 75.0f);
     StartDifficultyRoutine();
@@ -207,6 +212,10 @@ bool Krel_TrafficPooling::TrySpikeBlock(float baseZ) {
 // ---- recycling ----
 
 void Krel_TrafficPooling::ReAlignTraffic(Krel_TrafficCar& car) {
+    if (LaneCount() == 0) {
+        car.GetObject().SetActive(false);
+        return;
+    }
     if (!car.GetObject().ActiveSelf()) car.GetObject().SetActive(true);
     const SpawnWindow w = GetSpawnZWindow();
     float baseZ = RiderZ() + engine::Random::Range(w.minZ, w.maxZ);

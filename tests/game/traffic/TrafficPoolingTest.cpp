@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "TrafficFixture.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 
 namespace game::testing {
@@ -185,6 +186,29 @@ TEST_F(TrafficPooling, PolicePursuitKeepsItsDifficulty) {
     harness.StepSeconds(20.0);
     EXPECT_FALSE(Krel_TrafficPooling::IsLoweredDifficultyInterval());
     EXPECT_FLOAT_EQ(pool.trafficGapDifficulty, 0.8f);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(TrafficPooling, WithoutLaneMarkersNothingIsPlacedAndTheSceneIsTold) {
+    std::vector<std::string> errors;
+    auto previous = engine::Log::SetSink(
+        [&](engine::LogLevel level, std::string_view category, std::string_view text) {
+            if (level == engine::LogLevel::Error && category == "traffic")
+                errors.emplace_back(text);
+        });
+    Krel_TrafficPooling& pool = MakePool({}, 3, /*scatter=*/true);
+    TrafficRunLink::Run().gameStarted = true;
+    rider->GetTransform().SetPosition({0.0f, 0.0f, 1000.0f});  // every car is out of range
+    harness.StepFrames(3);
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(ActiveCars(pool), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no lane markers"), std::string::npos);
 }
 
 }  // namespace
