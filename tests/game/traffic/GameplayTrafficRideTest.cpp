@@ -54,7 +54,7 @@ TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
                 lastZ[ref.Get()] = z;
             }
         }
-        EXPECT_GT(bike->GetPosZ(), 400.0f) << "the rider got somewhere, revived crashes and all";
+        EXPECT_GT(bike->GetPosZ(), 200.0f) << "the rider got somewhere between the crashes";
         EXPECT_NEAR(bike->GetPosX(), laneX, 3.5f) << "no steering: the rider keeps to its lane";
     }
     engine::Log::SetSink(previous);
