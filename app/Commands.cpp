@@ -1,12 +1,14 @@
 #include "app/App.h"
 #include "app/GameWindow.h"
 #include "app/RenderBench.h"
+#include "app/SimCommand.h"
 
 namespace app {
 
 void RegisterCommands(App& app) {
     GameWindow::Register(app);
     RenderBench::Register(app);
+    SimCommand::Register(app);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "content/audio/SoundManagerSetup.h"
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
+#include "content/scenes/SceneOptions.h"
 #include "content/scenes/StandInView.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficScene.h"
@@ -34,7 +35,7 @@ void GameplayScene::Build(engine::World& world,
     AddModes(scene);
     AddHud(scene);
     StandInView::Add(scene);
-    TrafficScene::AddToGameplay(scene);
+    if (*SceneOptions::traffic) TrafficScene::AddToGameplay(scene);
     if (addMore) addMore(scene);
 }
 

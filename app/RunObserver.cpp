@@ -1,0 +1,166 @@
+#include "app/RunObserver.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/storage/Prefs.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameplayHooks.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PrefsManager.h"
+#include "game/rider/BikeController.h"
+#include "game/traffic/Krel_PlayerHandler.h"
+
+namespace app {
+namespace {
+
+std::string_view Name(game::GameState s) {
+    switch (s) {
+        case game::GameState::Running: return "Running";
+        case game::GameState::Finished: return "Finished";
+        case game::GameState::Paused: return "Paused";
+    }
+    return "?";
+}
+
+std::string_view Name(game::WheelingState s) {
+    switch (s) {
+        case game::WheelingState::Preparing: return "Preparing";
+        case game::WheelingState::Charging: return "Charging";
+        case game::WheelingState::Charged: return "Charged";
+        case game::WheelingState::Wheeling: return "Wheeling";
+    }
+    return "?";
+}
+
+std::string_view Name(game::Side s) {
+    switch (s) {
+        case game::Side::Left: return "Left";
+        case game::Side::Right: return "Right";
+        case game::Side::Center: return "Center";
+    }
+    return "?";
+}
+
+}  // namespace
+
+RunObserver::RunObserver(engine::World& w, TraceWriter& t) : world(w), trace(t) {
+    game::Krel_GamePlayHandler::OnRaceStarted.Add(this, [this] {
+        WriteEvent("race_started", [](JsonLine&) {});
+    });
+    game::Krel_PlayerHandler::OnNearMiss.Add(this, [this](game::Krel_PlayerHandler&, float points,
+                                                          game::Side side) {
+        ++nearMisses;
+        WriteEvent("near_miss", [&](JsonLine& line) {
+            line.Text("side", Name(side)).Number("points", points);
+        });
+    });
+    engine::SceneManager::SceneLoaded().Add(this, [this](int index) {
+        WriteEvent("scene_loaded", [&](JsonLine& line) { line.Integer("index", index); });
+    });
+    game::GameEvents::Raised().Add(this, [this](std::string_view name, game::GameEvents::Fields f) {
+        if (name == "crash") ++crashes;
+        WriteEvent(name, [&](JsonLine& line) {
+            for (const auto& field : f) {
+                if (const double* d = std::get_if<double>(&field.value))
+                    line.Number(field.key, *d);
+                else
+                    line.Text(field.key, std::get<std::string_view>(field.value));
+            }
+        });
+    });
+    // headless, the runner stands in for the analytics front and records what it would send
+    if (!game::GameplayHooks::Calls().sendDesignEvent)
+        game::GameplayHooks::Calls().sendDesignEvent = [](std::string_view event) {
+            game::GameEvents::Raise("design_event", {{"event", event}});
+        };
+}
+
+RunObserver::~RunObserver() {
+    game::Krel_GamePlayHandler::OnRaceStarted.Remove(this);
+    game::Krel_PlayerHandler::OnNearMiss.Remove(this);
+    engine::SceneManager::SceneLoaded().Remove(this);
+    game::GameEvents::Raised().Remove(this);
+}
+
+JsonLine RunObserver::Begin(std::string_view kind) const {
+    JsonLine line;
+    line.Text("kind", kind)
+        .Number("t", world.GetTime().realTime)
+        .Integer("frame", static_cast<int64_t>(world.GetTime().frameCount));
+    return line;
+}
+
+void RunObserver::WriteEvent(std::string_view name, const std::function<void(JsonLine&)>& fields) {
+    if (!trace.Enabled()) return;
+    JsonLine line = Begin("event");
+    line.Text("name", name);
+    fields(line);
+    trace.WriteLine(line.Finish());
+}
+
+void RunObserver::WriteSample() {
+    if (!trace.Enabled()) return;
+    JsonLine line = Begin("sample");
+    const auto* handler = game::Krel_GamePlayHandler::Instance();
+    line.Integer("scene", world.Scenes().ActiveSceneIndex())
+        .Number("timeScale", world.GetTime().timeScale)
+        .Text("gameState", Name(*game::Krel_GamePlayHandler::gameState))
+        .Bool("gameStarted", handler && handler->gameStarted)
+        .Number("distanceCovered", handler ? handler->distanceCovered : 0.0f)
+        .Raw("bike", BikeJson())
+        .Raw("mode", ModeJson());
+    trace.WriteLine(line.Finish());
+}
+
+std::string RunObserver::BikeJson() const {
+    const auto* handler = game::Krel_GamePlayHandler::Instance();
+    const game::BikeController* bike = handler ? handler->bikeController.Get() : nullptr;
+    if (!bike) return "null";
+    const glm::vec3 p = bike->GetPosition();
+    JsonLine b;
+    b.Number("x", p.x).Number("y", p.y).Number("z", p.z)
+        .Number("curSpeed", bike->curSpeed)
+        .Number("maxSpeed", bike->maxSpeed)
+        .Number("baseSpeed", bike->baseSpeed)
+        .Integer("curGear", bike->curGear)
+        .Number("curRpm", bike->curRpm)
+        .Text("wheelieState", Name(bike->wheelieState))
+        .Number("curWheelieCharge", bike->curWheelieCharge)
+        .Bool("isCrashed", bike->isCrashed);
+    return b.Finish();
+}
+
+std::string RunObserver::ModeJson() const {
+    JsonLine m;
+    m.Integer("currentMode", game::PrefsManager::currentMode());
+    return m.Finish();
+}
+
+std::string RunObserver::PrefsJson() const {
+    JsonLine p;
+    for (const std::string& key : engine::Prefs::Keys()) {
+        if (engine::Prefs::TypeOf(key) == engine::PrefType::Float)
+            p.Number(key, engine::Prefs::GetFloat(key));
+        else
+            p.Integer(key, engine::Prefs::GetInt(key));
+    }
+    return p.Finish();
+}
+
+void RunObserver::WriteEnd() {
+    if (!trace.Enabled()) return;
+    JsonLine line = Begin("end");
+    line.Raw("prefs", PrefsJson());
+    trace.WriteLine(line.Finish());
+}
+
+SimSummary RunObserver::Summary() const {
+    SimSummary s;
+    const auto* handler = game::Krel_GamePlayHandler::Instance();
+    s.distance = handler ? handler->distanceCovered : 0.0f;
+    s.nearMisses = nearMisses;
+    s.crashes = crashes;
+    return s;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#include "app/ScenarioControls.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/testing/Harness.h"
+
+namespace app {
+
+engine::Key KeyOf(Control control) {
+    switch (control) {
+        case Control::Gas: return engine::Key::Up;
+        case Control::Brake: return engine::Key::Down;
+        case Control::Left: return engine::Key::Left;
+        case Control::Right: return engine::Key::Right;
+        case Control::Wheelie: return engine::Key::E;
+    }
+    return engine::Key::Up;
+}
+
+ScenarioControls::ScenarioControls(engine::Harness& harness, const Scenario& scenario)
+    : harness(harness), scenario(scenario) {}
+
+void ScenarioControls::Apply(double now) {
+    constexpr double kEpsilon = 1e-9;
+    while (next < scenario.input.size() && scenario.input[next].t <= now + kEpsilon)
+        ApplyOne(scenario.input[next++]);
+}
+
+void ScenarioControls::ApplyOne(const ScenarioInput& input) {
+    switch (input.kind) {
+        case ScenarioInput::Kind::Press: harness.PressKey(KeyOf(input.control)); break;
+        case ScenarioInput::Kind::Release: harness.ReleaseKey(KeyOf(input.control)); break;
+        case ScenarioInput::Kind::Tilt: harness.SetTilt(input.tilt); break;
+        case ScenarioInput::Kind::Pointer: harness.SetPointer({input.x, input.y}, input.down); break;
+        case ScenarioInput::Kind::Click:
+            // a missing button is part of the run's story, not a reason to stop it
+            if (!harness.ClickButton(input.objectName))
+                engine::Log::Warning("sim", "the click on '{}' at {} s found no button to press",
+                                     input.objectName, input.t);
+            break;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// Plays a scenario's input timeline into the harness as the player's own controls: keys for the
+// pedals, steering and wheelie, the device tilt, the pointer, and clicks on interface buttons.
+
+#include "app/Scenario.h"
+#include "engine/input/InputCodes.h"
+
+namespace engine {
+class Harness;
+}
+
+namespace app {
+
+/// The key a control presses, the same one a player at the keyboard uses.
+engine::Key KeyOf(Control control);
+
+class ScenarioControls {
+public:
+    ScenarioControls(engine::Harness& harness, const Scenario& scenario);
+    /// Applies every input due at real time `now` (before the frame that starts then).
+    void Apply(double now);
+
+private:
+    void ApplyOne(const ScenarioInput& input);
+
+    engine::Harness& harness;
+    const Scenario& scenario;
+    size_t next = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/SimCommand.h"
+
+#include "app/App.h"
+#include "app/ScenarioRunner.h"
+
+#include <fstream>
+#include <ostream>
+
+namespace app {
+namespace {
+
+int RunSim(App& app, const std::vector<std::string>& args) {
+    std::string scenarioPath, tracePath;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--trace" && i + 1 < args.size())
+            tracePath = args[++i];
+        else if (scenarioPath.empty() && !args[i].starts_with("--"))
+            scenarioPath = args[i];
+        else {
+            app.Err() << "sim: unexpected argument '" << args[i] << "'\n";
+            return App::kUsageError;
+        }
+    }
+    if (scenarioPath.empty()) {
+        app.Err() << "sim: give a scenario file: lanesplit sim SCENARIO.json [--trace OUT.jsonl]\n";
+        return App::kUsageError;
+    }
+    auto parsed = ScenarioParser::ParseFile(scenarioPath);
+    if (auto* error = std::get_if<ScenarioError>(&parsed)) {
+        app.Err() << "sim: " << error->ToString() << "\n";
+        return App::kUsageError;
+    }
+    const Scenario& scenario = std::get<Scenario>(parsed);
+
+    std::ofstream traceFile;
+    if (!tracePath.empty()) {
+        traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            app.Err() << "sim: cannot write the trace to '" << tracePath << "'\n";
+            return 1;
+        }
+    }
+    ScenarioRunner runner(scenario, tracePath.empty() ? nullptr : &traceFile);
+    SimSummary summary;
+    if (auto error = runner.Run(summary)) {
+        app.Err() << "sim: " << error->ToString() << "\n";
+        return App::kUsageError;
+    }
+    app.Out() << summary.ToJson() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+void SimCommand::Register(App& app) {
+    app.AddCommand({"sim", "SCENARIO.json [--trace OUT.jsonl]",
+                    "runs a scenario headless and prints a JSON summary; the trace holds samples and events",
+                    RunSim});
+}
+
+}  // namespace app

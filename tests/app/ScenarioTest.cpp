@@ -1,0 +1,137 @@
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace app {
+namespace {
+
+struct BadScenario {
+    const char* name;
+    const char* text;
+    const char* key;  // the key the error must name
+};
+
+class ScenarioRejects : public testing::TestWithParam<BadScenario> {};
+
+TEST_P(ScenarioRejects, NamingTheKey) {
+    auto result = ScenarioParser::Parse(GetParam().text);
+    ASSERT_TRUE(std::holds_alternative<ScenarioError>(result)) << GetParam().text;
+    EXPECT_EQ(std::get<ScenarioError>(result).key, GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, ScenarioRejects,
+    testing::Values(
+        BadScenario{"UnknownKey", R"({"seed":1,"speed":3})", "speed"},
+        BadScenario{"SeedNotInteger", R"({"seed":1.5})", "seed"},
+        BadScenario{"NegativeSeed", R"({"seed":-1})", "seed"},
+        BadScenario{"FpsZero", R"({"fps":0})", "fps"},
+        BadScenario{"FpsText", R"({"fps":"60"})", "fps"},
+        BadScenario{"DurationNegative", R"({"duration":-2})", "duration"},
+        BadScenario{"SceneNotInteger", R"({"scene":"gameplay"})", "scene"},
+        BadScenario{"PrefNotNumber", R"({"prefs":{"numOfCoins":"lots"}})", "prefs.numOfCoins"},
+        BadScenario{"TrafficNotBool", R"({"traffic":1})", "traffic"},
+        BadScenario{"InputNotArray", R"({"input":{"t":0}})", "input"},
+        BadScenario{"InputWithoutTime", R"({"input":[{"press":"gas"}]})", "input[0].t"},
+        BadScenario{"UnknownControl", R"({"input":[{"t":0,"press":"gas"},{"t":1,"press":"nitro"}]})",
+                    "input[1].press"},
+        BadScenario{"TwoActions", R"({"input":[{"t":0,"press":"gas","release":"gas"}]})", "input[0]"},
+        BadScenario{"UnknownInputKey", R"({"input":[{"t":0,"hold":"gas"}]})", "input[0].hold"},
+        BadScenario{"EmptyClick", R"({"input":[{"t":0,"click":""}]})", "input[0].click"},
+        BadScenario{"SampleEveryZero", R"({"sample_every":0})", "sample_every"},
+        BadScenario{"ServicesNotObject", R"({"services":[]})", "services"},
+        BadScenario{"FrameStepZero", R"({"frame_steps":[0.016,0]})", "frame_steps[1]"},
+        BadScenario{"NotJson", R"({"seed":)", ""},
+        BadScenario{"NotObject", R"([1,2])", ""}),
+    [](const testing::TestParamInfo<BadScenario>& info) { return info.param.name; });
+
+TEST(Scenario, ReadsEveryKeyAndSortsTheTimeline) {
+    auto result = ScenarioParser::Parse(R"({
+        "seed": 7, "fps": 30, "duration": 12.5, "scene": 2,
+        "prefs": {"currentMode": 2, "MusicVolume": 0.25},
+        "traffic": false, "autopilot": true, "sample_every": 0.5, "services": {"fill": 1},
+        "input": [{"t": 3, "release": "gas"}, {"t": 1, "press": "gas"}, {"t": 2, "tilt": -0.2},
+                  {"t": 2.5, "click": "timeoutNoButton"}]})");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(result));
+    const Scenario& s = std::get<Scenario>(result);
+    EXPECT_EQ(s.seed, 7u);
+    EXPECT_EQ(s.fps, 30);
+    EXPECT_FALSE(s.traffic);
+    EXPECT_TRUE(s.autopilot);
+    ASSERT_EQ(s.prefs.size(), 2u);
+    for (const auto& pref : s.prefs) {
+        if (pref.key == "currentMode") {
+            EXPECT_TRUE(std::holds_alternative<int>(pref.value));
+        } else {
+            EXPECT_TRUE(std::holds_alternative<float>(pref.value));
+        }
+    }
+    ASSERT_EQ(s.input.size(), 4u);
+    EXPECT_EQ(s.input[0].kind, ScenarioInput::Kind::Press);
+    EXPECT_EQ(s.input[1].kind, ScenarioInput::Kind::Tilt);
+    EXPECT_FLOAT_EQ(s.input[1].tilt, -0.2f);
+    EXPECT_EQ(s.input[2].objectName, "timeoutNoButton");
+    EXPECT_EQ(s.input[3].kind, ScenarioInput::Kind::Release);
+}
+
+TEST(Scenario, WrittenFormReadsBackTheSame) {
+    Scenario s;
+    s.seed = 42;
+    s.prefs.push_back({"numOfCoins", 500});
+    ScenarioInput wheelie;
+    wheelie.t = 0.5;
+    wheelie.control = Control::Wheelie;
+    ScenarioInput pointer;
+    pointer.t = 1.25;
+    pointer.kind = ScenarioInput::Kind::Pointer;
+    pointer.x = 10;
+    pointer.y = 20;
+    pointer.down = true;
+    s.input = {wheelie, pointer};
+    s.frameSteps = {0.016f, 0.017f, 0.0165f};
+    auto back = ScenarioParser::Parse(ScenarioParser::Write(s));
+    ASSERT_TRUE(std::holds_alternative<Scenario>(back));
+    const Scenario& r = std::get<Scenario>(back);
+    EXPECT_EQ(ScenarioParser::Write(r), ScenarioParser::Write(s));
+    EXPECT_EQ(r.frameSteps, s.frameSteps);
+    EXPECT_EQ(r.input[0].control, Control::Wheelie);
+    EXPECT_TRUE(r.input[1].down);
+}
+
+std::string TraceOf(const Scenario& scenario, SimSummary& summary) {
+    std::ostringstream trace;
+    ScenarioRunner runner(scenario, &trace);
+    EXPECT_FALSE(runner.Run(summary).has_value());
+    return trace.str();
+}
+
+TEST(ScenarioRun, SameScenarioGivesTheSameTraceByteForByte) {
+    auto parsed = ScenarioParser::Parse(R"({"seed": 3, "duration": 12, "prefs": {"currentMode": 2},
+        "input": [{"t": 0, "press": "gas"}, {"t": 6, "press": "left"}, {"t": 6.4, "release": "left"},
+                  {"t": 9, "press": "right"}, {"t": 9.3, "release": "right"}]})");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(parsed));
+    SimSummary first, second;
+    const std::string a = TraceOf(std::get<Scenario>(parsed), first);
+    const std::string b = TraceOf(std::get<Scenario>(parsed), second);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"name\":\"race_started\""), std::string::npos);
+    EXPECT_NE(a.find("{\"kind\":\"end\""), std::string::npos);
+    EXPECT_EQ(first.frames, 720u);
+    EXPECT_GT(first.distance, 0.05f);
+}
+
+TEST(ScenarioRun, AStartSceneThatDoesNotExistIsAnErrorOnScene) {
+    Scenario s;
+    s.scene = 9;
+    SimSummary summary;
+    ScenarioRunner runner(s, nullptr);
+    auto error = runner.Run(summary);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->key, "scene");
+}
+
+}  // namespace
+}  // namespace app
