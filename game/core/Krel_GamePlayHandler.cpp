@@ -231,6 +231,11 @@ void Krel_GamePlayHandler::SetGameStarted(bool value) {
     TrafficRunLink::Run().gameStarted = value;
 }
 
+void Krel_GamePlayHandler::SetWeather(Weather value) {
+    weather = value;
+    TrafficRunLink::Run().darkWeather = value != Weather::day;
+}
+
 void Krel_GamePlayHandler::PublishRunState() {
     TrafficRunState& run = TrafficRunLink::Run();
     run.trafficModeType = trafficModeType;

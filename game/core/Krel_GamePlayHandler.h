@@ -100,6 +100,8 @@ class Krel_GamePlayHandler : public engine::Component {
     void Paused();
     /// Sets gameStarted and keeps the traffic's view of it in step.
     void SetGameStarted(bool value);
+    /// Sets the run's weather and keeps the traffic's view of it (dark or not) in step.
+    void SetWeather(Weather value);
 
     /// Applies the milestones passed so far (the pool's difficulty rises every 0.5 km).
     void IncrementDifficulty();

@@ -20,6 +20,7 @@
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
+#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 namespace {
@@ -254,6 +255,20 @@ TEST_F(Run, PausedTogglesAndAnnounces) {
     handler->Paused();
     EXPECT_FALSE(handler->paused);
     EXPECT_EQ(seen, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+TEST_F(Run, TrafficSeesTheRunsStateAndWeather) {
+    Start(2);
+    EXPECT_EQ(TrafficRunLink::Run().trafficModeType, handler->trafficModeType);
+    EXPECT_EQ(TrafficRunLink::Run().currentMode, 2);
+    EXPECT_FALSE(TrafficRunLink::Run().gameStarted);
+    EXPECT_EQ(TrafficRunLink::Rider().object, handler->playerGameobject);
+    for (Weather w : {Weather::night, Weather::day, Weather::cloudy}) {
+        handler->SetWeather(w);
+        EXPECT_EQ(TrafficRunLink::Run().darkWeather, w != Weather::day);
+    }
+    h.StepSeconds(4.1);
+    EXPECT_TRUE(TrafficRunLink::Run().gameStarted);
 }
 
 TEST_F(Run, AReloadedSceneRegistersItsOwnRegistry) {
