@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
@@ -86,7 +88,8 @@ TEST(PrefsManager, PerBikeKeysSpellTheIndexInDecimal) {
 // at once too, or a kill in between loses what was paid for.
 TEST(PrefsManager, EverySetterReachesTheFileAtOnce) {
     engine::Harness h;
-    const auto dir = std::filesystem::temp_directory_path() / "lanesplit_prefs_flush_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lanesplit_prefs_flush_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     auto store = engine::PrefStore::Open(dir);
     Prefs::SetStore(store.get());

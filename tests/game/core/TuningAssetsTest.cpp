@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "content/bikes/BikeCatalog.h"
 #include "engine/storage/Resources.h"
 #include "engine/testing/Harness.h"
@@ -17,7 +19,12 @@ namespace {
 // A resources folder of its own, written per test.
 class TuningAssets : public ::testing::Test {
   protected:
-    TuningAssets() : dir(std::filesystem::temp_directory_path() / "lanesplit_tuning_assets_test") {
+    // One folder per test and process: CTest runs the cases side by side.
+    TuningAssets()
+        : dir(std::filesystem::temp_directory_path() /
+              (std::string("lanesplit_tuning_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Resources::SetDirectory(dir);
