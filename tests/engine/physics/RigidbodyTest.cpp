@@ -129,6 +129,28 @@ TEST_F(PhysicsTest, ABodyPushedByAKinematicOneMovesAside) {
     EXPECT_EQ(Recorder(crate).Joined(), "hit:Pusher");
 }
 
+TEST_F(PhysicsTest, ForcesImpulsesAndMovesChangeTheBodyAtTheNextStep) {
+    SceneObject& o = Box("Body", {0, 0, 0}, glm::vec3(1), false, BodyKind::Dynamic);
+    auto& rb = *o.GetComponent<Rigidbody>();
+    rb.SetMass(2);
+    rb.AddForce({0, 0, 10});  // 5 m/s² for one step of 0.02 s
+    Step();
+    EXPECT_NEAR(rb.Velocity().z, 0.1f, 1e-5f);
+    rb.AddImpulse({4, 0, 0});  // 2 m/s at once
+    EXPECT_NEAR(rb.Velocity().x, 2.0f, 1e-5f);
+
+    SceneObject& k = Box("Mover", {0, 5, 0}, glm::vec3(1), false, BodyKind::Kinematic);
+    auto& mover = *k.GetComponent<Rigidbody>();
+    Step();                        // in place, so that the move below is a move
+    mover.AddForce({0, 0, 1000});  // kinematic bodies ignore forces
+    mover.MovePosition({1, 5, 0});
+    mover.MoveRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    Step();
+    EXPECT_NEAR(glm::distance(mover.Position(), glm::vec3(1, 5, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::angle(mover.Rotation()), glm::radians(90.0f), 1e-4f);
+    EXPECT_NEAR(mover.Velocity().x, 1.0f / 0.02f, 1e-2f) << "the move took one step";
+}
+
 TEST_F(PhysicsTest, InterpolationShowsAPoseBetweenStepsEveryFrame) {
     Harness fine{Harness::Settings{.frameStep = 1.0f / 120}};  // several frames per step
     auto make = [&](const char* name, bool interpolate) -> SceneObject& {
