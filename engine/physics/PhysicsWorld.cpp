@@ -216,6 +216,11 @@ struct PhysicsWorld::Impl {
     void SendTo(Collider& self, Collider& other, int kind, const Collision* collision,
                 const ContactRecord& record);
     static bool Accepts(const ColliderEntry& e, int layerMask, QueryTriggers triggers);
+
+    // [queries]
+    struct RayCollector;
+    struct BoxCollector;
+    bool MayPass(const btBroadphaseProxy* proxy, int layerMask, QueryTriggers triggers) const;
 };
 
 PhysicsWorld::Impl::Impl() {
@@ -1030,6 +1035,83 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
 
 // ---------------------------------------------------------------- [queries]
 
+// The broadphase side of a query: a body passes when any of its solid parts might.
+bool PhysicsWorld::Impl::MayPass(const btBroadphaseProxy* proxy, int layerMask,
+                                 QueryTriggers triggers) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex2() == kKindBody)
+        return (bodies[object->getUserIndex()]->layers & layerMask) != 0;
+    return object->getUserIndex2() == kKindCollider &&
+           Accepts(*colliders[object->getUserIndex()], layerMask, triggers);
+}
+
+// Every accepted collider on the ray, each once at its nearest hit.
+struct PhysicsWorld::Impl::RayCollector : btCollisionWorld::RayResultCallback {
+    const Impl* impl = nullptr;
+    int layerMask = 0;
+    QueryTriggers triggers = QueryTriggers::Collide;
+    std::vector<RaycastHit>* hits = nullptr;
+    glm::vec3 from{0.0f}, to{0.0f};
+    float length = 0;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return impl->MayPass(proxy, layerMask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const int slot = impl->ResolveSlot(r.m_collisionObject, child);
+        if (slot < 0 || !Accepts(*impl->colliders[slot], layerMask, triggers))
+            return m_closestHitFraction;
+        btVector3 normal = normalInWorld ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        if (normal.length2() > 0) normal.normalize();
+        RaycastHit h;
+        h.collider = impl->colliders[slot]->box;
+        h.distance = r.m_hitFraction * length;
+        h.point = glm::mix(from, to, r.m_hitFraction);
+        h.normal = ToGlm(normal);
+        auto same = std::find_if(hits->begin(), hits->end(),
+                                 [&](const RaycastHit& x) { return x.collider == h.collider; });
+        if (same == hits->end())
+            hits->push_back(h);
+        else if (h.distance < same->distance)
+            *same = h;
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;  // keep looking: every hit is wanted
+    }
+};
+
+// Every accepted collider touching the probe box, each once.
+struct PhysicsWorld::Impl::BoxCollector : btCollisionWorld::ContactResultCallback {
+    const Impl* impl = nullptr;
+    const btCollisionObject* probe = nullptr;
+    int layerMask = 0;
+    QueryTriggers triggers = QueryTriggers::Collide;
+    std::vector<Collider*>* results = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return impl->MayPass(proxy, layerMask, triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        if (cp.getDistance() > kTouchTolerance) return 0;
+        const bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        int child = probeFirst ? index1 : index0;
+        if (child < 0) child = other->m_index;
+        const int slot = impl->ResolveSlot(other->getCollisionObject(), child);
+        if (slot < 0 || !Accepts(*impl->colliders[slot], layerMask, triggers)) return 0;
+        Collider* collider = impl->colliders[slot]->box;
+        if (std::find(results->begin(), results->end(), collider) == results->end())
+            results->push_back(collider);
+        return 0;
+    }
+};
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            int layerMask, QueryTriggers triggers, RaycastHit* hit) {
     RaycastAll(origin, direction, maxDistance, layerMask, triggers, impl->rayScratch);
@@ -1045,63 +1127,15 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
     const float length = std::min(maxDistance, kLongestRay);
     if (glm::dot(direction, direction) < 1e-12f || !(length > 0)) return 0;
     impl->Sync(false);
-    const glm::vec3 from = origin;
-    const glm::vec3 to = origin + glm::normalize(direction) * length;
-
-    struct Callback : btCollisionWorld::RayResultCallback {
-        const Impl* impl;
-        int layerMask;
-        QueryTriggers triggers;
-        std::vector<RaycastHit>* hits;
-        glm::vec3 from, to;
-        float length;
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (object->getUserIndex2() == kKindBody)
-                return (impl->bodies[object->getUserIndex()]->layers & layerMask) != 0;
-            return object->getUserIndex2() == kKindCollider &&
-                   Impl::Accepts(*impl->colliders[object->getUserIndex()], layerMask, triggers);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const int slot = impl->ResolveSlot(r.m_collisionObject, child);
-            if (slot < 0 || !Impl::Accepts(*impl->colliders[slot], layerMask, triggers))
-                return m_closestHitFraction;
-            btVector3 normal = normalInWorld ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                   r.m_hitNormalLocal;
-            if (normal.length2() > 0) normal.normalize();
-            const float fraction = r.m_hitFraction;
-            Collider* collider = impl->colliders[slot]->box;
-            // one hit per collider, the nearest
-            for (RaycastHit& h : *hits)
-                if (h.collider == collider) {
-                    if (fraction * length < h.distance) {
-                        h.distance = fraction * length;
-                        h.point = glm::mix(from, to, fraction);
-                        h.normal = ToGlm(normal);
-                    }
-                    return m_closestHitFraction;
-                }
-            RaycastHit h;
-            h.collider = collider;
-            h.distance = fraction * length;
-            h.point = glm::mix(from, to, fraction);
-            h.normal = ToGlm(normal);
-            hits->push_back(h);
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;  // keep looking: every hit is wanted
-        }
-    } callback;
-    callback.impl = impl.get();
-    callback.layerMask = layerMask;
-    callback.triggers = triggers;
-    callback.hits = &hits;
-    callback.from = from;
-    callback.to = to;
-    callback.length = length;
-    impl->dynamics.rayTest(ToBt(from), ToBt(to), callback);
+    Impl::RayCollector collector;
+    collector.impl = impl.get();
+    collector.layerMask = layerMask;
+    collector.triggers = triggers;
+    collector.hits = &hits;
+    collector.from = origin;
+    collector.to = origin + glm::normalize(direction) * length;
+    collector.length = length;
+    impl->dynamics.rayTest(ToBt(collector.from), ToBt(collector.to), collector);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits.size();
@@ -1112,48 +1146,19 @@ size_t PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfEx
                                 std::vector<Collider*>& results) {
     results.clear();
     impl->Sync(false);
+    // a probe that never joins the world: Bullet tests it against the broadphase directly
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(kMinHalfExtent))));
     box.setMargin(0);
     btCollisionObject probe;
     probe.setCollisionShape(&box);
     probe.setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(center)));
-
-    struct Callback : btCollisionWorld::ContactResultCallback {
-        const Impl* impl;
-        const btCollisionObject* probe;
-        int layerMask;
-        QueryTriggers triggers;
-        std::vector<Collider*>* results;
-
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (object->getUserIndex2() == kKindBody)
-                return (impl->bodies[object->getUserIndex()]->layers & layerMask) != 0;
-            return object->getUserIndex2() == kKindCollider &&
-                   Impl::Accepts(*impl->colliders[object->getUserIndex()], layerMask, triggers);
-        }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                                 int index0, const btCollisionObjectWrapper* w1, int,
-                                 int index1) override {
-            if (cp.getDistance() > kTouchTolerance) return 0;
-            const bool probeFirst = w0->getCollisionObject() == probe;
-            const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
-            int child = probeFirst ? index1 : index0;
-            if (child < 0) child = other->m_index;
-            const int slot = impl->ResolveSlot(other->getCollisionObject(), child);
-            if (slot < 0 || !Impl::Accepts(*impl->colliders[slot], layerMask, triggers)) return 0;
-            Collider* collider = impl->colliders[slot]->box;
-            if (std::find(results->begin(), results->end(), collider) == results->end())
-                results->push_back(collider);
-            return 0;
-        }
-    } callback;
-    callback.impl = impl.get();
-    callback.probe = &probe;
-    callback.layerMask = layerMask;
-    callback.triggers = triggers;
-    callback.results = &results;
-    impl->dynamics.contactTest(&probe, callback);
+    Impl::BoxCollector collector;
+    collector.impl = impl.get();
+    collector.probe = &probe;
+    collector.layerMask = layerMask;
+    collector.triggers = triggers;
+    collector.results = &results;
+    impl->dynamics.contactTest(&probe, collector);
     return results.size();
 }
 
