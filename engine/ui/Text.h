@@ -28,6 +28,11 @@ class Text : public Graphic {
     Text();
     explicit Text(std::string_view initial);
 
+    // ---- Authored ----
+    bool shadow = false;                            ///< a drop shadow, for texts over the 3D view
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.6f};  ///< its alpha is multiplied by the text's
+    glm::vec2 shadowOffset{2.0f, -2.0f};            ///< canvas units, right and down
+
     const std::string& GetText() const { return text; }
     /// Changes the string; the layout is marked dirty only when the string really changes.
     void SetText(std::string_view value);

@@ -500,6 +500,16 @@ void UiPainter::Impl::DrawText(const Text& text, const UiRect& rect, const UiMap
                                glm::vec4 color) {
     if (text.GetText().empty() || !atlas.Ready()) return;
     const TextCache& layout = Layout(text, rect.Size());
+    if (text.shadow) {
+        glm::vec4 shade = text.shadowColor;
+        shade.w *= color.w;
+        const glm::u8vec4 s = ToBytes(shade);
+        const glm::vec2 at = rect.min + text.shadowOffset;
+        for (const auto& q : layout.quads) {
+            const UiRect px = mapping.Apply(UiRect{at + q.min, at + q.max});
+            AddQuad(px.min * canvasScale, px.max * canvasScale, q.uvMin, q.uvMax, s, 0, Glyph);
+        }
+    }
     const glm::u8vec4 c = ToBytes(color);
     for (const auto& q : layout.quads) {
         const UiRect px = mapping.Apply(UiRect{rect.min + q.min, rect.min + q.max});

@@ -171,6 +171,22 @@ TEST_F(Painter, TextsAreDrawnAndLaidOutAgainOnlyWhenTheyChange) {
     speed.SetText("123 KM/H");
     Draw();
     EXPECT_EQ(painter.TextLayouts(), 0);
+
+    // a drop shadow is drawn under the glyphs, offset, without laying the text out again
+    Image& backdrop = UiFactory::CreateImage(Root(), "Backdrop", "", {0.5f, 0.5f, 0.5f, 1.0f},
+                                             {0.5f, 0.5f}, {400.0f, 80.0f});
+    speed.GetObject().SetParent(&backdrop.GetObject(), false);  // draw the text over the backdrop
+    speed.shadow = true;
+    speed.shadowColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    Draw();
+    EXPECT_EQ(painter.TextLayouts(), 0);
+    int dark = 0;
+    for (int y = 320; y < 400; ++y)
+        for (int x = 440; x < 840; ++x) dark += gl.At(x, y).x < 40;
+    EXPECT_GT(dark, inside / 4);
+    speed.shadow = false;
+    speed.GetObject().SetParent(&Root(), false);
+    backdrop.GetObject().SetActive(false);
     speed.SetText("7 KM/H");
     Draw();
     EXPECT_EQ(painter.TextLayouts(), 1);
