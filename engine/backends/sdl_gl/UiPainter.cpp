@@ -476,17 +476,18 @@ void UiPainter::Impl::DrawRadial(const Image& image, const UiRect& rect, const U
     const auto emit = [&](glm::vec2 p) {
         AddVertex(mapping.Apply(p) * canvasScale, uv(p), c, tex, tex == white ? Solid : Sprite);
     };
+    const auto progress = [&](float a) { return (a - start) / sweep; };  // 0..1 along the sweep
     float angles[8];
     int count = 0;
     angles[count++] = start;
-    // corners at 45 + 90k degrees, in the order the sweep meets them
+    // corners at 45 + 90k degrees inside the sweep, then in the order the sweep meets them
     for (int k = -8; k <= 8 && count < 7; ++k) {
         const float corner = quarter * (0.5f + k);
-        const float along = (corner - start) / sweep;
-        if (along > 0 && along < 1) angles[count++] = corner;
+        if (progress(corner) > 0 && progress(corner) < 1) angles[count++] = corner;
     }
-    std::sort(angles + 1, angles + count,
-              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    for (int i = 2; i < count; ++i)
+        for (int j = i; j > 1 && progress(angles[j - 1]) > progress(angles[j]); --j)
+            std::swap(angles[j - 1], angles[j]);
     angles[count++] = start + sweep;
     for (int i = 0; i + 1 < count; ++i) {
         emit(centre);
