@@ -39,9 +39,11 @@ BikeEngine ReadEngine(const engine::DataNode& n) {
 }
 
 void Check(engine::DataDocument& doc, const engine::DataNode& bike, const BikeEntry& e, int index) {
-    if (e.bike.bikeIndex != index) doc.AddError(bike["bikeIndex"], "must equal the bike's position in the list");
+    if (e.bike.bikeIndex != index)
+        doc.AddError(bike["bikeIndex"], "must equal the bike's position in the list");
     if (e.engine.GearRatio.size() < 3)
-        doc.AddError(bike["engine"]["GearRatio"], "needs indices 0 and 1 and at least one driving gear");
+        doc.AddError(bike["engine"]["GearRatio"],
+                     "needs indices 0 and 1 and at least one driving gear");
     if (e.engine.MaxEngineRPM <= e.engine.MinEngineRPM)
         doc.AddError(bike["engine"]["MaxEngineRPM"], "must be above MinEngineRPM");
 }

@@ -84,7 +84,8 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
     ApplyEngine(bike, e.engine);
 
     Child(root, "Model", {0, 0, 0}).AddComponent<engine::MeshRenderer>(look.model, look.material);
-    engine::SceneObject& handlebar = Child(root, "Handlebar", {0, 1.0f, 0.5f * e.look.length - 0.45f});
+    engine::SceneObject& handlebar =
+        Child(root, "Handlebar", {0, 1.0f, 0.5f * e.look.length - 0.45f});
     handlebar.AddComponent<engine::MeshRenderer>(look.handlebar, look.material);
     bike.handleWheelTrans = engine::Ref<engine::SceneObject>(handlebar);
     engine::SceneObject& headLight = Child(root, "HeadLight", {0, 0.9f, 0.5f * e.look.length});
@@ -101,15 +102,17 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
     auto& box = volume.AddComponent<engine::BoxCollider>();
     box.SetSize({2 * BikeModels::halfWidth, 1.5f, e.look.length});
     box.SetTrigger(true);
-    volume.AddComponent<game::PlayerCollider>().bikeController = engine::Ref<game::BikeController>(bike);
+    volume.AddComponent<game::PlayerCollider>().bikeController =
+        engine::Ref<game::BikeController>(bike);
 }
 
 }  // namespace
 
 engine::Template BikeModels::Build(const BikeEntry& entry) {
     auto look = std::make_shared<BikeLookMeshes>(MakeLook(entry));
-    return engine::Template{"PlayerBike " + entry.bike.bikeName,
-                            [entry, look](engine::SceneObject& root) { BuildBike(root, entry, *look); }};
+    return engine::Template{
+        "PlayerBike " + entry.bike.bikeName,
+        [entry, look](engine::SceneObject& root) { BuildBike(root, entry, *look); }};
 }
 
 std::vector<engine::Template> BikeModels::BuildAll(const std::vector<BikeEntry>& entries) {

@@ -20,7 +20,9 @@
 
 namespace content {
 
-void GameplayScene::Build(engine::World& world) { Build(world, nullptr); }
+void GameplayScene::Build(engine::World& world) {
+    Build(world, nullptr);
+}
 
 void GameplayScene::Build(engine::World& world,
                           const std::function<void(GameplaySceneParts&)>& addMore) {
@@ -39,7 +41,9 @@ void GameplayScene::Build(engine::World& world,
     if (addMore) addMore(scene);
 }
 
-void GameplayScene::AddSound(GameplaySceneParts& scene) { SoundManagerSetup::Build(*scene.world); }
+void GameplayScene::AddSound(GameplaySceneParts& scene) {
+    SoundManagerSetup::Build(*scene.world);
+}
 
 void GameplayScene::AddFlow(GameplaySceneParts& scene) {
     engine::SceneObject& registryObject = scene.world->CreateObject("ReferencesManager");
@@ -56,13 +60,15 @@ void GameplayScene::AddSpawnPoint(GameplaySceneParts& scene) {
 }
 
 void GameplayScene::AddBikes(GameplaySceneParts& scene) {
-    auto& holder = scene.world->CreateObject("PlayerBikesHolder").AddComponent<game::PlayerBikesHolder>();
+    auto& holder =
+        scene.world->CreateObject("PlayerBikesHolder").AddComponent<game::PlayerBikesHolder>();
     holder.playerBikesPrefabs = BikeModels::BuildAll(BikeCatalog::Bikes());
     scene.registry->playerBikeHolder = engine::Ref<game::PlayerBikesHolder>(holder);
 }
 
 void GameplayScene::AddInput(GameplaySceneParts& scene) {
-    auto& input = scene.world->CreateObject("InputController").AddComponent<game::MobileInputHandler>();
+    auto& input =
+        scene.world->CreateObject("InputController").AddComponent<game::MobileInputHandler>();
     input.controlType = game::BikeControls::Keyboard;
     scene.registry->inputController = engine::Ref<game::MobileInputHandler>(input);
 }
@@ -84,8 +90,8 @@ void GameplayScene::AddModes(GameplaySceneParts& scene) {
 void GameplayScene::AddHud(GameplaySceneParts& scene) {
     scene.hud = &engine::UiFactory::CreateCanvas(*scene.world, "GameplayCanvas");
     engine::SceneObject& hud = scene.hud->GetObject();
-    engine::Text& distance = engine::UiFactory::CreateText(hud, "DistanceCoveredText", "0.00 KM", 36,
-                                                           {0.0f, 1.0f}, {300, 50}, {170, -40});
+    engine::Text& distance = engine::UiFactory::CreateText(hud, "DistanceCoveredText", "0.00 KM",
+                                                           36, {0.0f, 1.0f}, {300, 50}, {170, -40});
     engine::Text& speed = engine::UiFactory::CreateText(hud, "DigitalSpeedText", "0KMH", 48,
                                                         {1.0f, 0.0f}, {300, 60}, {-170, 50});
     scene.handler->distanceCoveredText = engine::Ref<engine::Text>(distance);

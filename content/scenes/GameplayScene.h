@@ -39,7 +39,8 @@ class GameplayScene {
     static void Build(engine::World& world);
     /// The same, then `addMore` with the parts (tests and tools add their own objects there:
     /// while the scene is being built its objects cannot be found through the world yet).
-    static void Build(engine::World& world, const std::function<void(GameplaySceneParts&)>& addMore);
+    static void Build(engine::World& world,
+                      const std::function<void(GameplaySceneParts&)>& addMore);
 
     // ---- steps, in the order Build runs them ----
     /// The sound manager with its sources and clips; first, so the run's sound calls (the

@@ -1,6 +1,6 @@
-#include "content/audio/SoundManagerSetup.h"
 #include "content/scenes/MenuScene.h"
 
+#include "content/audio/SoundManagerSetup.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneAdvance.h"
 #include "engine/core/World.h"

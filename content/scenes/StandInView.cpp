@@ -4,8 +4,8 @@
 
 #include "content/DemoMover.h"
 #include "content/scenes/GameplayScene.h"
-#include "engine/core/World.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
@@ -28,7 +28,8 @@ std::shared_ptr<engine::Mesh> RoadSegment() {
     b.AddRoadStrip({0, 0, 0}, 4 * laneWidth, segmentLength, 4, 4, {0.23f, 0.24f, 0.26f, 1});
     for (float side : {-1.0f, 1.0f}) {
         b.AddRoadStrip({side * 8.0f, 0.02f, 0}, 2.0f, segmentLength, 1, 4, {0.55f, 0.53f, 0.5f, 1});
-        b.AddRoadStrip({side * 29.0f, -0.05f, 0}, 40.0f, segmentLength, 2, 4, {0.33f, 0.55f, 0.25f, 1});
+        b.AddRoadStrip({side * 29.0f, -0.05f, 0}, 40.0f, segmentLength, 2, 4,
+                       {0.33f, 0.55f, 0.25f, 1});
         b.AddBox({side * 7.05f, 0.03f, 0}, {0.15f, 0.02f, segmentLength}, paint);
     }
     for (float x : {-laneWidth, 0.0f, laneWidth})

@@ -13,7 +13,7 @@ class StandInView : public engine::Component {
   public:
     // ---- authored ----
     glm::vec3 offset{0.0f, 2.4f, -6.0f};  ///< m from the bike, in world axes
-    float pitch = 9;                       ///< degrees, looking down
+    float pitch = 9;                      ///< degrees, looking down
 
     /// Adds the light, the following camera and the road segments to the scene.
     static void Add(GameplaySceneParts& scene);

@@ -5,12 +5,12 @@
 //
 //   GameEvents::Raise("traffic_hit", {{"location", "Left"}});
 
-#include "engine/core/Event.h"
-
 #include <initializer_list>
 #include <span>
 #include <string_view>
 #include <variant>
+
+#include "engine/core/Event.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ struct EventField {
 };
 
 class GameEvents {
-public:
+  public:
     using Fields = std::span<const EventField>;
     /// Listeners get the event's name and its fields, valid only during the call.
     static engine::Event<std::string_view, Fields>& Raised();

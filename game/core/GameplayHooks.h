@@ -25,7 +25,8 @@ struct GameplayCalls {
     std::function<void()> stopMenuMusic;
     /// Makes the looping gameplay soundtrack on `owner` from the named clip; nullptr when the
     /// clip is unknown.
-    std::function<engine::AudioSource*(engine::SceneObject& owner, std::string_view clip)> makeSoundtrack;
+    std::function<engine::AudioSource*(engine::SceneObject& owner, std::string_view clip)>
+        makeSoundtrack;
     /// A design event, bound only while the analytics front exists.
     std::function<void(std::string_view)> sendDesignEvent;
     /// The road streaming follows this object when it has none yet.

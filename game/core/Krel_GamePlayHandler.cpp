@@ -1,7 +1,8 @@
 #include "game/core/Krel_GamePlayHandler.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <iterator>
 
 #include "engine/audio/AudioListener.h"
@@ -92,7 +93,8 @@ bool Krel_GamePlayHandler::SpawnPlayer() {
     ReferencesManager* registry = ReferencesManager::Instance();
     PlayerBikesHolder* holder = registry->playerBikeHolder.Get();
     if (!holder || holder->playerBikesPrefabs.empty()) {
-        Log::Error("core", "The gameplay scene's registry has no bike templates; no bike is spawned.");
+        Log::Error("core",
+                   "The gameplay scene's registry has no bike templates; no bike is spawned.");
         return false;
     }
     if (!spawnLocation) {
@@ -110,11 +112,12 @@ bool Krel_GamePlayHandler::SpawnPlayer() {
         index = 0;
     }
     const engine::Transform& at = spawnLocation->GetTransform();
-    engine::SceneObject& bike = GetWorld().Instantiate(holder->playerBikesPrefabs[index],
-                                                       at.Position(), at.Rotation());
+    engine::SceneObject& bike =
+        GetWorld().Instantiate(holder->playerBikesPrefabs[index], at.Position(), at.Rotation());
     playerGameobject = engine::Ref<engine::SceneObject>(bike);
     bikeController = engine::Ref<BikeController>(bike.GetComponentInChildren<BikeController>(true));
-    playerHandler = engine::Ref<Krel_PlayerHandler>(bike.GetComponentInChildren<Krel_PlayerHandler>(true));
+    playerHandler =
+        engine::Ref<Krel_PlayerHandler>(bike.GetComponentInChildren<Krel_PlayerHandler>(true));
     playerBikeProperties =
         engine::Ref<PlayerBikeProperties>(bike.GetComponentInChildren<PlayerBikeProperties>(true));
     TrafficRunLink::Rider().object = playerGameobject;
@@ -171,7 +174,8 @@ void Krel_GamePlayHandler::UpdateTexts(float speedKmh) {
     }
     if (digitalSpeedText) {
         sb.clear();
-        fmt::format_to(std::back_inserter(sb), "{}KMH", static_cast<long>(std::nearbyint(speedKmh)));
+        fmt::format_to(std::back_inserter(sb), "{}KMH",
+                       static_cast<long>(std::nearbyint(speedKmh)));
         digitalSpeedText->SetText(sb);
     }
 }
@@ -194,7 +198,8 @@ void Krel_GamePlayHandler::IncrementDifficulty() {
 
 // ---- the run's end ----
 
-void Krel_GamePlayHandler::CrashedPlayer(Krel_PlayerHandler& player, const std::array<int, 4>& scores) {
+void Krel_GamePlayHandler::CrashedPlayer(Krel_PlayerHandler& player,
+                                         const std::array<int, 4>& scores) {
     SetGameStarted(false);
     OnPlayerDied.Raise(player, scores);
     StartRoutine(FinishRaceDelayed(finishDelay));
@@ -207,16 +212,20 @@ engine::Routine Krel_GamePlayHandler::FinishRaceDelayed(float delayTime) {
 
 void Krel_GamePlayHandler::FinishRace() {
     if (!playerHandler) {
-        Log::Warning("core", "Krel_GamePlayHandler has no rider scoring component; no score is stored.");
+        Log::Warning("core",
+                     "Krel_GamePlayHandler has no rider scoring component; no score is stored.");
         return;
     }
     const int score = static_cast<int>(std::trunc(playerHandler->score));
-    engine::Prefs::SetInt(trafficModeType == TrafficType::TwoWay ? GameConstants::bestScoreTwoWayKey
-                                                                 : GameConstants::bestScoreOneWayKey,
+    engine::Prefs::SetInt(trafficModeType == TrafficType::TwoWay
+                              ? GameConstants::bestScoreTwoWayKey
+                              : GameConstants::bestScoreOneWayKey,
                           score);
 }
 
-void Krel_GamePlayHandler::RestartGame() { GetWorld().Scenes().ReloadActiveScene(); }
+void Krel_GamePlayHandler::RestartGame() {
+    GetWorld().Scenes().ReloadActiveScene();
+}
 
 void Krel_GamePlayHandler::Paused() {
     paused = !paused;

@@ -8,7 +8,9 @@ namespace {
 engine::StaticValue<engine::Ref<ReferencesManager>> registered{};
 }
 
-ReferencesManager* ReferencesManager::Instance() { return registered->Get(); }
+ReferencesManager* ReferencesManager::Instance() {
+    return registered->Get();
+}
 
 void ReferencesManager::OnCreate() {
     if (!*registered) registered = engine::Ref<ReferencesManager>(this);

@@ -1,9 +1,9 @@
 #include "game/rider/BikeController.h"
 
-#include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
@@ -23,7 +23,9 @@ namespace game {
 
 namespace {
 
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 constexpr float startSpeed = 5.6f;      // m/s, base and starting speed of every bike
 constexpr float edgeImpactLoss = 5.2f;  // m/s taken by one edge impact
@@ -35,15 +37,20 @@ constexpr float clutchPause = 0.05f;    // s of game time
 
 // ---- reads and pure figures ----
 
-glm::vec3 BikeController::GetPosition() const { return GetTransform().Position(); }
+glm::vec3 BikeController::GetPosition() const {
+    return GetTransform().Position();
+}
 
-float BikeController::GetHorizontal() const { return MobileInputHandler::horizontalInput; }
+float BikeController::GetHorizontal() const {
+    return MobileInputHandler::horizontalInput;
+}
 
 BikePerformance BikeController::DerivePerformance(const PlayerBike& bike, int level) const {
     const float rating = bike.perUpgradeIncrement * static_cast<float>(level);
     BikePerformance p;
     p.maxSpeed = ((bike.powerBase + rating) * 0.9f + 84) * 0.4f;
-    p.maxAcceleration = FinalGearRatio * EngineTorqueConstant * mSpeedTorqueCoeff * p.maxSpeed / 140;
+    p.maxAcceleration =
+        FinalGearRatio * EngineTorqueConstant * mSpeedTorqueCoeff * p.maxSpeed / 140;
     p.handling = (bike.handlingBase + rating) * 5 + 300;
     p.braking = ((bike.brakingBase + rating) * 0.55f + 12) * 0.4f;
     return p;
@@ -137,7 +144,8 @@ void BikeController::OnPhysicsStep() {
     const bool gas = MobileInputHandler::gasPressed;
     const bool brake = MobileInputHandler::brakePressed;
     if (gas != oldGasPressed && rightHandAnimator) rightHandAnimator->SetBool("throttle", gas);
-    if (brake != oldBrakePressed && brake && rightHandAnimator) rightHandAnimator->SetTrigger("brake");
+    if (brake != oldBrakePressed && brake && rightHandAnimator)
+        rightHandAnimator->SetTrigger("brake");
     oldGasPressed = gas;
     oldBrakePressed = brake;
     UpdateLane();
@@ -196,7 +204,8 @@ void BikeController::UpdateSpeed(bool gas, bool brake, float dt) {
     } else {
         vertical = 0;
     }
-    if (curSpeed > baseSpeed && !changingGear) curSpeed = std::max(baseSpeed, curSpeed - dragDecel * dt);
+    if (curSpeed > baseSpeed && !changingGear)
+        curSpeed = std::max(baseSpeed, curSpeed - dragDecel * dt);
     if (!gas) curSpeed = std::max(baseSpeed, curSpeed - coastDecel * dt);
 }
 
@@ -267,8 +276,8 @@ void BikeController::UpdateEngine(bool gas, float dt) {
     mEngineInertialTorque = 30 * mEngineEngineRadDiff;
     float throttle = gas ? 1.0f : 0.0f;
     if (changingGear || curRpm > MaxEngineRPM - (manual ? 105 : 5)) throttle = 0;
-    mEngineProducedTorque =
-        throttle * (MaxEngineTorque + mEngineDampingTorque) - mEngineDampingTorque - mEngineInertialTorque;
+    mEngineProducedTorque = throttle * (MaxEngineTorque + mEngineDampingTorque) -
+                            mEngineDampingTorque - mEngineInertialTorque;
     prevRpm = curRpm;
 }
 
@@ -307,8 +316,9 @@ void BikeController::Orient() {
 void BikeController::TurnHandlebar(float h, float dt) {
     handleRotateAmount = Lerp(handleRotateAmount, 10 * h, 10 * dt);
     if (!handleWheelTrans) return;
-    handleWheelTrans->GetTransform().SetLocalEulerAngles(
-        rotateHandleAroundZ ? glm::vec3(0, 0, handleRotateAmount) : glm::vec3(0, handleRotateAmount, 0));
+    handleWheelTrans->GetTransform().SetLocalEulerAngles(rotateHandleAroundZ
+                                                             ? glm::vec3(0, 0, handleRotateAmount)
+                                                             : glm::vec3(0, handleRotateAmount, 0));
 }
 
 void BikeController::UpdateIndicators() {
@@ -322,7 +332,8 @@ void BikeController::UpdateIndicators() {
     }
     if (hasAnalogRpmIndicator && analogRpmIndicator) {
         const float angle = analogRpmIndicatorAngleAtZero +
-                            curRpm * (analogRpmIndicatorAngleAtMax - analogRpmIndicatorAngleAtZero) /
+                            curRpm *
+                                (analogRpmIndicatorAngleAtMax - analogRpmIndicatorAngleAtZero) /
                                 maxAnalogRpmIndicatorValue;
         analogRpmIndicator->GetTransform().SetLocalEulerAngles({0, angle, 0});
     }

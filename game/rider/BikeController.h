@@ -11,9 +11,8 @@
 // speed, gears and engine, hit timer, lean, move, clamp, remember, wheelie, orientation,
 // handlebar, stall, indicators and sound state.
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -48,12 +47,12 @@ class BikeController : public engine::Component {
     // ---- authored: motion ----
     bool hasHeadlight = true;
     engine::Ref<engine::SceneObject> headLight;
-    float motorRotationDamping = 20;  ///< 1/s, how fast the lean follows its target
-    float halfWidth = 2;              ///< m, for the road edges and traffic hits
-    float frontLength = 17;           ///< m, origin to front, for traffic hits
-    float leftEnvLimit = -9;          ///< m, x of the left road limit
-    float rightEnvLimit = 9;          ///< m, x of the right road limit
-    bool rotateHandleAroundZ = false; ///< the handlebar turns about its local z axis
+    float motorRotationDamping = 20;   ///< 1/s, how fast the lean follows its target
+    float halfWidth = 2;               ///< m, for the road edges and traffic hits
+    float frontLength = 17;            ///< m, origin to front, for traffic hits
+    float leftEnvLimit = -9;           ///< m, x of the left road limit
+    float rightEnvLimit = 9;           ///< m, x of the right road limit
+    bool rotateHandleAroundZ = false;  ///< the handlebar turns about its local z axis
     engine::Ref<engine::SceneObject> handleWheelTrans;
     engine::Ref<engine::Animator> leftHandAnimator;
     engine::Ref<engine::Animator> rightHandAnimator;
@@ -78,8 +77,8 @@ class BikeController : public engine::Component {
     bool hasAnalogSpeedIndicator = false;
     engine::Ref<engine::SceneObject> analogSpeedIndicator;
     float maxAnalogSpeedIndicatorValue = 240;
-    float analogSpeedIndicatorAngleAtZero = 0;  ///< degrees
-    float analogSpeedIndicatorAngleAtMax = 270; ///< degrees
+    float analogSpeedIndicatorAngleAtZero = 0;   ///< degrees
+    float analogSpeedIndicatorAngleAtMax = 270;  ///< degrees
     bool isAnalogSpeedIndicatorMph = false;
     bool hasAnalogRpmIndicator = false;
     engine::Ref<engine::SceneObject> analogRpmIndicator;
@@ -143,8 +142,8 @@ class BikeController : public engine::Component {
     // ---- running: wheelie ----
     WheelingState wheelieState = WheelingState::Charging;
     bool isWheelingRight = false;
-    float curWheelieValue = 0;  ///< degrees of pitch-up
-    float curWheelieCharge = 0; ///< 0 to 1
+    float curWheelieValue = 0;   ///< degrees of pitch-up
+    float curWheelieCharge = 0;  ///< 0 to 1
     float elapsedWheelieFallTime = 0;
 
     // ---- reads ----

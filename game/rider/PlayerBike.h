@@ -8,15 +8,15 @@
 namespace game {
 
 struct PlayerBike {
-    int baseCost = 0;          ///< price in coins
-    int baseSpeed = 0;         ///< garage speed figure at upgrade level 0
-    int baseAcceleration = 0;  ///< garage acceleration figure at upgrade level 0
+    int baseCost = 0;                       ///< price in coins
+    int baseSpeed = 0;                      ///< garage speed figure at upgrade level 0
+    int baseAcceleration = 0;               ///< garage acceleration figure at upgrade level 0
     std::vector<int> upgradeCosts;          ///< cost of upgrade k+1 at index k
     std::vector<int> upgradeSpeeds;         ///< speed figure after upgrade k+1
     std::vector<int> upgradeAccelerations;  ///< acceleration figure after upgrade k+1
-    float powerBase = 0;     ///< sets the top speed
-    float handlingBase = 0;  ///< sets the steering response
-    float brakingBase = 0;   ///< sets the brake deceleration
+    float powerBase = 0;                    ///< sets the top speed
+    float handlingBase = 0;                 ///< sets the steering response
+    float brakingBase = 0;                  ///< sets the brake deceleration
     float perUpgradeIncrement = 5;
     int maxSpeedForUI = 0;         ///< full scale of the garage's speed bar
     int maxAccelerationForUI = 0;  ///< full scale of the garage's acceleration bar

@@ -31,10 +31,12 @@ class Run : public ::testing::Test {
     void Start(int mode, float poolInterval = 15.0f, bool traffic = true) {
         PrefsManager::currentMode(mode);
         h.RegisterScene(2, "gameplay", [poolInterval, traffic](engine::World& w) {
-            content::GameplayScene::Build(w, [poolInterval, traffic](content::GameplaySceneParts& scene) {
-                scene.registry->trafficPoolingManager->waitToAlterDifficulty = poolInterval;
-                if (!traffic) scene.registry->trafficPoolingManager->GetObject().SetActive(false);
-            });
+            content::GameplayScene::Build(
+                w, [poolInterval, traffic](content::GameplaySceneParts& scene) {
+                    scene.registry->trafficPoolingManager->waitToAlterDifficulty = poolInterval;
+                    if (!traffic)
+                        scene.registry->trafficPoolingManager->GetObject().SetActive(false);
+                });
         });
         ASSERT_TRUE(h.LoadScene(2));
         h.StepFrames(1);
@@ -95,9 +97,10 @@ TEST_F(Run, AStoredBikeOutsideTheListRidesBikeZero) {
     for (int stored : {7, -1}) {
         SCOPED_TRACE(stored);
         std::vector<std::string> lines;
-        auto old = engine::Log::SetSink([&](engine::LogLevel, std::string_view category, std::string_view text) {
-            if (category == "core") lines.emplace_back(text);
-        });
+        auto old = engine::Log::SetSink(
+            [&](engine::LogLevel, std::string_view category, std::string_view text) {
+                if (category == "core") lines.emplace_back(text);
+            });
         PrefsManager::selectedBike(stored);
         Start(2);
         engine::Log::SetSink(old);
@@ -122,7 +125,9 @@ TEST_F(Run, TheModeSwitchesOnOneControllerAndNamesTheStartEvent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         std::vector<std::string> events;
-        GameplayHooks::Calls().sendDesignEvent = [&](std::string_view e) { events.emplace_back(e); };
+        GameplayHooks::Calls().sendDesignEvent = [&](std::string_view e) {
+            events.emplace_back(e);
+        };
         PrefsManager::currentFakeCareerLevel(3);
         Start(c.mode);
         h.StepFrames(1);
@@ -229,7 +234,8 @@ TEST_F(Run, TheScoreIsStoredTruncatedByTrafficTypeAfterOneRealSecond) {
         handler->trafficModeType = c.traffic;
         handler->playerHandler->score = 1234.9f;
         int deaths = 0;
-        Krel_GamePlayHandler::OnPlayerDied.Add(this, [&](Krel_PlayerHandler&, const std::array<int, 4>&) { ++deaths; });
+        Krel_GamePlayHandler::OnPlayerDied.Add(
+            this, [&](Krel_PlayerHandler&, const std::array<int, 4>&) { ++deaths; });
         handler->gameStarted = true;
         handler->CrashedPlayer(*handler->playerHandler, {1, 2, 3, 4});
         Krel_GamePlayHandler::OnPlayerDied.Remove(this);

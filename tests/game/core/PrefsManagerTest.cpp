@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
@@ -23,10 +22,18 @@ TEST(PrefsManager, FirstStartWritesTheDefaultsAndNothingElse) {
         const char* key;
         int value;
     } written[] = {
-        {"currentMode", 0},    {"selectedPlayerBike", 0}, {"trafficType", 0},
-        {"bike_0", 1},         {"escapeTimes", 0},        {"numOfCoins", 0},
-        {"numOfDiamonds", 0},  {"currentCareerLevel", 0}, {"currentFakeCareerLevel", 0},
-        {"endlessHighscore", 0}, {"sound", 1},            {"music", 1},
+        {"currentMode", 0},
+        {"selectedPlayerBike", 0},
+        {"trafficType", 0},
+        {"bike_0", 1},
+        {"escapeTimes", 0},
+        {"numOfCoins", 0},
+        {"numOfDiamonds", 0},
+        {"currentCareerLevel", 0},
+        {"currentFakeCareerLevel", 0},
+        {"endlessHighscore", 0},
+        {"sound", 1},
+        {"music", 1},
     };
     for (const auto& w : written) {
         SCOPED_TRACE(w.key);

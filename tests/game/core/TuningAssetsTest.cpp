@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "content/bikes/BikeCatalog.h"
 #include "engine/storage/Resources.h"
@@ -42,7 +41,8 @@ class TuningAssets : public ::testing::Test {
 };
 
 TEST_F(TuningAssets, TheRecordFillsAbsentFieldsWithDefaultsAndIsCached) {
-    Write("Krel_DunewickProperties", R"({"_totalNearMissMoneyMP": 45, "gameplayClips": ["a", "b"]})");
+    Write("Krel_DunewickProperties",
+          R"({"_totalNearMissMoneyMP": 45, "gameplayClips": ["a", "b"]})");
     const Krel_DunewickProperties* p = Krel_DunewickProperties::Instance();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->_totalNearMissMoneyMP, 45);

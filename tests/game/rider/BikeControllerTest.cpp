@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
@@ -180,7 +182,7 @@ TEST_F(BikeMotion, LaneIdAndOppositeSideFollowX) {
         float x;
         int laneId;
         bool opposite;
-    } cases[] = {{-3.5f, 0, true}, {3.5f, 1, false}, {0.0f, 0, false},
+    } cases[] = {{-3.5f, 0, true},  {3.5f, 1, false},  {0.0f, 0, false},
                  {-0.01f, 0, true}, {3.49f, 0, false}, {-3.51f, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
@@ -291,6 +293,54 @@ TEST_F(BikeMotion, BelowStallSpeedTheBikeIsPutBackAtBaseSpeed) {
     EXPECT_EQ(bike->curSpeed, bike->baseSpeed);
     EXPECT_EQ(bike->curGear, 2);
     EXPECT_EQ(bike->curRpm, bike->MinEngineRPM);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// ---- dashboard and engine sound ----
+
+TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
+    std::vector<std::string> cues;
+    GameplayHooks::Calls().playBikeUpShifting = [&] { cues.push_back("up"); };
+    GameplayHooks::Calls().playBikeIdle = [&] { cues.push_back("idle"); };
+    MakeBike();
+    Pedals(true, false);
+    h.StepFrames(5);
+    Pedals(true, true);  // gas and brake together brake: idle
+    h.StepFrames(5);
+    Pedals(false, false);
+    h.StepFrames(5);
+    EXPECT_EQ(cues, (std::vector<std::string>{"idle", "up", "idle"}));
+}
+
+TEST_F(BikeMotion, NeedlesAndReadoutsShowSpeedAndRpm) {
+    MakeBike();
+    engine::World& w = h.GetWorld();
+    bike->hasAnalogSpeedIndicator = true;
+    bike->analogSpeedIndicator = engine::Ref<engine::SceneObject>(w.CreateObject("SpeedNeedle"));
+    bike->maxAnalogSpeedIndicatorValue = 200;
+    bike->analogSpeedIndicatorAngleAtZero = -120;
+    bike->analogSpeedIndicatorAngleAtMax = 120;
+    bike->hasAnalogRpmIndicator = true;
+    bike->analogRpmIndicator = engine::Ref<engine::SceneObject>(w.CreateObject("RpmNeedle"));
+    bike->maxAnalogRpmIndicatorValue = 5000;
+    bike->analogRpmIndicatorAngleAtZero = 0;
+    bike->analogRpmIndicatorAngleAtMax = 100;
+    bike->GearRatio = {0, 0, 9.0f};
+    Pedals(true, false);
+    bike->curSpeed = bike->baseSpeed = 250 / 3.6f;  // beyond the dial, and the RPM limit
+    bike->maxSpeed = 100;
+    h.StepFrames(30);
+    EXPECT_NEAR(bike->speedRatio, bike->curSpeed * 3.6f / 200, 1e-5f);
+    EXPECT_GT(bike->speedRatio, 1);
+    EXPECT_NEAR(bike->speedAngle, 120, 1e-3f) << "the speed needle stops at full scale";
+    const float rpmAngle = bike->curRpm * 100 / 5000;
+    EXPECT_GT(rpmAngle, 100) << "the RPM needle does not";
+    EXPECT_NEAR(bike->analogRpmIndicator->GetTransform().LocalEulerAngles().y, rpmAngle, 0.1f);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/bikes/BikeCatalog.h"
 #include "content/Scenes.h"
+#include "content/bikes/BikeCatalog.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/core/Krel_GamePlayHandler.h"
@@ -29,7 +29,8 @@ RideLog HoldGas(engine::Harness& h, BikeController& bike, double seconds) {
     const int frames = static_cast<int>(seconds / h.FrameStep());
     for (int i = 0; i < frames; ++i) {
         h.StepFrames(1);
-        if (log.gears.empty() || log.gears.back() != bike.curGear) log.gears.push_back(bike.curGear);
+        if (log.gears.empty() || log.gears.back() != bike.curGear)
+            log.gears.push_back(bike.curGear);
         log.lowestX = std::min(log.lowestX, bike.GetPosX());
         log.highestX = std::max(log.highestX, bike.GetPosX());
         log.topSpeed = std::max(log.topSpeed, bike.curSpeed);

@@ -73,8 +73,9 @@ TEST_F(Input, TiltIsZeroAtTheCalibratedAttitudeAndSaturates) {
     EXPECT_NEAR(Steering(), 0, 1e-6f);
     const struct {
         float sensitivity, tilt, steering;
-    } cases[] = {{1, 0.2f + 1.0f / 14, 0.5f}, {1, 0.2f + 0.2f, 1.0f}, {1, 0.0f, -1.0f},
-                 {2, 0.2f + 1.0f / 22, 0.5f}, {0.1f, 0.2f + 0.1f, 0.34f}, {0.1f, 0.2f + 0.3f, 1.0f}};
+    } cases[] = {
+        {1, 0.2f + 1.0f / 14, 0.5f}, {1, 0.2f + 0.2f, 1.0f},     {1, 0.0f, -1.0f},
+        {2, 0.2f + 1.0f / 22, 0.5f}, {0.1f, 0.2f + 0.1f, 0.34f}, {0.1f, 0.2f + 0.3f, 1.0f}};
     for (const auto& c : cases) {
         in.SetTiltSensitivity(c.sensitivity);
         h.SetTilt(c.tilt);
@@ -85,9 +86,7 @@ TEST_F(Input, TiltIsZeroAtTheCalibratedAttitudeAndSaturates) {
 
 TEST_F(Input, SensitivityIsClampedAndCalibrationNeedsTilt) {
     auto& in = Make(BikeControls::Buttons);
-    const struct {
-        float asked, stored;
-    } cases[] = {{5, 2}, {0, 0.1f}, {1.5f, 1.5f}, {-3, 0.1f}};
+    const struct { float asked, stored; } cases[] = {{5, 2}, {0, 0.1f}, {1.5f, 1.5f}, {-3, 0.1f}};
     for (const auto& c : cases) {
         in.SetTiltSensitivity(c.asked);
         EXPECT_FLOAT_EQ(in.gyroTiltSensitivity, c.stored) << c.asked;

@@ -31,7 +31,8 @@ TEST_F(Wheelie, AFreshBikeChargesForTwentySeconds) {
     h.StepSeconds(19.9);
     EXPECT_EQ(bike->wheelieState, WheelingState::Charging);
     bike->StartWheeling();
-    EXPECT_EQ(bike->wheelieState, WheelingState::Charging) << "no wheelie before the charge is full";
+    EXPECT_EQ(bike->wheelieState, WheelingState::Charging)
+        << "no wheelie before the charge is full";
     h.StepSeconds(0.2);
     EXPECT_EQ(bike->wheelieState, WheelingState::Charged);
     EXPECT_EQ(bike->curWheelieCharge, 1.0f);
@@ -61,7 +62,8 @@ TEST_F(Wheelie, ReleasingKeepsOrEmptiesTheChargeByPhase) {
     EXPECT_EQ(bike->wheelieState, WheelingState::Charged);
     EXPECT_EQ(bike->curWheelieCharge, 1.0f) << "released while preparing: the charge stays";
     h.StepFrames(40);
-    EXPECT_EQ(bike->wheelieState, WheelingState::Charged) << "the stopped preparation does not lift";
+    EXPECT_EQ(bike->wheelieState, WheelingState::Charged)
+        << "the stopped preparation does not lift";
 
     Lifted();
     h.StepSeconds(1);
