@@ -5,6 +5,15 @@
 // heap allocations per frame. Needs a display (xvfb-run works):
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LP_NUM_THREADS=2 build/release/bench/UiPainterBench
 
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/backends/sdl_gl/UiPainter.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
@@ -15,15 +24,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiFactory.h"
-
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-#include <fmt/format.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 namespace {
 std::atomic<long> allocations{0};
@@ -38,8 +38,12 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -53,29 +57,36 @@ struct Overlay {
     Overlay() {
         Canvas& canvas = UiFactory::CreateCanvas(world, "Canvas");
         SceneObject& root = canvas.GetObject();
-        Image& top = UiFactory::CreateImage(root, "TopBar", "", {0.05f, 0.07f, 0.12f, 0.85f}, {0.5f, 1.0f},
-                                            {0.0f, 90.0f});
+        Image& top = UiFactory::CreateImage(root, "TopBar", "", {0.05f, 0.07f, 0.12f, 0.85f},
+                                            {0.5f, 1.0f}, {0.0f, 90.0f});
         top.Rect()->anchorMin = {0.0f, 1.0f};
         top.Rect()->anchorMax = {1.0f, 1.0f};
         top.Rect()->pivot = {0.5f, 1.0f};
-        distance = &UiFactory::CreateText(top.GetObject(), "Distance", "0.00 KM", 34.0f, {0.0f, 0.5f},
-                                          {420.0f, 60.0f}, {230.0f, 0.0f});
-        speed = &UiFactory::CreateText(top.GetObject(), "Speed", "0 KM/H", 40.0f, {1.0f, 0.5f}, {300.0f, 60.0f},
-                                       {-170.0f, 0.0f});
-        UiFactory::CreateSlider(root, "Progress", {0.5f, 1.0f}, {500.0f, 22.0f}, {0.0f, -130.0f}).SetValue(0.6f);
-        Image& timer = UiFactory::CreateImage(root, "Timer", "ring", {1.0f, 0.8f, 0.2f, 1.0f}, {0.5f, 0.5f},
-                                              {160.0f, 160.0f}, {0.0f, 60.0f});
+        distance = &UiFactory::CreateText(top.GetObject(), "Distance", "0.00 KM", 34.0f,
+                                          {0.0f, 0.5f}, {420.0f, 60.0f}, {230.0f, 0.0f});
+        speed = &UiFactory::CreateText(top.GetObject(), "Speed", "0 KM/H", 40.0f, {1.0f, 0.5f},
+                                       {300.0f, 60.0f}, {-170.0f, 0.0f});
+        UiFactory::CreateSlider(root, "Progress", {0.5f, 1.0f}, {500.0f, 22.0f}, {0.0f, -130.0f})
+            .SetValue(0.6f);
+        Image& timer = UiFactory::CreateImage(root, "Timer", "ring", {1.0f, 0.8f, 0.2f, 1.0f},
+                                              {0.5f, 0.5f}, {160.0f, 160.0f}, {0.0f, 60.0f});
         timer.type = ImageType::Filled;
         timer.fillMethod = FillMethod::Radial360;
         timer.SetFillAmount(0.7f);
-        UiFactory::CreateText(timer.GetObject(), "Seconds", "7", 64.0f, {0.5f, 0.5f}, {160.0f, 160.0f});
-        UiFactory::CreateButton(root, "Left", "<", {0.0f, 0.0f}, {150.0f, 150.0f}, {110.0f, 110.0f});
-        UiFactory::CreateButton(root, "Right", ">", {0.0f, 0.0f}, {150.0f, 150.0f}, {290.0f, 110.0f});
-        UiFactory::CreateButton(root, "Brake", "BRAKE", {1.0f, 0.0f}, {190.0f, 110.0f}, {-330.0f, 90.0f});
-        UiFactory::CreateButton(root, "Gas", "GAS", {1.0f, 0.0f}, {190.0f, 150.0f}, {-120.0f, 110.0f});
-        UiFactory::CreateButton(root, "Pause", "II", {0.0f, 1.0f}, {70.0f, 70.0f}, {60.0f, -130.0f});
-        UiFactory::CreateText(root, "Objective", "RIDE 2.50 KMs TO COMPLETE THE LEVEL!", 30.0f, {0.5f, 0.5f},
-                              {360.0f, 120.0f}, {0.0f, -140.0f});
+        UiFactory::CreateText(timer.GetObject(), "Seconds", "7", 64.0f, {0.5f, 0.5f},
+                              {160.0f, 160.0f});
+        UiFactory::CreateButton(root, "Left", "<", {0.0f, 0.0f}, {150.0f, 150.0f},
+                                {110.0f, 110.0f});
+        UiFactory::CreateButton(root, "Right", ">", {0.0f, 0.0f}, {150.0f, 150.0f},
+                                {290.0f, 110.0f});
+        UiFactory::CreateButton(root, "Brake", "BRAKE", {1.0f, 0.0f}, {190.0f, 110.0f},
+                                {-330.0f, 90.0f});
+        UiFactory::CreateButton(root, "Gas", "GAS", {1.0f, 0.0f}, {190.0f, 150.0f},
+                                {-120.0f, 110.0f});
+        UiFactory::CreateButton(root, "Pause", "II", {0.0f, 1.0f}, {70.0f, 70.0f},
+                                {60.0f, -130.0f});
+        UiFactory::CreateText(root, "Objective", "RIDE 2.50 KMs TO COMPLETE THE LEVEL!", 30.0f,
+                              {0.5f, 0.5f}, {360.0f, 120.0f}, {0.0f, -140.0f});
         world.Step(1.0f / 60);
         Toast::Show("Not Enough Coins!.");
     }
