@@ -143,12 +143,17 @@ void BM_PhysicsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
 
+// Kept out of line so that an instruction profiler can count the steps alone.
+__attribute__((noinline)) void TimedStep(PhysicsWorld& physics, World& world) {
+    physics.OnPhysicsStep(world, 0.02f);
+}
+
 void BM_PhysicsStepOnly(benchmark::State& state) {
     Harness harness{Harness::Settings{.frameStep = 0.02f}};
     BuildScene(harness.GetWorld());
     harness.StepFrames(200);
     PhysicsWorld& physics = harness.GetPhysics();
-    for (auto _ : state) physics.OnPhysicsStep(harness.GetWorld(), 0.02f);
+    for (auto _ : state) TimedStep(physics, harness.GetWorld());
 }
 BENCHMARK(BM_PhysicsStepOnly)->Unit(benchmark::kMicrosecond);
 
@@ -168,7 +173,7 @@ void BM_FiftyBoxesStep(benchmark::State& state) {
     long before = allocations.load();
     long steps = 0;
     for (auto _ : state) {
-        physics.OnPhysicsStep(harness.GetWorld(), 0.02f);
+        TimedStep(physics, harness.GetWorld());
         ++steps;
     }
     state.counters["allocs_per_step"] =

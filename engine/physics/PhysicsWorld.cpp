@@ -205,6 +205,7 @@ struct PhysicsWorld::Impl {
     void PlaceOwnObject(ColliderEntry& e, bool layerChanged);
     void Refilter();
     void WriteBack();
+    void FollowBody(BodyEntry& b, uint64_t delta, bool placeTriggers);
 
     // [contacts]
     void GatherContacts();
@@ -370,8 +371,13 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
         bodiesDirty = true;
         return;
     }
-    if (bodySlot >= 0) bodies[bodySlot]->triggers.push_back(slot);
     CreateOwnObject(e, slot, bodySlot >= 0);
+    if (bodySlot >= 0) {
+        BodyEntry& b = *bodies[bodySlot];
+        b.triggers.push_back(slot);
+        glm::vec3 half;
+        RelativePose(e, b, e.relPosition, e.relRotation, half);
+    }
 }
 
 void PhysicsWorld::Impl::Detach(int slot) {
@@ -533,8 +539,10 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
         // Interpolated bodies show an in-between pose; the step starts from the true one.
         if (beforeStep && b.component->Interpolate() && !b.component->IsKinematic()) {
             const btTransform x = b.ObjectPose();
+            const uint64_t before = t.Version();
             t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
             b.syncedVersion = t.Version();
+            FollowBody(b, t.Version() - before, false);
         }
     } else {
         // moved by hand: teleport (kinematic bodies sweep there during the step)
@@ -672,8 +680,29 @@ void PhysicsWorld::Impl::WriteBack() {
         b.previous = b.current;
         b.current = x;
         Transform& t = b.component->GetTransform();
+        const uint64_t before = t.Version();
         t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
         b.syncedVersion = t.Version();
+        FollowBody(b, t.Version() - before, true);
+    }
+}
+
+// The body's own move bumped its parts' versions by `delta` and changed nothing else about
+// them: their poses relative to the body stand, so solids need nothing and triggers are placed
+// from the body (at its Bullet pose, which an interpolated drawing does not change).
+void PhysicsWorld::Impl::FollowBody(BodyEntry& b, uint64_t delta, bool placeTriggers) {
+    for (int slot : b.solids) {
+        ColliderEntry& e = *colliders[slot];
+        if (e.syncedVersion + delta == e.box->GetTransform().Version()) e.syncedVersion += delta;
+    }
+    for (int slot : b.triggers) {
+        ColliderEntry& e = *colliders[slot];
+        if (e.syncedVersion + delta != e.box->GetTransform().Version() || !e.object) continue;
+        e.syncedVersion += delta;
+        if (!placeTriggers) continue;
+        e.object->setWorldTransform(b.ObjectPose() *
+                                    btTransform(ToBt(e.relRotation), ToBt(e.relPosition)));
+        dynamics.updateSingleAabb(e.object.get());
     }
 }
 
@@ -854,8 +883,10 @@ void PhysicsWorld::OnInput(World& world) {
             glm::mix(ToGlm(b.previous.getOrigin()), ToGlm(b.current.getOrigin()), alpha);
         const glm::quat q =
             glm::slerp(ToGlm(b.previous.getRotation()), ToGlm(b.current.getRotation()), alpha);
+        const uint64_t before = t.Version();
         t.SetPositionAndRotation(p, q);
         b.syncedVersion = t.Version();
+        impl->FollowBody(b, t.Version() - before, false);
     }
 }
 
