@@ -181,7 +181,7 @@ void Krel_GamePlayHandler::UpdateTexts(float speedKmh) {
 }
 
 void Krel_GamePlayHandler::IncrementDifficulty() {
-    if (PrefsManager::currentMode() == 0) return;
+    if (runMode == 0) return;
     currentMilestones = static_cast<int>(std::floor(2 * distanceCovered));
     if (currentMilestones <= milestonesPassed || Krel_TrafficPooling::IsLoweredDifficultyInterval())
         return;
@@ -249,7 +249,8 @@ void Krel_GamePlayHandler::PublishRunState() {
     TrafficRunState& run = TrafficRunLink::Run();
     run.trafficModeType = trafficModeType;
     run.darkWeather = weather != Weather::day;
-    run.currentMode = PrefsManager::currentMode();
+    runMode = PrefsManager::currentMode();
+    run.currentMode = runMode;
     if (const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance()) {
         run.trafficCarsLayer = props->trafficCarsLayer;
         run.minimumSpeedForGainScore = props->_minimumSpeedForGainScore;

@@ -107,6 +107,9 @@ class Krel_GamePlayHandler : public engine::Component {
     void IncrementDifficulty();
 
   private:
+    // The stored mode as the run began; the difficulty ramp reads it every frame.
+    int runMode = 0;
+
     void CreateSoundtrack();
     bool SpawnPlayer();
     engine::Routine RaceStart();
