@@ -9,7 +9,10 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+/// Simple stretches the picture over the rectangle; Sliced keeps the picture's border (its
+/// corners) at a fixed size and stretches only the middle, so rounded panels of any shape keep
+/// round corners; Filled shows a part of the picture (see FillMethod).
+enum class ImageType { Simple, Sliced, Filled };
 /// How a Filled image reveals itself as the fill amount rises from 0 to 1.
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -26,6 +29,7 @@ class Image : public Graphic {
     int fillOrigin = 0;
     bool fillClockwise = true;    ///< Radial360 only
     bool preserveAspect = false;  ///< fit the sprite inside the rectangle, keeping its proportions
+    float sliceScale = 0.5f;      ///< Sliced: canvas units per picture pixel of the border
 
     const std::string& Sprite() const { return sprite; }
     void SetSprite(std::string_view name) { sprite = name; }

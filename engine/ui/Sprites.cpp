@@ -63,12 +63,13 @@ bool MakeBuiltIn(std::string_view name, SpritePicture& out) {
             return Edge(std::abs(r - 0.82f) - 0.14f);
         });
     } else if (name == "rounded") {
+        constexpr float radius = 0.35f;
         out = MakeShape([](float u, float v) {
-            const float radius = 0.35f;
             const float qx = std::max(std::abs(u) - (1.0f - radius), 0.0f);
             const float qy = std::max(std::abs(v) - (1.0f - radius), 0.0f);
             return Edge(std::sqrt(qx * qx + qy * qy) - radius + 1.0f / shapeSize);
         });
+        out.border = static_cast<int>(std::ceil(radius * shapeSize * 0.5f));  // the corner's reach
     } else if (name == "triangle") {
         out = MakeShape([](float u, float v) {
             // apex at the top centre, base along the bottom
@@ -89,7 +90,8 @@ struct FileCloser {
 
 }  // namespace
 
-bool Sprites::Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba) {
+bool Sprites::Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
+                       int border) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         Log::Error("ui",
                    "Sprite '{}' was registered with {} bytes for {}x{} pixels; it needs width * "
@@ -101,6 +103,7 @@ bool Sprites::Register(std::string_view name, int width, int height, std::vector
     p.width = width;
     p.height = height;
     p.rgba = std::move(rgba);
+    p.border = std::clamp(border, 0, std::min(width, height) / 2);
     p.version = NextVersion();
     return true;
 }

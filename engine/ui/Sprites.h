@@ -15,13 +15,15 @@ struct SpritePicture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  ///< width * height * 4 bytes, top row first
+    int border = 0;             ///< pixels kept unstretched at each edge by sliced images
     uint64_t version = 0;
 };
 
 class Sprites {
   public:
     /// Adds or replaces a picture. Returns false (with a log line) when the pixel count is wrong.
-    static bool Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba);
+    static bool Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
+                         int border = 0);
     /// Loads a PNG file as the picture `name`; a missing or broken file logs a line naming the file
     /// and returns false.
     static bool LoadPng(std::string_view name, const std::string& path);

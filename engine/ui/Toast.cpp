@@ -36,6 +36,8 @@ void Toast::Show(std::string_view message) {
                                               {0.08f, 0.08f, 0.1f, 0.82f}, {0.5f, 0.0f},
                                               {600.0f, 66.0f}, {0.0f, bottomMargin});
         panel.raycastTarget = false;
+        panel.type = ImageType::Sliced;
+        panel.sliceScale = 1.6f;
         panel.Rect()->pivot = {0.5f, 0.0f};
         Text& text = UiFactory::CreateText(panel.GetObject(), "Text", "", fontSize);
         text.raycastTarget = false;

@@ -57,6 +57,8 @@ Button& UiFactory::CreateButton(SceneObject& parent, std::string name, std::stri
                                 glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
     Image& image = CreateImage(parent, std::move(name), "rounded", {0.16f, 0.5f, 0.95f, 1.0f},
                                anchor, size, position);
+    image.type = ImageType::Sliced;
+    image.sliceScale = 1.4f;
     if (!label.empty()) {
         Text& text = CreateText(image.GetObject(), "Text", label, size.y * 0.42f);
         text.Rect()->Stretch(6.0f);
@@ -72,10 +74,14 @@ Slider& UiFactory::CreateSlider(SceneObject& parent, std::string name, glm::vec2
     SceneObject& object = root.GetObject();
     Image& background = CreateImage(object, "Background", "rounded", {0.1f, 0.1f, 0.12f, 0.8f});
     background.Rect()->Stretch();
+    background.type = ImageType::Sliced;
+    background.sliceScale = 8.0f;  // corners as round as the bar is high
     RectTransform& area = CreateRect(object, "Fill Area");
     area.Stretch(3.0f);
     Image& fill = CreateImage(area.GetObject(), "Fill", "rounded", {0.25f, 0.85f, 0.35f, 1.0f});
     fill.Rect()->Stretch();
+    fill.type = ImageType::Sliced;
+    fill.sliceScale = 8.0f;
     fill.raycastTarget = false;
     auto& slider = object.AddComponent<Slider>();
     slider.fillRect = fill.Rect();

@@ -125,7 +125,8 @@ struct Line {
 struct SpriteTexture {
     GLuint texture = 0;
     uint64_t version = 0;
-    int width = 0, height = 0;
+    int width = 1, height = 1;
+    int border = 0;  // pixels, for sliced images
 };
 
 // Next code point of a UTF-8 string; malformed bytes read as U+FFFD.
@@ -156,6 +157,7 @@ struct UiPainter::Impl {
     GLuint programs[3] = {0, 0, 0};  // by Mode
     GLint screenUniforms[3] = {-1, -1, -1};
     GLuint vao = 0, vbo = 0, white = 0;
+    SpriteTexture whiteSprite;  // solid colour
     size_t vboCapacity = 0;
     UiGlyphAtlas atlas;
     std::vector<Vertex> vertices;
@@ -180,11 +182,13 @@ struct UiPainter::Impl {
     }
 
     bool Initialize();
-    GLuint SpriteTextureFor(const std::string& name, glm::ivec2* size);
+    const SpriteTexture& SpriteFor(const std::string& name);
     const TextCache& Layout(const Text& text, glm::vec2 size);
     void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, Mode mode);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
+    void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
+                    const UiMapping& mapping, glm::u8vec4 c);
     void DrawImage(const Image& image, const UiRect& rect, const UiMapping& mapping,
                    glm::vec4 color);
     void DrawRadial(const Image& image, const UiRect& rect, const UiMapping& mapping, glm::u8vec4 c,
@@ -242,6 +246,7 @@ bool UiPainter::Impl::Initialize() {
 
     const uint8_t pixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
+    whiteSprite.texture = white;
     glBindTexture(GL_TEXTURE_2D, white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -254,39 +259,35 @@ bool UiPainter::Impl::Initialize() {
 
 // ---- Sprite textures ----
 
-GLuint UiPainter::Impl::SpriteTextureFor(const std::string& name, glm::ivec2* size) {
-    if (size) *size = {1, 1};
-    if (name.empty()) return white;
+const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
+    if (name.empty()) return whiteSprite;
     auto it = sprites.find(name);
-    const SpritePicture* picture = nullptr;
-    if (it == sprites.end() ||
-        (picture = Sprites::Find(name), picture && picture->version != it->second.version)) {
-        if (!picture) picture = Sprites::Find(name);
-        if (!picture) {
-            Log::Warning("ui", "No sprite is named '{}'; the image draws its colour instead.",
-                         name);
-            it = sprites.emplace(name, SpriteTexture{white, 0, 1, 1})
-                     .first;  // asked once, not every frame
-            return white;
-        }
-        SpriteTexture& s = sprites[name];
-        if (!s.texture || s.texture == white) glGenTextures(1, &s.texture);
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, picture->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        s.version = picture->version;
-        s.width = picture->width;
-        s.height = picture->height;
-        it = sprites.find(name);
+    if (it != sprites.end()) {
+        // Registered pictures may change; built-in and missing ones never do.
+        const SpritePicture* picture = it->second.texture == white ? nullptr : Sprites::Find(name);
+        if (!picture || picture->version == it->second.version) return it->second;
     }
-    if (size) *size = {it->second.width, it->second.height};
-    return it->second.texture;
+    const SpritePicture* picture = Sprites::Find(name);
+    if (!picture) {
+        Log::Warning("ui", "No sprite is named '{}'; the image draws its colour instead.", name);
+        return sprites[name] = whiteSprite;  // reported once, not every frame
+    }
+    SpriteTexture& s = sprites[name];
+    if (!s.texture || s.texture == white) glGenTextures(1, &s.texture);
+    glBindTexture(GL_TEXTURE_2D, s.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    s.version = picture->version;
+    s.width = picture->width;
+    s.height = picture->height;
+    s.border = picture->border;
+    return s;
 }
 
 // ---- Text layout ----
@@ -419,11 +420,13 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
 
 void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const UiMapping& mapping,
                                 glm::vec4 color) {
-    glm::ivec2 spriteSize;
-    const GLuint tex = SpriteTextureFor(image.Sprite(), &spriteSize);
+    const SpriteTexture& sprite = SpriteFor(image.Sprite());
+    const GLuint tex = sprite.texture;
     UiRect rect = rectIn;
+    if (image.type == ImageType::Sliced && sprite.border > 0)
+        return DrawSliced(sprite, image.sliceScale, rect, mapping, ToBytes(color));
     if (image.preserveAspect && !image.Sprite().empty()) {
-        const float aspect = float(spriteSize.x) / float(spriteSize.y);
+        const float aspect = float(sprite.width) / float(sprite.height);
         glm::vec2 size = rect.Size();
         if (size.x / size.y > aspect)
             size.x = size.y * aspect;
@@ -454,6 +457,25 @@ void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const 
     const UiRect px = mapping.Apply(UiRect{min, max});
     AddQuad(px.min * canvasScale, px.max * canvasScale, uvMin, uvMax, c, tex,
             tex == white ? Solid : Sprite);
+}
+
+// Nine quads: the corners at their own size (border pixels times `scale`, at most half the
+// rectangle), the edges stretched along one axis, the middle along both.
+void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
+                                 const UiMapping& mapping, glm::u8vec4 c) {
+    const glm::vec2 corner = glm::min(glm::vec2(sprite.border * scale), rect.Size() * 0.5f);
+    const glm::vec2 uvBorder = glm::vec2(sprite.border) / glm::vec2(sprite.width, sprite.height);
+    const float xs[4] = {rect.min.x, rect.min.x + corner.x, rect.max.x - corner.x, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + corner.y, rect.max.y - corner.y, rect.max.y};
+    const float us[4] = {0.0f, uvBorder.x, 1.0f - uvBorder.x, 1.0f};
+    const float vs[4] = {1.0f, 1.0f - uvBorder.y, uvBorder.y, 0.0f};  // v runs down the picture
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const UiRect px = mapping.Apply(UiRect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}});
+            AddQuad(px.min * canvasScale, px.max * canvasScale, {us[i], vs[j + 1]},
+                    {us[i + 1], vs[j]}, c, sprite.texture, Sprite);
+        }
 }
 
 // A radial fill as a fan from the centre, broken at the rectangle's corners so each triangle's
@@ -520,7 +542,7 @@ void UiPainter::Impl::DrawText(const Text& text, const UiRect& rect, const UiMap
 
 void UiPainter::Impl::DrawParticles(const UiParticleEmitter& emitter, float alpha) {
     if (!emitter.IsPlaying()) return;
-    const GLuint tex = SpriteTextureFor(emitter.sprite, nullptr);
+    const GLuint tex = SpriteFor(emitter.sprite).texture;
     for (const UiParticle& p : emitter.Particles()) {
         if (!p.alive) continue;
         glm::vec4 color = emitter.color;

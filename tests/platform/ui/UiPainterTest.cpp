@@ -337,3 +337,25 @@ TEST_F(Painter, RunsOfTheSameKindShareOneDrawCall) {
         world.Destroy(group);
     }
 }
+
+TEST_F(Painter, SlicedImagesKeepTheirCornersWhateverTheirShape) {
+    // a wide rounded panel: 12-pixel border of the built-in picture, 2 units per pixel = 24-unit
+    // corners
+    Image& panel = UiFactory::CreateImage(Root(), "Panel", "rounded", glm::vec4(1.0f), {0.5f, 0.5f},
+                                          {600.0f, 100.0f});
+    panel.type = ImageType::Sliced;
+    panel.sliceScale = 2.0f;
+    Draw();
+    gl.SaveIfAsked();
+    // panel spans x 340..940, y 310..410
+    EXPECT_LT(gl.At(341, 311).x, 40);  // the very corner is cut away
+    EXPECT_LT(gl.At(939, 409).x, 40);
+    // the straight edges start a corner radius in (two pixels inside their soft edge)
+    EXPECT_GT(gl.At(340 + 24, 312).x, 200);
+    EXPECT_GT(gl.At(342, 360).x, 200);
+    EXPECT_GT(gl.At(640, 360).x, 250);
+    // stretched instead, the corner would reach 600 * 0.35 / 2 = 105 units along the long edge
+    panel.type = ImageType::Simple;
+    Draw();
+    EXPECT_LT(gl.At(340 + 24, 311).x, 40);
+}
