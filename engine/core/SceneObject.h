@@ -88,6 +88,8 @@ private:
     friend class SceneManager;
 
     void AttachComponent(std::unique_ptr<Component> component, uint8_t loops);
+    template <typename T>
+    static T* FindInSubtree(const SceneObject& o, bool includeInactive);
 
     World& world;
     std::string name;
@@ -150,16 +152,18 @@ std::vector<T*> SceneObject::GetComponents() const {
 template <typename T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy() && inWorld) return nullptr;
-    T* found = nullptr;
-    std::vector<const SceneObject*> stack{this};
-    while (!stack.empty() && !found) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o != this && !includeInactive && !o->activeSelf) continue;
-        found = o->GetComponent<T>();
-        for (size_t i = o->children.size(); i-- > 0;) stack.push_back(o->children[i].get());
+    return FindInSubtree<T>(*this, includeInactive);
+}
+
+template <typename T>
+T* SceneObject::FindInSubtree(const SceneObject& o, bool includeInactive) {
+    // depth first without a work list, so instance lookups cost no allocation
+    if (T* found = o.GetComponent<T>()) return found;
+    for (const auto& child : o.children) {
+        if (!includeInactive && !child->activeSelf) continue;
+        if (T* found = FindInSubtree<T>(*child, includeInactive)) return found;
     }
-    return found;
+    return nullptr;
 }
 
 template <typename T>

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 World* current = nullptr;
+uint64_t lastSubsystemStamp = 0;
 
 // Depth first, children before their parent: the order of coming to life.
 void CollectPostOrder(SceneObject& o, std::vector<SceneObject*>& out) {
@@ -33,7 +34,7 @@ struct WalkGuard {
 
 }  // namespace
 
-World::World() { MakeCurrent(); }
+World::World() : subsystemStamp(++lastSubsystemStamp) { MakeCurrent(); }
 
 World::~World() {
     {
@@ -147,25 +148,32 @@ void World::KeepAcrossScenes(SceneObject& object) {
     root.survivesSceneChange = true;
 }
 
+namespace {
+
+// Depth first, parents before children, active objects only; no allocation, so it may be called
+// every frame.
+template <typename Match>
+SceneObject* FindActive(SceneObject& o, const Match& match) {
+    if (!o.ActiveSelf() || o.DestroyRequested()) return nullptr;
+    if (match(o)) return &o;
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        if (SceneObject* found = FindActive(*o.Child(i), match)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
 SceneObject* World::Find(std::string_view name) const {
-    std::vector<SceneObject*> order;
-    for (const auto& root : roots) {
-        order.clear();
-        CollectPreOrder(*root, order, false);
-        for (SceneObject* o : order)
-            if (o->Name() == name && !o->destroyRequested) return o;
-    }
+    const auto byName = [name](const SceneObject& o) { return o.Name() == name; };
+    for (const auto& root : roots)
+        if (SceneObject* found = FindActive(*root, byName)) return found;
     return nullptr;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> order;
-    for (const auto& root : roots) {
-        order.clear();
-        CollectPreOrder(*root, order, false);
-        for (SceneObject* o : order)
-            if (o->Tag() == tag && !o->destroyRequested) return o;
-    }
+    const auto byTag = [tag](const SceneObject& o) { return o.Tag() == tag; };
+    for (const auto& root : roots)
+        if (SceneObject* found = FindActive(*root, byTag)) return found;
     return nullptr;
 }
 
@@ -328,11 +336,15 @@ void World::RunDestroyStage() {
 // ---------------------------------------------------------------- frame
 
 void World::AddSubsystem(Subsystem& subsystem) {
-    if (std::find(subsystems.begin(), subsystems.end(), &subsystem) == subsystems.end())
-        subsystems.push_back(&subsystem);
+    if (std::find(subsystems.begin(), subsystems.end(), &subsystem) != subsystems.end()) return;
+    subsystems.push_back(&subsystem);
+    subsystemStamp = ++lastSubsystemStamp;
 }
 
-void World::RemoveSubsystem(Subsystem& subsystem) { std::erase(subsystems, &subsystem); }
+void World::RemoveSubsystem(Subsystem& subsystem) {
+    std::erase(subsystems, &subsystem);
+    subsystemStamp = ++lastSubsystemStamp;
+}
 
 void World::Step(float unscaledDt) {
     MakeCurrent();

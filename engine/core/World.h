@@ -101,6 +101,8 @@ public:
     /// Subsystems are driven in the order added; the world does not own them.
     void AddSubsystem(Subsystem& subsystem);
     void RemoveSubsystem(Subsystem& subsystem);
+    /// The first subsystem of type T (or derived), or nullptr. Cheap enough for every frame: the
+    /// answer is remembered until the set of subsystems (or the world asked) changes.
     template <typename T>
     T* GetSubsystem() const;
 
@@ -148,6 +150,8 @@ private:
     TimedCalls timedCalls;
     SceneManager scenes{*this};
     std::vector<Subsystem*> subsystems;
+    // Unique over the process, renewed whenever `subsystems` changes: GetSubsystem's cache key.
+    uint64_t subsystemStamp = 0;
     // While a scene is being prepared in the background, new roots go here instead of the world.
     std::vector<std::unique_ptr<SceneObject>>* staging = nullptr;
     bool inFrame = false;
@@ -174,9 +178,17 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 
 template <typename T>
 T* World::GetSubsystem() const {
+    struct Cache {
+        uint64_t stamp = 0;
+        T* found = nullptr;
+    };
+    static Cache cache;  // one per subsystem type
+    if (cache.stamp == subsystemStamp) return cache.found;
+    T* found = nullptr;
     for (Subsystem* s : subsystems)
-        if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(s))) break;
+    cache = {subsystemStamp, found};
+    return found;
 }
 
 }  // namespace engine
