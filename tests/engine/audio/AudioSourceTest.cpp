@@ -124,6 +124,14 @@ TEST_F(AudioSourceTest, PlacementIsRelativeToTheHeardListenerAndBlendZeroIsFlat)
     EXPECT_NEAR(p.position.x, -4.0f, 1e-4f);
     EXPECT_LT(p.velocity.x, 0.0f) << "moving left reads as a leftward velocity";
 
+    ears.GetTransform().SetPosition({0, 0, 20});  // the listener moves; the source stays
+    h.StepFrames(1);
+    p = Pushed(s);
+    EXPECT_NEAR(p.position.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(p.position.x, 6.0f, 1e-4f) << "now 6 m to the listener's right";
+    h.StepFrames(2);
+    EXPECT_LT(glm::length(Pushed(s).velocity), 1e-4f) << "at rest again, no Doppler shift";
+
     s.SetSpatialBlend(0.0f);
     h.StepFrames(1);
     p = Pushed(s);
