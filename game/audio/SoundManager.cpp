@@ -202,7 +202,9 @@ void SoundManager::PlayBikeUpShifting() {
 
 engine::Task SoundManager::WaitForShift(engine::Ref<SoundManager> self,
                                         engine::CancellationToken token, int milliseconds) {
-    if (!co_await engine::Delay{milliseconds, token}) co_return;  // a newer request came first
+    // A named awaiter: GCC 12 destroys a temporary one, and the token it holds, twice.
+    engine::Delay wait{milliseconds, token};
+    if (!co_await wait) co_return;  // a newer request came first
     if (SoundManager* manager = self.Get()) manager->ShiftWaitEnded();
 }
 
