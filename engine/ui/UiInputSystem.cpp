@@ -120,6 +120,10 @@ PointerEvent UiInputSystem::MakeEvent(int id, const Pointer& p, Component* recei
 }
 
 void UiInputSystem::Process(World& world, int id, Pointer& p) {
+    // A pointer that neither moved nor changed its button has nothing to tell: skip the hit test,
+    // so a resting mouse costs nothing per frame (hover follows again when it moves).
+    if (p.seen && p.pressed == p.wasPressed && p.screen == p.lastScreen) return;
+    p.seen = true;
     UiRaycaster::RaycastAll(world, p.screen, hits);
     Graphic* top = hits.empty() ? nullptr : hits.front().graphic;
     p.overUi = top != nullptr;

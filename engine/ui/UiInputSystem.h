@@ -34,7 +34,8 @@ class UiInputSystem : public Subsystem {
     void SetPointer(int pointerId, glm::vec2 screenPixels, bool pressed);
     /// The pointer left the window (or the touch ended): a press ends without a click.
     void RemovePointer(int pointerId);
-    /// True when the pointer was over an interface graphic at the last input stage.
+    /// True when the pointer was over an interface graphic when it last moved or changed its
+    /// button.
     bool IsPointerOverUi(int pointerId = 0) const;
 
     /// The input system of the current world, or nullptr.
@@ -52,6 +53,7 @@ class UiInputSystem : public Subsystem {
         glm::vec2 lastScreen{0.0f};
         glm::vec2 pressScreen{0.0f};
         bool overUi = false;
+        bool seen = false;  // processed at least once
         bool dragging = false;
         Ref<Component> hover;  // receiver under the pointer
         Ref<Component> press;  // receiver that took the down
