@@ -121,7 +121,7 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*input);
     uiInput = std::make_unique<engine::UiInputSystem>();
     world->AddSubsystem(*uiInput);
-    prefs = engine::PrefStore::Open(options.dataDir);
+    prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory() : engine::PrefStore::Open(options.dataDir);
     engine::Prefs::SetStore(prefs.get());
     tweens = std::make_unique<engine::TweenSystem>();
     world->AddSubsystem(*tweens);
@@ -133,6 +133,14 @@ void GameWindow::CreateSubsystems() {
 void GameWindow::LoadFirstScene() {
     engine::SceneManager& scenes = world->Scenes();
     options.registerScenes(scenes);
+    if (options.firstScene >= 0) {
+        if (scenes.HasScene(options.firstScene)) {
+            scenes.LoadScene(options.firstScene);
+            return;
+        }
+        engine::Log::Warning("core", "Scene {} is not registered; starting with the first one.",
+                             options.firstScene);
+    }
     for (int index = 0; index < 64; ++index) {
         if (!scenes.HasScene(index)) continue;
         scenes.LoadScene(index);

@@ -35,8 +35,11 @@ public:
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
         int frames = -1;         ///< frames to draw before quitting; -1: until the window closes
-        /// Registers the scenes; the first scene by build index starts.
+        /// Registers the scenes; the first scene by build index starts unless `firstScene` says.
         std::function<void(engine::SceneManager&)> registerScenes;
+        int firstScene = -1;
+        /// Keeps preferences in memory only (benchmarks leave the player's save alone).
+        bool inMemoryPrefs = false;
     };
 
     /// Reads --fullscreen, --data-dir DIR, --screenshot FILE, --frames N. False, with `error`
@@ -60,6 +63,7 @@ public:
 
     engine::World& GetWorld() { return *world; }
     engine::SdlGlBackend& Backend() { return *backend; }
+    engine::InputSystem& GetInput() { return *input; }
     /// Wall-clock length of the last frame, s.
     double LastFrameSeconds() const { return lastFrameSeconds; }
 

@@ -2,7 +2,11 @@
 
 #include "app/GameWindow.h"
 #include "content/DemoScene.h"
+#include "content/Scenes.h"
+#include "content/scenes/GameplayScene.h"
+#include "engine/input/InputSystem.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
+#include "engine/core/World.h"
 #include "engine/core/SceneManager.h"
 
 #include <fmt/format.h>
@@ -36,8 +40,8 @@ bool ParseCount(const std::string& option, const std::string& text, int minimum,
 bool RenderBench::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--night") {
-            o.night = true;
+        if (a == "--night" || a == "--demo") {
+            (a == "--night" ? o.night : o.demo) = true;
             continue;
         }
         if (a == "--screenshot") {
@@ -77,9 +81,9 @@ RenderBench::Figures RenderBench::Summarise(std::vector<double> frameSeconds,
 }
 
 void RenderBench::Register(App& app) {
-    app.AddCommand({"bench render", "[--frames N] [--warmup N] [--cars N] [--night] [--screenshot FILE]",
-                    "draws N frames (600) of traffic in a 1280x720 window without vsync and prints "
-                    "fps, frame times, triangles and draw calls",
+    app.AddCommand({"bench render", "[--frames N] [--warmup N] [--screenshot FILE] [--demo [--cars N] [--night]]",
+                    "rides N frames (600) of the gameplay scene through traffic in a 1280x720 window "
+                    "without vsync and prints fps, frame times, triangles and draw calls",
                     [](App& a, const std::vector<std::string>& args) {
                         Options options;
                         std::string error;
@@ -91,20 +95,41 @@ void RenderBench::Register(App& app) {
                     }});
 }
 
+void RenderBench::ScriptedRider(double seconds, bool& gas, bool& left, bool& right) {
+    gas = true;
+    const double cycle = 1.5;
+    const int turn = static_cast<int>(seconds / cycle);
+    const bool steering = seconds - turn * cycle < 0.35;
+    left = steering && turn % 2 == 0;
+    right = steering && turn % 2 == 1;
+}
+
 int RenderBench::Run(App& app, const Options& o) {
     GameWindow::Options w;
     w.vsync = false;
-    w.registerScenes = [&o](engine::SceneManager& scenes) {
-        content::DemoScene::Settings s;
-        s.cars = o.cars;
-        s.night = o.night;
-        scenes.Register(0, "bench", [s](engine::World& world) { content::DemoScene::Build(world, s); });
-    };
+    w.inMemoryPrefs = true;
+    if (o.demo) {
+        w.registerScenes = [&o](engine::SceneManager& scenes) {
+            content::DemoScene::Settings s;
+            s.cars = o.cars;
+            s.night = o.night;
+            scenes.Register(0, "bench", [s](engine::World& world) { content::DemoScene::Build(world, s); });
+        };
+    } else {
+        // The game starts as a player sees it (splash, loading screen) and is measured once the
+        // ride has begun.
+        w.registerScenes = content::RegisterScenes;
+    }
     GameWindow game(std::move(w));
     std::string error;
     if (!game.Start(error)) {
         app.Err() << error << "\n";
         return 1;
+    }
+    double ridden = 0;
+    for (int frame = 0; !o.demo && frame < 6000; ++frame) {
+        if (game.GetWorld().Scenes().ActiveSceneIndex() == content::GameplayScene::buildIndex) break;
+        if (!game.Frame()) break;
     }
     std::vector<double> seconds;
     std::vector<size_t> triangles, drawCalls;
@@ -112,7 +137,15 @@ int RenderBench::Run(App& app, const Options& o) {
     for (int frame = 0; frame < o.warmup + o.frames; ++frame) {
         if (!o.screenshot.empty() && frame == o.warmup + o.frames - 1)
             game.Backend().RequestScreenshot(o.screenshot);
+        if (!o.demo) {
+            bool gas = false, left = false, right = false;
+            ScriptedRider(ridden, gas, left, right);
+            game.GetInput().SetKey(engine::Key::Up, gas);
+            game.GetInput().SetKey(engine::Key::Left, left);
+            game.GetInput().SetKey(engine::Key::Right, right);
+        }
         if (!game.Frame()) break;
+        ridden += game.LastFrameSeconds();
         if (frame < o.warmup) continue;
         seconds.push_back(game.LastFrameSeconds());
         const engine::RenderStats s = game.Backend().LastFrame();
@@ -125,9 +158,9 @@ int RenderBench::Run(App& app, const Options& o) {
     }
     const Figures f = Summarise(seconds, triangles, drawCalls);
     app.Out() << fmt::format(
-        "renderer {}\nresolution 1280x720\nframes {}\nfps_median {:.1f}\nfps_p5 {:.1f}\n"
+        "scene {}\nrenderer {}\nresolution 1280x720\nframes {}\nfps_median {:.1f}\nfps_p5 {:.1f}\n"
         "frame_ms_median {:.2f}\nframe_ms_p95 {:.2f}\ntriangles {}\ndraw_calls {}\n",
-        game.Backend().RendererName(), seconds.size(), f.fpsMedian, f.fpsP5, f.frameMsMedian,
+        o.demo ? "demo" : "gameplay", game.Backend().RendererName(), seconds.size(), f.fpsMedian, f.fpsP5, f.frameMsMedian,
         f.frameMsP95, f.triangles, f.drawCalls);
     return 0;
 }
