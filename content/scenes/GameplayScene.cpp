@@ -3,6 +3,7 @@
 #include "content/audio/SoundManagerSetup.h"
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
+#include "content/modes/EndlessModeScene.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/scenes/StandInView.h"
 #include "content/traffic/TrafficLayers.h"
@@ -36,6 +37,7 @@ void GameplayScene::Build(engine::World& world,
     AddInput(scene);
     AddModes(scene);
     AddHud(scene);
+    EndlessModeScene::AddToGameplay(scene);
     StandInView::Add(scene);
     if (*SceneOptions::traffic) TrafficScene::AddToGameplay(scene);
     if (addMore) addMore(scene);

@@ -170,6 +170,7 @@ TEST_F(Run, DistanceGrowsWithTheBikesSpeed) {
 
 TEST_F(Run, EveryHalfKilometreRaisesTheTrafficDifficultyFaster) {
     Start(2);
+    h.StepFrames(1);  // the endless controller, switched on at the start, scales the pool first
     const float gap0 = pool->trafficGapDifficulty, spike0 = pool->spikeChanceAtMax;
     const struct {
         float km;

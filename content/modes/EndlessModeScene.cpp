@@ -1,0 +1,170 @@
+#include "content/modes/EndlessModeScene.h"
+
+#include "content/audio/GameClips.h"
+#include "content/scenes/GameplayScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/AnimationPlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/core/GameModesManager.h"
+#include "game/core/Krel_DunewickProperties.h"
+#include "game/modes/EndlessModeController.h"
+#include "game/modes/Krel_UIDynamicScoreDisplayer.h"
+
+namespace content {
+
+namespace {
+
+using engine::UiFactory;
+
+constexpr int panelSortOrder = 20;  // above the gameplay screen and its crash wash
+const glm::vec4 panelColor{0.05f, 0.07f, 0.12f, 0.92f};
+const glm::vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
+
+engine::Text& Label(engine::SceneObject& parent, std::string name, std::string_view text,
+                    float size, glm::vec2 anchor, glm::vec2 box, glm::vec2 pos = {0, 0}) {
+    engine::Text& t = UiFactory::CreateText(parent, std::move(name), text, size, anchor, box, pos);
+    t.raycastTarget = false;
+    return t;
+}
+
+engine::Image& Panel(engine::SceneObject& parent, std::string name, glm::vec2 size) {
+    engine::Image& panel =
+        UiFactory::CreateImage(parent, std::move(name), "rounded", panelColor, {0.5f, 0.5f}, size);
+    return panel;
+}
+
+// The score at the top of the screen while riding.
+void BuildOverlay(engine::SceneObject& canvas, game::EndlessModeController& c) {
+    engine::RectTransform& overlay = UiFactory::CreateRect(canvas, "endlessGameplayCanvas");
+    overlay.Stretch();
+    engine::Image& back = UiFactory::CreateImage(overlay.GetObject(), "highscoreBGGO", "rounded",
+                                                 {0.0f, 0.0f, 0.0f, 0.45f}, {0.5f, 1.0f},
+                                                 {260.0f, 90.0f}, {0.0f, -60.0f});
+    back.raycastTarget = false;
+    Label(back.GetObject(), "ScoreTitle", "SCORE", 22, {0.5f, 0.78f}, {240, 30});
+    engine::Text& score =
+        Label(back.GetObject(), "highscoreText", "0", 44, {0.5f, 0.36f}, {240, 54});
+    score.SetBold(true);
+    c.endlessGameplayCanvas = engine::Ref<engine::SceneObject>(overlay.GetObject());
+    c.highscoreBGGO = engine::Ref<engine::SceneObject>(back.GetObject());
+    c.highscoreText = engine::Ref<engine::Text>(score);
+    overlay.GetObject().SetActive(false);
+    back.GetObject().SetActive(false);
+}
+
+void BuildReviveOffer(engine::SceneObject& canvas, game::EndlessModeController& c) {
+    engine::Image& panel = Panel(canvas, "timeoutCanvas", {560.0f, 420.0f});
+    engine::SceneObject& p = panel.GetObject();
+    Label(p, "Title", "CONTINUE?", 48, {0.5f, 0.86f}, {520, 60}).SetBold(true);
+    engine::Text& counter = Label(p, "timeoutCounterText", "10", 84, {0.5f, 0.62f}, {200, 100});
+    counter.SetBold(true);
+    counter.SetColor(gold);
+    engine::Button& yes = UiFactory::CreateButton(p, "timeoutYesButton", "REVIVE: 1 DIAMOND",
+                                                  {0.5f, 0.36f}, {360, 60});
+    engine::Button& video =
+        UiFactory::CreateButton(p, "getNowButton", "WATCH A VIDEO", {0.5f, 0.2f}, {360, 56});
+    engine::Button& no =
+        UiFactory::CreateButton(p, "timeoutNoButton", "NO THANKS", {0.5f, 0.06f}, {220, 44});
+    c.timeoutCanvas = engine::Ref<engine::SceneObject>(p);
+    c.timeoutCounterText = engine::Ref<engine::Text>(counter);
+    c.timeoutYesButton = engine::Ref<engine::Button>(yes);
+    c.getNowButton = engine::Ref<engine::Button>(video);
+    c.timeoutNoButton = engine::Ref<engine::Button>(no);
+    p.SetActive(false);
+}
+
+engine::Text& RewardLine(engine::SceneObject& panel, std::string name, std::string_view caption,
+                         float y) {
+    Label(panel, name + "Caption", caption, 28, {0.3f, y}, {300, 40});
+    engine::Text& value = Label(panel, std::move(name), "0", 30, {0.72f, y}, {200, 40});
+    value.SetColor(gold);
+    return value;
+}
+
+void BuildResults(engine::SceneObject& canvas, game::EndlessModeController& c) {
+    engine::Image& panel = Panel(canvas, "levelCompleteCanvas", {640.0f, 560.0f});
+    engine::SceneObject& p = panel.GetObject();
+    engine::Text& victory =
+        Label(p, "levelEndVictoryTitle", "RUN COMPLETE", 48, {0.5f, 0.9f}, {600, 60});
+    engine::Text& timeout =
+        Label(p, "levelEndTimeoutTitle", "CRASHED OUT", 48, {0.5f, 0.9f}, {600, 60});
+    victory.SetBold(true);
+    timeout.SetBold(true);
+    c.levelEndVictoryTitle = engine::Ref<engine::SceneObject>(victory.GetObject());
+    c.levelEndTimeoutTitle = engine::Ref<engine::SceneObject>(timeout.GetObject());
+    c.distanceRewardText =
+        engine::Ref<engine::Text>(RewardLine(p, "distanceRewardText", "DISTANCE", 0.74f));
+    c.speedingRewardText =
+        engine::Ref<engine::Text>(RewardLine(p, "speedingRewardText", "SPEEDING", 0.64f));
+    c.retrogradeRewardText =
+        engine::Ref<engine::Text>(RewardLine(p, "retrogradeRewardText", "WRONG WAY", 0.54f));
+    c.overtakeRewardText =
+        engine::Ref<engine::Text>(RewardLine(p, "overtakeRewardText", "OVERTAKES", 0.44f));
+    engine::Text& total = RewardLine(p, "totalRewardText", "TOTAL", 0.3f);
+    total.SetBold(true);
+    c.totalRewardText = engine::Ref<engine::Text>(total);
+    c.continueButton = engine::Ref<engine::Button>(
+        UiFactory::CreateButton(p, "continueButton", "CONTINUE", {0.7f, 0.1f}, {240, 64}));
+    c.homeButton = engine::Ref<engine::Button>(
+        UiFactory::CreateButton(p, "homeButton", "HOME", {0.3f, 0.1f}, {240, 64}));
+    p.SetActive(false);
+}
+
+// A quick swell as the label appears.
+engine::AnimationClip PopupClip() {
+    engine::AnimationClip clip("Popup");
+    clip.AddTrack("", engine::AnimProperty::Scale,
+                  {{0.0f, 0.6f, engine::KeyInterp::Smooth},
+                   {0.12f, 1.25f, engine::KeyInterp::Smooth},
+                   {0.3f, 1.0f}});
+    return clip;
+}
+
+engine::Text& PopupTemplate(engine::SceneObject& hud, std::string name) {
+    engine::Text& label = Label(hud, std::move(name), "+0", 40, {0.5f, 0.62f}, {220, 56});
+    label.SetBold(true);
+    label.shadow = true;
+    label.SetColor(gold);
+    label.GetObject().AddComponent<engine::AnimationPlayer>().AddClip(PopupClip());
+    return label;
+}
+
+void AddPopups(engine::SceneObject& hud) {
+    auto& displayer = hud.AddComponent<game::Krel_UIDynamicScoreDisplayer>();
+    displayer.scoreText = engine::Ref<engine::Text>(PopupTemplate(hud, "scoreText"));
+    engine::Text& coins = PopupTemplate(hud, "coinText");
+    UiFactory::CreateImage(coins.GetObject(), "CoinIcon", "circle", gold, {0.0f, 0.5f}, {34, 34},
+                           {-14, 0})
+        .raycastTarget = false;
+    displayer.coinText = engine::Ref<engine::Text>(coins);
+    const game::Krel_DunewickProperties* props = game::Krel_DunewickProperties::Instance();
+    displayer.nearMissClip = GameClips::Find(props ? props->nearMissAudioClip : "near_miss");
+}
+
+}  // namespace
+
+void EndlessModeScene::AddToGameplay(GameplaySceneParts& scene) {
+    if (!scene.modes || !scene.hud || !scene.modes->endlessModeController) {
+        engine::Log::Error("modes",
+                           "The gameplay scene has no mode slots or screen yet; endless "
+                           "mode is left out of it.");
+        return;
+    }
+    AddPopups(scene.hud->GetObject());
+    engine::SceneObject& slot = *scene.modes->endlessModeController;
+    auto& controller = slot.AddComponent<game::EndlessModeController>();
+    engine::Canvas& canvas = UiFactory::CreateCanvas(*scene.world, "EndlessCanvas", panelSortOrder);
+    BuildOverlay(canvas.GetObject(), controller);
+    BuildReviveOffer(canvas.GetObject(), controller);
+    BuildResults(canvas.GetObject(), controller);
+}
+
+}  // namespace content

@@ -1,0 +1,285 @@
+#include "game/modes/EndlessModeController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toast.h"
+#include "game/ads/AdsHooks.h"
+#include "game/ads/Data_Quen.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GameplayHooks.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/PrefsManager.h"
+#include "game/core/ReferencesManager.h"
+#include "game/modes/ModeHooks.h"
+#include "game/rider/BikeController.h"
+#include "game/rider/BikeCrashHooks.h"
+#include "game/traffic/Krel_TrafficPooling.h"
+#include "game/traffic/TrafficRunLink.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::SceneObject>& object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+
+void Write(const engine::Ref<engine::Text>& label, int value) {
+    if (label) label->SetText(fmt::format("{}", value));
+}
+
+void Listen(const engine::Ref<engine::Button>& button, std::function<void()> handler) {
+    if (button) button->AddListener(std::move(handler));
+}
+
+}  // namespace
+
+// ---- lifecycle and start ----
+
+void EndlessModeController::OnEnable() {
+    const engine::Ref<EndlessModeController> self(this);
+    Data_Quen::onRewardedAdWatched.Add(this, [self](RewardedAdType type) {
+        if (self) self->ClaimRevive(type);
+    });
+    BikeCrashHooks::Calls().endlessCrashed = [self] {
+        if (self) self->OnCrashed();
+    };
+    TrafficRunLink::Calls().addEndlessBonusScore = [](int points) { AddBonusScore(points); };
+}
+
+void EndlessModeController::OnDisable() {
+    Data_Quen::onRewardedAdWatched.Remove(this);
+    BikeCrashHooks::Calls().endlessCrashed = nullptr;
+    TrafficRunLink::Calls().addEndlessBonusScore = nullptr;
+}
+
+void EndlessModeController::OnDestroy() {
+    reviveCancel.Cancel();
+}
+
+void EndlessModeController::OnStart() {
+    StartRun();
+}
+
+void EndlessModeController::StartRun() {
+    Show(endlessGameplayCanvas, true);
+    Show(highscoreBGGO, true);
+    if (highscoreText) highscoreText->SetText("0");
+    ReferencesManager* registry = ReferencesManager::Instance();
+    Krel_GamePlayHandler* flow = registry ? registry->gamePlayHandler.Get() : nullptr;
+    bikeController = flow ? flow->bikeController : engine::Ref<BikeController>();
+    if (bikeController) {
+        startZ = bikeController->GetPosZ();
+    } else {
+        engine::Log::Warning("modes",
+                             "EndlessModeController on \"{}\" found no bike of the run; the score "
+                             "stays at its near-miss points.",
+                             GetObject().Name());
+    }
+    savedHighScore = PrefsManager::endlessHighScore();
+    currentScore = 0;
+    bonusScore = 0;
+    AddListeners();
+    ScaleTrafficDifficulty();
+}
+
+void EndlessModeController::ScaleTrafficDifficulty() {
+    Krel_TrafficPooling* pool = Krel_TrafficPooling::Instance();
+    if (!pool) return;
+    // one step of the factor per ten career levels
+    const float factor = static_cast<float>(PrefsManager::currentFakeCareerLevel() / 10) + 1.025f;
+    pool->trafficGapDifficulty = std::min(pool->trafficGapDifficulty * factor, 1.0f);
+    pool->spikeChanceAtMax = std::min(pool->spikeChanceAtMax * factor, 1.0f);
+}
+
+void EndlessModeController::AddListeners() {
+    const engine::Ref<EndlessModeController> self(this);
+    auto call = [self](void (EndlessModeController::*handler)()) {
+        return [self, handler] {
+            if (self) (self.Get()->*handler)();
+        };
+    };
+    Listen(continueButton, call(&EndlessModeController::OnContinueClicked));
+    Listen(homeButton, call(&EndlessModeController::OnHomeClicked));
+    Listen(timeoutYesButton, call(&EndlessModeController::OnTimeoutYesClicked));
+    Listen(timeoutNoButton, call(&EndlessModeController::OnTimeoutNoClicked));
+    Listen(getNowButton, call(&EndlessModeController::OnGetNowClicked));
+}
+
+// ---- score ----
+
+void EndlessModeController::AddBonusScore(int value) {
+    *bonusScore += value;
+}
+
+void EndlessModeController::UpdateScore() {
+    if (bikeController) {
+        const float ridden = std::floor(bikeController->GetPosZ() - startZ);
+        distanceScore = std::max(0, static_cast<int>(ridden));
+    }
+    currentScore = distanceScore + *bonusScore;
+    if (currentScore > savedHighScore) {
+        savedHighScore = currentScore;
+        PrefsManager::endlessHighScore(savedHighScore);
+    }
+    Write(highscoreText, currentScore);
+}
+
+// ---- crash and the offer ----
+
+void EndlessModeController::OnCrashed() {
+    Show(timeoutCanvas, true);
+    offerOpen = true;
+    if (timeoutCoroutine) StopRoutine(timeoutCoroutine);
+    timeoutCoroutine = StartRoutine(IeTimeoutTimer());
+    if (bikeController) bikeController->StopGame();
+    GameEvents::Raise("revive_offer", {{"score", currentScore}, {"seconds", reviveOfferSeconds}});
+}
+
+engine::Routine EndlessModeController::IeTimeoutTimer() {
+    timeoutRemainingTime = reviveOfferSeconds;
+    while (timeoutRemainingTime > 0) {
+        --timeoutRemainingTime;
+        Write(timeoutCounterText, timeoutRemainingTime);
+        co_await engine::WaitRealSeconds{1.0f};
+    }
+    Show(timeoutCanvas, false);
+    offerOpen = false;
+    EndLevel();
+}
+
+void EndlessModeController::OnTimeoutNoClicked() {
+    Show(timeoutCanvas, false);
+    offerOpen = false;
+    EndLevel();
+    Send("EndlessLevel_Timeout_No_Clicked");
+}
+
+// ---- revives ----
+
+void EndlessModeController::OnTimeoutYesClicked() {
+    Send("EndlessLevel_Timeout_Yes_Clicked");
+    if (!offerOpen) return;
+    if (PrefsManager::numOfDiamonds() <= 0) {
+        static constexpr std::string_view message = "Not Enough Diamonds!";
+        engine::Toast::Show(message);
+        GameEvents::Raise("toast", {{"text", message}});
+        return;
+    }
+    Send("EndlessLevel_Timeout_Yes_DiamondSpent");
+    PrefsManager::numOfDiamonds(PrefsManager::numOfDiamonds() - 1);
+    Revive("diamond");
+}
+
+void EndlessModeController::OnGetNowClicked() {
+    Data_Quen::RewardAdType = RewardedAdType::ReviveEndless;
+    AdsHooks::Call(AdsHooks::Calls().showRewardedAd);
+    Send("FreeCoins_MainMenu_GetNow_Clicked");
+}
+
+void EndlessModeController::ClaimRevive(RewardedAdType rewardedAdType) {
+    // a completion meant for another panel, or one arriving after the offer closed, is not ours
+    if (rewardedAdType != RewardedAdType::ReviveEndless || !offerOpen) return;
+    GameEvents::Raise("reward", {{"type", "ReviveEndless"}});
+    Revive("rewarded_video");
+}
+
+engine::Task EndlessModeController::Revive(std::string_view kind) {
+    offerOpen = false;
+    StopRoutine(timeoutCoroutine);
+    GameEvents::Raise("revive", {{"kind", kind}});
+    if (ModeHooks::Calls().startRaceCountdown) ModeHooks::Calls().startRaceCountdown();
+    Show(timeoutCanvas, false);
+    if (bikeController) bikeController->CareerModeCrash();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeIdle();
+    const engine::Ref<EndlessModeController> self(this);
+    const bool waited = co_await engine::Delay{reviveResumeDelayMs, reviveCancel.Token()};
+    if (!waited || !self) co_return;
+    // the stopped bike can still be hit while it waits; a crash then has opened a new offer
+    if (self->offerOpen || self->hasLevelEnded) co_return;
+    if (self->bikeController) self->bikeController->ResumeGame();
+}
+
+// ---- end of the run and the count-ups ----
+
+void EndlessModeController::EndLevel() {
+    if (hasLevelEnded) return;
+    hasLevelEnded = true;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusicGameplay();
+    Show(levelEndVictoryTitle, false);
+    Show(levelEndTimeoutTitle, true);
+    UpdateRewardTexts();
+    if (totalRewardText) totalRewardText->SetText("0");
+    if (bikeController) bikeController->StopGame();
+    Show(levelCompleteCanvas, true);
+    AdsHooks::Call(AdsHooks::Calls().showInterstitial);
+    Send("Endless_Level_Crashed");
+    GameEvents::Raise("results",
+                      {{"score", currentScore}, {"best", savedHighScore}, {"coins", totalReward}});
+}
+
+void EndlessModeController::UpdateRewardTexts() {
+    totalReward = distanceReward + speedingReward + overtakeReward + retrogradeReward;
+    StartRoutine(ScoreIncrease(totalReward, totalRewardText, 0, countUpStartDelay));
+    StartRoutine(ScoreIncrease(distanceReward, distanceRewardText, 0, countUpLineDelay));
+    StartRoutine(ScoreIncrease(speedingReward, speedingRewardText, 0, countUpLineDelay));
+    StartRoutine(ScoreIncrease(retrogradeReward, retrogradeRewardText, 0, countUpLineDelay));
+    StartRoutine(ScoreIncrease(overtakeReward, overtakeRewardText, 0, countUpLineDelay));
+    PrefsManager::numOfCoins(PrefsManager::numOfCoins() + totalReward);
+}
+
+engine::Routine EndlessModeController::ScoreIncrease(int targetCoins,
+                                                     engine::Ref<engine::Text> label,
+                                                     int /*currentDisplayCoins*/, float delay) {
+    if (label) label->SetText("0");
+    co_await engine::WaitRealSeconds{delay};
+    int shown = 0;
+    while (shown < targetCoins) {
+        const float step =
+            std::ceil(engine::Time::DeltaTime() * static_cast<float>(targetCoins) * 0.5f);
+        shown = std::clamp(shown + static_cast<int>(step), 0, targetCoins);
+        Write(label, shown);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayCashCount();
+        co_await engine::NextFrame{};
+    }
+}
+
+// ---- exits ----
+
+void EndlessModeController::OnHomeClicked() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTapSound();
+    LoadMenu();
+}
+
+void EndlessModeController::OnContinueClicked() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTapSound();
+    GameConstants::isOpenModeSelection = true;
+    LoadMenu();
+}
+
+void EndlessModeController::LoadMenu() {
+    GameEvents::Raise("load_scene", {{"index", menuSceneIndex}});
+    if (ModeHooks::Calls().showLoading) {
+        ModeHooks::Calls().showLoading(menuSceneIndex, menuLoadingSpeed, 0.0f);
+        return;
+    }
+    engine::Log::Info("modes", "No loading panel is bound; the menu scene loads directly.");
+    GetWorld().Scenes().LoadScene(menuSceneIndex);
+}
+
+void EndlessModeController::Send(std::string_view designEvent) const {
+    GameplayHooks::Call(GameplayHooks::Calls().sendDesignEvent, designEvent);
+}
+
+}  // namespace game
