@@ -115,6 +115,7 @@ void BuildResults(engine::SceneObject& canvas, game::EndlessModeController& c) {
         UiFactory::CreateButton(p, "continueButton", "CONTINUE", {0.7f, 0.1f}, {240, 64}));
     c.homeButton = engine::Ref<engine::Button>(
         UiFactory::CreateButton(p, "homeButton", "HOME", {0.3f, 0.1f}, {240, 64}));
+    c.levelCompleteCanvas = engine::Ref<engine::SceneObject>(p);
     p.SetActive(false);
 }
 

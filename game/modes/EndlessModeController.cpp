@@ -274,8 +274,9 @@ void EndlessModeController::LoadMenu() {
         ModeHooks::Calls().showLoading(menuSceneIndex, menuLoadingSpeed, 0.0f);
         return;
     }
+    // a background load takes over at the end of a frame, never inside this click
     engine::Log::Info("modes", "No loading panel is bound; the menu scene loads directly.");
-    GetWorld().Scenes().LoadScene(menuSceneIndex);
+    GetWorld().Scenes().LoadSceneAsync(menuSceneIndex);
 }
 
 void EndlessModeController::Send(std::string_view designEvent) const {

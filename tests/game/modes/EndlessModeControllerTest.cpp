@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toast.h"
+#include "game/ads/Data_Quen.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameModesManager.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/modes/Krel_UIDynamicScoreDisplayer.h"
+#include "game/modes/ModeHooks.h"
+#include "game/rider/BikeCrashHooks.h"
+#include "game/traffic/Krel_TrafficPooling.h"
+#include "game/traffic/TrafficRunLink.h"
+#include "tests/game/modes/EndlessRunFixture.h"
+
+namespace game {
+namespace {
+
+using content::GameClip;
+using Events = std::vector<std::string>;
+
+class EndlessMode : public EndlessRunFixture {
+  protected:
+    /// Places the stopped bike `metres` ahead of where the run started.
+    void PlaceBike(float metres) {
+        glm::vec3 p = bike->GetPosition();
+        p.z = controller->startZ + metres;
+        bike->GetTransform().SetPosition(p);
+        h.StepFrames(1);
+    }
+    std::string Label(std::string_view name) const {
+        const engine::SceneObject* o = h.FindObject(name);
+        const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->GetText() : "<hidden>";
+    }
+    void Crash() {
+        bike->Crash();
+        h.StepFrames(1);
+    }
+};
+
+// ---- activation ----
+
+TEST(EndlessModeRuns, TheControllerRunsForModeTwoAndEveryUnknownModeOnly) {
+    const struct {
+        int mode;
+        bool endless;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {7, true}, {-1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        PrefsManager::currentMode(c.mode);
+        ASSERT_TRUE(fresh.LoadScene(2));
+        fresh.StepFrames(2);
+        EXPECT_EQ(fresh.Find<EndlessModeController>() != nullptr, c.endless);
+        EXPECT_EQ(fresh.FindObject("endlessGameplayCanvas") != nullptr, c.endless);
+        EXPECT_EQ(static_cast<bool>(BikeCrashHooks::Calls().endlessCrashed), c.endless);
+        EXPECT_EQ(static_cast<bool>(TrafficRunLink::Calls().addEndlessBonusScore), c.endless);
+    }
+}
+
+TEST(EndlessModeRuns, TrafficGetsDenserByOneStepPerTenCareerLevels) {
+    const struct {
+        int fakeLevel;
+        float factor;
+    } cases[] = {{0, 1.025f}, {9, 1.025f}, {10, 2.025f}, {25, 3.025f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fakeLevel);
+        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        PrefsManager::currentMode(2);
+        PrefsManager::currentFakeCareerLevel(c.fakeLevel);
+        ASSERT_TRUE(fresh.LoadScene(2));
+        auto* pool = fresh.Find<Krel_TrafficPooling>();
+        ASSERT_NE(pool, nullptr);
+        pool->trafficGapDifficulty = 0.4f;
+        pool->spikeChanceAtMax = 0.3f;
+        fresh.StepFrames(2);
+        EXPECT_FLOAT_EQ(pool->trafficGapDifficulty, std::min(0.4f * c.factor, 1.0f));
+        EXPECT_FLOAT_EQ(pool->spikeChanceAtMax, std::min(0.3f * c.factor, 1.0f));
+    }
+}
+
+// ---- score and the stored best ----
+
+TEST_F(EndlessMode, TheScoreIsWholeMetresAheadPlusNearMissPointsAndTheBestIsStoredAtOnce) {
+    PrefsManager::endlessHighScore(40);
+    Start();
+    ASSERT_NE(controller, nullptr);
+    bike->StopGame();  // the bike stays where it is put
+    EXPECT_EQ(Label("highscoreText"), "0");
+    const struct {
+        const char* what;
+        float metres;
+        int bonus;  // added before this row
+        int score;
+        int storedBest;
+    } rows[] = {
+        {"behind the start", -25.0f, 0, 0, 40},
+        {"short of the best", 30.9f, 0, 30, 40},
+        {"past the best", 45.2f, 0, 45, 45},
+        {"a near miss on top", 45.2f, 10, 55, 55},
+        {"riding back keeps the best", 2.0f, 0, 12, 55},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.bonus) TrafficRunLink::Calls().addEndlessBonusScore(r.bonus);
+        PlaceBike(r.metres);
+        EXPECT_EQ(controller->currentScore, r.score);
+        EXPECT_EQ(Label("highscoreText"), std::to_string(r.score));
+        EXPECT_EQ(engine::Prefs::GetInt("endlessHighscore"), r.storedBest);
+    }
+}
+
+TEST_F(EndlessMode, APopupOnlyShowsItsPointsAndNeverRaisesTheStoredBestByItself) {
+    PrefsManager::endlessHighScore(1000);
+    Start();
+    bike->StopGame();
+    // what a 150-point near miss does: the bonus through the traffic link, then the popup
+    TrafficRunLink::Calls().addEndlessBonusScore(150);
+    Krel_UIDynamicScoreDisplayer::Instance()->DisplayScore(150.0f, 0.0f);
+    h.StepFrames(1);
+    EXPECT_EQ(controller->currentScore, 150);
+    EXPECT_EQ(engine::Prefs::GetInt("endlessHighscore"), 1000);
+}
+
+TEST_F(EndlessMode, TheStartClearsTheNearMissPointsOfAnEarlierRun) {
+    EndlessModeController::AddBonusScore(70);
+    Start();
+    EXPECT_EQ(*EndlessModeController::bonusScore, 0);
+}
+
+// ---- the revive offer ----
+
+TEST_F(EndlessMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheRunEnds) {
+    WithAds();
+    Start();
+    Crash();
+    engine::Time::SetTimeScale(0);
+    EXPECT_TRUE(Shown("timeoutCanvas"));
+    EXPECT_TRUE(controller->IsOfferOpen());
+    EXPECT_EQ(Label("timeoutCounterText"), "9") << "the first digit shows at once";
+    const struct {
+        double after;  // real seconds since the crash frame
+        const char* digits;
+    } ticks[] = {{0.5, "9"}, {1.0, "8"}, {5.0, "4"}, {9.0, "0"}};
+    double elapsed = 0;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.after);
+        h.StepSeconds(t.after - elapsed);
+        elapsed = t.after;
+        EXPECT_EQ(Label("timeoutCounterText"), t.digits);
+        EXPECT_FALSE(Shown("levelCompleteCanvas"));
+    }
+    h.StepSeconds(1.05);
+    EXPECT_FALSE(Shown("timeoutCanvas"));
+    EXPECT_TRUE(Shown("levelCompleteCanvas"));
+    EXPECT_FALSE(controller->IsOfferOpen());
+    EXPECT_EQ(designEvents, Events{"Endless_Level_Crashed"});
+    EXPECT_EQ(interstitials, 1);
+}
+
+TEST_F(EndlessMode, YesWithoutDiamondsToastsTakesNothingAndTheCountdownStillEndsTheRun) {
+    PrefsManager::numOfDiamonds(0);
+    Start();
+    Crash();
+    h.StepSeconds(3);
+    ASSERT_TRUE(h.ClickButton("timeoutYesButton"));
+    ASSERT_NE(engine::Toast::Instance(), nullptr);
+    EXPECT_EQ(engine::Toast::Instance()->Message(), "Not Enough Diamonds!");
+    EXPECT_EQ(PrefsManager::numOfDiamonds(), 0);
+    EXPECT_TRUE(Shown("timeoutCanvas"));
+    EXPECT_TRUE(bike->isCrashed);
+    h.StepSeconds(6.5);
+    EXPECT_FALSE(Shown("levelCompleteCanvas")) << "the offer keeps its own ten seconds";
+    h.StepSeconds(1.0);
+    EXPECT_TRUE(Shown("levelCompleteCanvas"));
+    EXPECT_EQ(designEvents, (Events{"EndlessLevel_Timeout_Yes_Clicked", "Endless_Level_Crashed"}));
+}
+
+TEST_F(EndlessMode, ADiamondReviveRidesOnAndTheNextCrashOpensAFreshOfferFromTen) {
+    PrefsManager::numOfDiamonds(2);
+    Start();
+    Crash();
+    h.StepSeconds(6);
+    ASSERT_TRUE(h.ClickButton("timeoutYesButton"));
+    h.StepFrames(1);
+    EXPECT_EQ(PrefsManager::numOfDiamonds(), 1);
+    EXPECT_FALSE(Shown("timeoutCanvas"));
+    EXPECT_FALSE(bike->isCrashed) << "the bike is restored where it stands";
+    EXPECT_FALSE(bike->Enabled()) << "and waits for the countdown";
+    h.StepSeconds(2.6);
+    EXPECT_TRUE(bike->Enabled());
+    EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
+
+    Crash();
+    EXPECT_EQ(Label("timeoutCounterText"), "9");
+    h.StepSeconds(9.5);
+    EXPECT_TRUE(Shown("timeoutCanvas")) << "the first offer's countdown is gone";
+    EXPECT_FALSE(Shown("levelCompleteCanvas"));
+    h.StepSeconds(0.6);
+    EXPECT_TRUE(Shown("levelCompleteCanvas"));
+    EXPECT_EQ(designEvents,
+              (Events{"EndlessLevel_Timeout_Yes_Clicked", "EndlessLevel_Timeout_Yes_DiamondSpent",
+                      "Endless_Level_Crashed"}));
+}
+
+TEST_F(EndlessMode, AStoppedBikeHitDuringTheReviveWaitStaysOnTheNewOffer) {
+    PrefsManager::numOfDiamonds(1);
+    Start();
+    Crash();
+    ASSERT_TRUE(h.ClickButton("timeoutYesButton"));
+    h.StepSeconds(1);
+    Crash();
+    h.StepSeconds(2);
+    EXPECT_TRUE(controller->IsOfferOpen());
+    EXPECT_FALSE(bike->Enabled()) << "the first revive's resume must not ride off the new offer";
+}
+
+TEST(EndlessModeRuns, OnlyARewardedReviveForEndlessWhileTheOfferIsOpenRevives) {
+    const struct {
+        const char* what;
+        RewardedAdType type;
+        bool declineFirst;
+        bool revives;
+    } cases[] = {
+        {"endless revive during the offer", RewardedAdType::ReviveEndless, false, true},
+        {"coins during the offer", RewardedAdType::Coins, false, false},
+        {"career revive during the offer", RewardedAdType::ReviveCareer, false, false},
+        {"endless revive after the decline", RewardedAdType::ReviveEndless, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        PrefsManager::currentMode(2);
+        PrefsManager::numOfDiamonds(0);
+        ASSERT_TRUE(fresh.LoadScene(2));
+        fresh.StepFrames(2);
+        auto* run = fresh.Find<EndlessModeController>();
+        auto* rider = fresh.Find<BikeController>();
+        rider->Crash();
+        fresh.StepFrames(1);
+        if (c.declineFirst) {
+            ASSERT_TRUE(fresh.ClickButton("timeoutNoButton"));
+        }
+        Data_Quen::RewardAdType = c.type;
+        Data_Quen::RewardedAdWatched();
+        fresh.StepSeconds(3);
+        EXPECT_EQ(rider->Enabled(), c.revives);
+        EXPECT_EQ(rider->isCrashed, !c.revives);
+        EXPECT_EQ(PrefsManager::numOfDiamonds(), 0);
+        EXPECT_EQ(run->hasLevelEnded, c.declineFirst);
+    }
+}
+
+TEST(EndlessModeRuns, WatchAVideoAsksForAnEndlessReviveOnlyWhenAnAdsManagerIsThere) {
+    for (bool ads : {false, true}) {
+        SCOPED_TRACE(ads);
+        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        int requests = 0;
+        if (ads) AdsHooks::Calls().showRewardedAd = [&] { ++requests; };
+        std::vector<std::string> sent;
+        GameplayHooks::Calls().sendDesignEvent = [&](std::string_view e) { sent.emplace_back(e); };
+        PrefsManager::currentMode(2);
+        ASSERT_TRUE(fresh.LoadScene(2));
+        fresh.StepFrames(2);
+        fresh.Find<BikeController>()->Crash();
+        fresh.StepFrames(1);
+        sent.clear();
+        ASSERT_TRUE(fresh.ClickButton("getNowButton"));
+        EXPECT_EQ(*Data_Quen::RewardAdType, RewardedAdType::ReviveEndless);
+        EXPECT_EQ(requests, ads ? 1 : 0);
+        EXPECT_EQ(sent, Events{"FreeCoins_MainMenu_GetNow_Clicked"});
+        EXPECT_NE(fresh.FindObject("timeoutCanvas"), nullptr) << "the offer waits for the ad";
+    }
+}
+
+// ---- the end of the run ----
+
+TEST_F(EndlessMode, DecliningWithNoRewardsShowsZeroOnEveryLinePlaysNoCashAndAddsNoCoins) {
+    PrefsManager::numOfCoins(300);
+    Start();
+    Crash();
+    ASSERT_TRUE(h.ClickButton("timeoutNoButton"));
+    h.StepSeconds(4);
+    EXPECT_TRUE(Shown("levelCompleteCanvas"));
+    EXPECT_TRUE(Shown("levelEndTimeoutTitle"));
+    EXPECT_FALSE(Shown("levelEndVictoryTitle"));
+    for (const char* line : {"totalRewardText", "distanceRewardText", "speedingRewardText",
+                             "retrogradeRewardText", "overtakeRewardText"})
+        EXPECT_EQ(Label(line), "0") << line;
+    EXPECT_EQ(SoundsOf(GameClip::CashCount), 0);
+    EXPECT_EQ(PrefsManager::numOfCoins(), 300);
+    EXPECT_EQ(designEvents, (Events{"Endless_Level_Crashed", "EndlessLevel_Timeout_No_Clicked"}));
+    h.StepSeconds(7);  // the countdown reaches its end too: the run is not ended twice
+    EXPECT_EQ(designEvents.size(), 2u);
+}
+
+TEST_F(EndlessMode, RewardLinesCountUpAfterTheirDelaysAndTheCoinsArriveAtOnce) {
+    PrefsManager::numOfCoins(50);
+    WithAds();
+    Start();
+    Crash();
+    controller->distanceReward = 120;
+    controller->overtakeReward = 30;
+    ASSERT_TRUE(h.ClickButton("timeoutNoButton"));
+    EXPECT_EQ(PrefsManager::numOfCoins(), 200);
+    EXPECT_EQ(controller->totalReward, 150);
+    EXPECT_EQ(interstitials, 1);
+    h.StepSeconds(0.9);
+    EXPECT_EQ(Label("distanceRewardText"), "0") << "each line waits one real second";
+    h.StepSeconds(0.5);
+    const int mid = std::stoi(Label("distanceRewardText"));
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 120);
+    EXPECT_EQ(Label("totalRewardText"), "0") << "the total waits two";
+    h.StepSeconds(3.5);
+    EXPECT_EQ(Label("distanceRewardText"), "120");
+    EXPECT_EQ(Label("overtakeRewardText"), "30");
+    EXPECT_EQ(Label("speedingRewardText"), "0");
+    EXPECT_EQ(Label("totalRewardText"), "150");
+    EXPECT_GT(SoundsOf(GameClip::CashCount), 0);
+}
+
+TEST(EndlessModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {
+    const struct {
+        const char* button;
+        bool opensModeSelection;
+    } cases[] = {{"homeButton", false}, {"continueButton", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        struct Load {
+            int scene;
+            float speed, delay;
+        };
+        std::vector<Load> loads;
+        ModeHooks::Calls().showLoading = [&](int s, float f, float d) {
+            loads.push_back({s, f, d});
+        };
+        PrefsManager::currentMode(2);
+        ASSERT_TRUE(fresh.LoadScene(2));
+        fresh.StepFrames(2);
+        fresh.Find<BikeController>()->Crash();
+        fresh.StepFrames(1);
+        ASSERT_TRUE(fresh.ClickButton("timeoutNoButton"));
+        ASSERT_TRUE(fresh.ClickButton(c.button));
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].scene, 1);
+        EXPECT_EQ(loads[0].speed, 3.0f);
+        EXPECT_EQ(loads[0].delay, 0.0f);
+        EXPECT_EQ(*GameConstants::isOpenModeSelection, c.opensModeSelection);
+    }
+}
+
+TEST_F(EndlessMode, WithoutALoadingPanelHomeLoadsTheMenuDirectly) {
+    Start();
+    Crash();
+    std::vector<int> loaded;
+    engine::SceneManager::SceneLoaded().Add(this, [&](int index) { loaded.push_back(index); });
+    ASSERT_TRUE(h.ClickButton("timeoutNoButton"));
+    ASSERT_TRUE(h.ClickButton("homeButton"));
+    EXPECT_TRUE(loaded.empty()) << "the click itself never switches scenes";
+    ASSERT_TRUE(h.StepUntil([&] { return !loaded.empty(); }, 120));
+    EXPECT_EQ(loaded, std::vector<int>{1});
+    engine::SceneManager::SceneLoaded().Remove(this);
+}
+
+}  // namespace
+}  // namespace game
