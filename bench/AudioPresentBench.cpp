@@ -17,6 +17,10 @@ namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+// These counting operators pair malloc with free on purpose; once inlined, GCC's release build
+// cannot see that new and delete are both replaced here and warns about the pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
