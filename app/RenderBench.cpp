@@ -162,6 +162,7 @@ int RenderBench::Run(App& app, const Options& o) {
         "frame_ms_median {:.2f}\nframe_ms_p95 {:.2f}\ntriangles {}\ndraw_calls {}\n",
         o.demo ? "demo" : "gameplay", game.Backend().RendererName(), seconds.size(), f.fpsMedian, f.fpsP5, f.frameMsMedian,
         f.frameMsP95, f.triangles, f.drawCalls);
+    app.Out().flush();  // the figures stand even if tearing the game down goes wrong
     return 0;
 }
 
