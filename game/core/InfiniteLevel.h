@@ -1,0 +1,12 @@
+#pragma once
+// A scenery description for police pursuit runs: the kind of their opening patches.
+
+#include "game/world/EnvironmentPatchType.h"
+
+namespace game {
+
+struct InfiniteLevel {
+    EnvironmentPatchType firstEnvPatch = EnvironmentPatchType::green;
+};
+
+}  // namespace game

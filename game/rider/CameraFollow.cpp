@@ -1,0 +1,117 @@
+#include "game/rider/CameraFollow.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
+#include "game/rider/CameraShaker.h"
+#include "game/rider/MobileInputHandler.h"
+
+namespace game {
+
+namespace {
+
+float Factor(float f) {
+    return std::clamp(f, 0.0f, 1.0f);
+}
+void Toward(float& x, float target, float f) {
+    x += (target - x) * Factor(f);
+}
+
+}  // namespace
+
+float CameraFollow::FieldOfViewFor(float curSpeed) {
+    return std::clamp(curSpeed * 0.0333f + baseFieldOfView, baseFieldOfView, maxFieldOfView);
+}
+
+void CameraFollow::OnStart() {
+    if (!bikeController)
+        bikeController =
+            engine::Ref<BikeController>(GetObject().GetComponentInParent<BikeController>());
+    if (!bikeCam)
+        if (Krel_GamePlayHandler* handler = Krel_GamePlayHandler::Instance())
+            bikeCam = handler->mainCamera;
+}
+
+void CameraFollow::Reset() {
+    if (!bikeCam || !parentTrans) return;
+    engine::SceneObject& cam = bikeCam->GetObject();
+    cam.SetParent(nullptr);
+    cam.GetTransform().SetPositionAndRotation(parentTrans->GetTransform().Position(),
+                                              parentTrans->GetTransform().Rotation());
+}
+
+void CameraFollow::OnAfterFrame() {
+    if (!bikeController || !bikeCam || !parentTrans) return;
+    const BikeController& bike = *bikeController;
+    const float dt = engine::Time::DeltaTime();
+    engine::Camera& camera = *bikeCam;
+    if (*Krel_GamePlayHandler::gameState == GameState::Finished && bike.isCrashed) {
+        camera.fieldOfView += (baseFieldOfView - camera.fieldOfView) * Factor(10 * dt);
+        return;
+    }
+    FollowForward(bike, dt);
+    camera.fieldOfView = FieldOfViewFor(bike.curSpeed);
+    const float strafe = StrafeTarget(bike);
+    FollowHeight(bike, dt);
+
+    engine::Transform& cam = camera.GetTransform();
+    const engine::Transform& anchor = parentTrans->GetTransform();
+    const glm::quat blended =
+        glm::slerp(cam.Rotation(), anchor.Rotation(), Factor(strafeDamping * dt));
+    const glm::vec3 euler = engine::QuatToEuler(blended);
+    cam.SetEulerAngles({euler.x, 0, euler.z});
+
+    Toward(oldStrafeX, strafe, strafeDamping * dt);
+    const glm::vec3 a = anchor.Position();
+    cam.SetPosition(
+        {a.x + oldStrafeX, a.y + wheelieHeightTarget,
+         a.z + forwardDistance + (camera.fieldOfView - baseFieldOfView) / 120 + oldStrafeZ});
+    ApplySpeedShake(bike);
+}
+
+void CameraFollow::FollowForward(const BikeController& bike, float dt) {
+    if (bike.wheelieState == WheelingState::Preparing)
+        Toward(forwardDistance, 0.06f, 3 * dt);
+    else if (*MobileInputHandler::brakePressed)
+        Toward(forwardDistance, std::min(bike.GetSpeedKmh() / 1000, 0.15f), 4.5f * dt);
+    else
+        Toward(forwardDistance, 0, 0.5f * dt);
+}
+
+float CameraFollow::StrafeTarget(const BikeController& bike) const {
+    float d = std::clamp(bike.curStrafe, -maxStrafe, maxStrafe);
+    if (bike.wheelieState == WheelingState::Wheeling) {
+        const float lean = bike.curWheelieValue * wheelieStrafeCoeff;
+        d = bike.isWheelingRight ? std::max(d, lean) : std::min(d, -lean);
+    }
+    return d;
+}
+
+void CameraFollow::FollowHeight(const BikeController& bike, float dt) {
+    const float lifted = bike.curWheelieValue * wheelieHeightCoeff;
+    switch (bike.wheelieState) {
+        case WheelingState::Preparing:
+            Toward(wheelieHeightTarget, -0.1f, 3 * dt);
+            break;
+        case WheelingState::Wheeling:
+            Toward(wheelieHeightTarget, lifted, 6 * dt);
+            break;
+        case WheelingState::Charging:
+        case WheelingState::Charged:
+            Toward(wheelieHeightTarget, lifted, 2 * dt);
+            break;
+    }
+}
+
+void CameraFollow::ApplySpeedShake(const BikeController& bike) const {
+    Krel_GamePlayHandler* handler = Krel_GamePlayHandler::Instance();
+    if (!handler || !handler->cameraShaker) return;
+    if (auto* shaker = dynamic_cast<CameraShaker*>(handler->cameraShaker.Get()))
+        shaker->FollowSpeed(bike.curSpeed, bike.maxSpeed);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The chase camera, a component on the bike: after all movement of a frame it places the main
+// camera at the bike's camera anchor, lagging sideways behind the lean, pulling back under the
+// brake, lifting with a wheelie and widening its field of view with speed (60 to 70 degrees).
+// It also applies the bike's speed shake to the scene's camera shaker.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class BikeController;
+
+class CameraFollow : public engine::Component {
+  public:
+    static constexpr float baseFieldOfView = 60;  ///< degrees
+    static constexpr float maxFieldOfView = 70;   ///< degrees
+    static constexpr float maxStrafe = 0.18f;     ///< m of lateral lag
+
+    // ---- authored ----
+    engine::Ref<BikeController> bikeController;
+    float strafeDamping = 3.5f;  ///< 1/s, follow rate of the lateral offset, pitch and roll
+    engine::Ref<engine::SceneObject> parentTrans;  ///< the camera anchor on the bike
+    float wheelieHeightCoeff = 0.004f;             ///< m of lift per degree of wheelie
+    float wheelieStrafeCoeff = 0.002f;             ///< m of lateral offset per degree of wheelie
+    engine::Ref<engine::Camera> bikeCam;           ///< the flow controller's main camera when unset
+
+    // ---- running ----
+    float oldStrafeX = 0;           ///< m, lateral offset from the anchor
+    float oldStrafeZ = 0;           ///< m, forward offset (stays 0)
+    float forwardDistance = 0;      ///< m, braking pull and wheelie crouch
+    float wheelieHeightTarget = 0;  ///< m above the anchor
+
+    /// The field of view for a speed in m/s: 60 + 0.0333 per m/s, at most 70.
+    static float FieldOfViewFor(float curSpeed);
+
+    /// Detaches the camera and puts it exactly on the anchor.
+    void Reset();
+
+    void OnStart() override;
+    void OnAfterFrame() override;
+
+  private:
+    void FollowForward(const BikeController& bike, float dt);
+    float StrafeTarget(const BikeController& bike) const;
+    void FollowHeight(const BikeController& bike, float dt);
+    void ApplySpeedShake(const BikeController& bike) const;
+};
+
+}  // namespace game
