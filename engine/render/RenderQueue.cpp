@@ -45,8 +45,12 @@ void RenderQueue::Build(const World& world, const Camera& camera, float aspect) 
     MakeBatches(opaqueItems, opaque);
     // Small things first, the wide ground last: what is drawn first hides the ground behind it
     // from the depth test, so fewer pixels are shaded twice.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) {
-        return glm::length(a.mesh->GetBounds().Extents()) < glm::length(b.mesh->GetBounds().Extents());
+    // (std::sort, not stable_sort: that one takes a heap buffer every frame; the first instance
+    // breaks ties, so the order stays the same from frame to frame.)
+    std::sort(opaque.begin(), opaque.end(), [](const Batch& a, const Batch& b) {
+        const float ra = glm::length(a.mesh->GetBounds().Extents());
+        const float rb = glm::length(b.mesh->GetBounds().Extents());
+        return ra != rb ? ra < rb : a.firstInstance < b.firstInstance;
     });
     MakeBatches(glowItems, glowBatches);
     GatherGlows(world);
