@@ -17,37 +17,40 @@ public:
 
     /// An event declared as a static member forgets its listeners on Statics::ResetAll.
     Event() {
-        resetId = Statics::OnReset([this] { listeners.clear(); });
+        resetId = Statics::OnReset([this] {
+            listeners.clear();
+            added.clear();
+        });
     }
     ~Event() { Statics::RemoveReset(resetId); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    void Add(const void* key, Listener listener) { listeners.push_back({key, std::move(listener)}); }
+    void Add(const void* key, Listener listener) {
+        // while raising, the list being walked must not move: newcomers wait beside it
+        (raising ? added : listeners).push_back({key, std::move(listener)});
+    }
 
     /// Removes every listener added with this key.
     void Remove(const void* key) {
         for (auto& entry : listeners)
-            if (entry.key == key) entry.key = nullptr, entry.listener = nullptr;
+            if (entry.key == key) entry.removed = true;
+        std::erase_if(added, [key](const Entry& e) { return e.key == key; });
         if (raising == 0) Compact();
     }
 
     bool HasListeners() const {
         for (const auto& entry : listeners)
-            if (entry.listener) return true;
-        return false;
+            if (!entry.removed) return true;
+        return !added.empty();
     }
 
     /// Calls each listener in the order added. Listeners added while raising are not called
-    /// this time; listeners removed while raising are skipped.
+    /// this time; listeners removed while raising are skipped. Raising allocates nothing.
     void Raise(Args... args) {
         ++raising;
-        const size_t count = listeners.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (!listeners[i].listener) continue;
-            auto listener = listeners[i].listener;  // a listener may remove itself
-            listener(args...);
-        }
+        for (size_t i = 0; i < listeners.size(); ++i)
+            if (!listeners[i].removed) listeners[i].listener(args...);
         if (--raising == 0) Compact();
     }
 
@@ -55,11 +58,15 @@ private:
     struct Entry {
         const void* key;
         Listener listener;
+        bool removed = false;  // kept until the raise ends: it may be the one running
     };
     void Compact() {
-        std::erase_if(listeners, [](const Entry& e) { return !e.listener; });
+        std::erase_if(listeners, [](const Entry& e) { return e.removed; });
+        for (Entry& e : added) listeners.push_back(std::move(e));
+        added.clear();
     }
     std::vector<Entry> listeners;
+    std::vector<Entry> added;  // during a raise
     int raising = 0;
     uint64_t resetId = 0;
 };

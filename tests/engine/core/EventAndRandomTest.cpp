@@ -44,6 +44,24 @@ TEST(Event, ListenersChangedWhileRaisingTakeEffectFromTheNextRaise) {
     EXPECT_EQ(heard, (std::vector<std::string>{"late"}));
 }
 
+TEST(Event, AListenerMayRemoveItselfOrRaiseTheEventAgain) {
+    Event<int> event;
+    std::vector<int> heard;
+    int once = 0, echo = 0;
+    event.Add(&once, [&](int v) {
+        event.Remove(&once);  // the running listener is kept alive until the raise ends
+        heard.push_back(v);
+        if (v < 3) event.Raise(v + 1);
+    });
+    event.Add(&echo, [&](int v) { heard.push_back(-v); });
+    event.Raise(1);
+    // the nested raise skips the removed `once` but reaches `echo` before the outer raise does
+    EXPECT_EQ(heard, (std::vector<int>{1, -2, -1}));
+    heard.clear();
+    event.Raise(5);
+    EXPECT_EQ(heard, (std::vector<int>{-5}));
+}
+
 TEST(Event, RemoveTakesEveryListenerAddedWithTheKey) {
     Event<> event;
     int calls = 0, key = 0, other = 0;
