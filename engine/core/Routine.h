@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -107,6 +108,8 @@ struct NextPhysicsStep {
 
 /// Resumes in the first routine stage (from the next frame on) in which `condition` is true.
 struct WaitUntil {
+    // not an aggregate, for the same GCC 12 double destruction that Task.h's Delay avoids
+    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
     std::function<bool()> condition;
     bool await_ready() const { return condition && condition(); }
     void await_suspend(Routine::Handle h);

@@ -14,6 +14,7 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -51,6 +52,10 @@ private:
 /// Waits `milliseconds` of real time; resumes with true, or with false once cancelled (at the
 /// next task stage after the cancel).
 struct Delay {
+    // A constructor, not an aggregate: GCC 12 destroys an aggregate temporary awaited with
+    // co_await twice, which for the token's shared flag is a use after free.
+    Delay(int milliseconds, CancellationToken token = {})
+        : milliseconds(milliseconds), token(std::move(token)) {}
     int milliseconds = 0;
     CancellationToken token;
     bool cancelled = false;
