@@ -13,7 +13,8 @@
 
 #include <coroutine>
 #include <exception>
-#include <memory>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -29,31 +30,47 @@ public:
     };
 };
 
+/// Read side of a cancellation. Trivially copyable on purpose: awaiters that carry one may be
+/// destroyed twice by GCC 12 when used as temporaries in a co_await, which must stay harmless.
+/// A token whose source has been destroyed reads as cancelled, so a wait never outlives its owner.
 class CancellationToken {
 public:
+    /// A token that is never cancelled.
     CancellationToken() = default;
-    explicit CancellationToken(std::shared_ptr<const bool> flag) : flag(std::move(flag)) {}
-    bool IsCancelled() const { return flag && *flag; }
+    bool IsCancelled() const;
 
 private:
-    std::shared_ptr<const bool> flag;
+    friend class CancellationSource;
+    CancellationToken(uint32_t slot, uint32_t generation) : slot(slot), generation(generation) {}
+    uint32_t slot = 0;  // 0: no source
+    uint32_t generation = 0;
 };
 
+/// Owns one cancellation flag; moving it moves the flag, destroying it cancels every token.
 class CancellationSource {
 public:
-    CancellationToken Token() const { return CancellationToken(flag); }
-    void Cancel() { *flag = true; }
-    bool IsCancelled() const { return *flag; }
+    CancellationSource();
+    ~CancellationSource();
+    CancellationSource(CancellationSource&& other) noexcept;
+    CancellationSource& operator=(CancellationSource&& other) noexcept;
+    CancellationSource(const CancellationSource&) = delete;
+    CancellationSource& operator=(const CancellationSource&) = delete;
+
+    CancellationToken Token() const { return CancellationToken(slot, generation); }
+    void Cancel();
+    bool IsCancelled() const { return Token().IsCancelled(); }
 
 private:
-    std::shared_ptr<bool> flag = std::make_shared<bool>(false);
+    void Release();
+    uint32_t slot = 0;
+    uint32_t generation = 0;
 };
 
 /// Waits `milliseconds` of real time; resumes with true, or with false once cancelled (at the
 /// next task stage after the cancel).
 struct Delay {
     // A constructor, not an aggregate: GCC 12 destroys an aggregate temporary awaited with
-    // co_await twice, which for the token's shared flag is a use after free.
+    // co_await twice. The token is plain data besides, so even that would be harmless.
     Delay(int milliseconds, CancellationToken token = {})
         : milliseconds(milliseconds), token(std::move(token)) {}
     int milliseconds = 0;
@@ -63,5 +80,7 @@ struct Delay {
     void await_suspend(std::coroutine_handle<> h);
     bool await_resume() const noexcept { return !cancelled; }
 };
+static_assert(std::is_trivially_destructible_v<Delay>,
+              "Delay is used as a co_await temporary and must survive a double destruction");
 
 }  // namespace engine

@@ -40,3 +40,78 @@ void TaskScheduler::Clear() {
 }
 
 }  // namespace engine
+
+// ---------------------------------------------------------------- cancellation flags
+
+namespace engine {
+namespace {
+
+// Flags live in one table so tokens can be plain numbers; a slot's generation moves on when its
+// source goes, which turns every outstanding token of it into "cancelled".
+struct CancelSlot {
+    uint32_t generation = 1;
+    bool cancelled = false;
+    bool inUse = false;
+};
+
+std::vector<CancelSlot>& Slots() {
+    static std::vector<CancelSlot> slots(1);  // slot 0 is "no source"
+    return slots;
+}
+
+}  // namespace
+
+bool CancellationToken::IsCancelled() const {
+    if (slot == 0) return false;
+    const CancelSlot& s = Slots()[slot];
+    return s.generation != generation || s.cancelled;
+}
+
+CancellationSource::CancellationSource() {
+    auto& slots = Slots();
+    for (uint32_t i = 1; i < slots.size(); ++i)
+        if (!slots[i].inUse) {
+            slot = i;
+            break;
+        }
+    if (slot == 0) {
+        slot = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    CancelSlot& s = slots[slot];
+    s.inUse = true;
+    s.cancelled = false;
+    generation = s.generation;
+}
+
+CancellationSource::~CancellationSource() { Release(); }
+
+CancellationSource::CancellationSource(CancellationSource&& other) noexcept
+    : slot(other.slot), generation(other.generation) {
+    other.slot = 0;
+}
+
+CancellationSource& CancellationSource::operator=(CancellationSource&& other) noexcept {
+    if (this != &other) {
+        Release();
+        slot = other.slot;
+        generation = other.generation;
+        other.slot = 0;
+    }
+    return *this;
+}
+
+void CancellationSource::Cancel() {
+    if (slot != 0) Slots()[slot].cancelled = true;
+}
+
+void CancellationSource::Release() {
+    if (slot == 0) return;
+    CancelSlot& s = Slots()[slot];
+    ++s.generation;
+    s.inUse = false;
+    s.cancelled = false;
+    slot = 0;
+}
+
+}  // namespace engine
