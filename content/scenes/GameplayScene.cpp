@@ -5,9 +5,9 @@
 #include "content/bikes/BikeModels.h"
 #include "content/modes/EndlessModeScene.h"
 #include "content/scenes/SceneOptions.h"
-#include "content/scenes/StandInView.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficScene.h"
+#include "content/world/WorldScene.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -38,7 +38,10 @@ void GameplayScene::Build(engine::World& world,
     AddModes(scene);
     AddHud(scene);
     EndlessModeScene::AddToGameplay(scene);
-    StandInView::Add(scene);
+    WorldScene::AddCameras(scene);
+    WorldScene::AddRoad(scene);
+    WorldScene::AddCurves(scene);
+    WorldScene::AddWeather(scene);
     if (*SceneOptions::traffic) TrafficScene::AddToGameplay(scene);
     if (addMore) addMore(scene);
 }

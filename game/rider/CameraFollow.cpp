@@ -36,9 +36,13 @@ void CameraFollow::OnStart() {
             bikeCam = handler->mainCamera;
 }
 
+engine::SceneObject* CameraFollow::Rig() const {
+    return bikeCam ? &bikeCam->GetObject().Root() : nullptr;
+}
+
 void CameraFollow::Reset() {
     if (!bikeCam || !parentTrans) return;
-    engine::SceneObject& cam = bikeCam->GetObject();
+    engine::SceneObject& cam = *Rig();
     cam.SetParent(nullptr);
     cam.GetTransform().SetPositionAndRotation(parentTrans->GetTransform().Position(),
                                               parentTrans->GetTransform().Rotation());
@@ -58,7 +62,7 @@ void CameraFollow::OnAfterFrame() {
     const float strafe = StrafeTarget(bike);
     FollowHeight(bike, dt);
 
-    engine::Transform& cam = camera.GetTransform();
+    engine::Transform& cam = Rig()->GetTransform();
     const engine::Transform& anchor = parentTrans->GetTransform();
     const glm::quat blended =
         glm::slerp(cam.Rotation(), anchor.Rotation(), Factor(strafeDamping * dt));

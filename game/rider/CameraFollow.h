@@ -3,6 +3,9 @@
 // camera at the bike's camera anchor, lagging sideways behind the lean, pulling back under the
 // brake, lifting with a wheelie and widening its field of view with speed (60 to 70 degrees).
 // It also applies the bike's speed shake to the scene's camera shaker.
+//
+// What moves is the camera's rig: the topmost object above the camera, so that the effect objects
+// between the rig and the camera (shaker, crash tumble) move the view by their local offsets.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -38,7 +41,9 @@ class CameraFollow : public engine::Component {
     /// The field of view for a speed in m/s: 60 + 0.0333 per m/s, at most 70.
     static float FieldOfViewFor(float curSpeed);
 
-    /// Detaches the camera and puts it exactly on the anchor.
+    /// The object moved: the root of the camera's hierarchy (the camera itself when a root).
+    engine::SceneObject* Rig() const;
+    /// Detaches the rig from any parent and puts it exactly on the anchor.
     void Reset();
 
     void OnStart() override;

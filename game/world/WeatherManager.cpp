@@ -12,6 +12,9 @@
 namespace game {
 
 void WeatherManager::OnStart() {
+    if (!directionalLight)
+        directionalLight =
+            engine::Ref<engine::DirectionalLight>(engine::DirectionalLight::MainOf(GetWorld()));
     InitWeather();
     InitHeadlight();
 }

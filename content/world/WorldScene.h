@@ -1,0 +1,25 @@
+#pragma once
+// The gameplay scene's world: the sun and the camera rig, the streamed road with the police
+// opening patches, the curve cycle over the world bend, and the weather with its effects and the
+// headlight button. Each is one build step of the gameplay scene.
+
+namespace content {
+
+struct GameplaySceneParts;
+
+class WorldScene {
+  public:
+    /// The sun (the weather manager finds it as the world's main light), and the camera rig:
+    /// "CameraRig" (moved by the chase camera) > "CameraShaker" > "Main Camera" (the camera, the
+    /// listener and the crash tumble). Binds the bike's camera calls.
+    static void AddCameras(GameplaySceneParts& scene);
+    /// The environment manager with the seven patch templates, and the level manager.
+    static void AddRoad(GameplaySceneParts& scene);
+    /// The world-bend controller and the curve cycle that drives it.
+    static void AddCurves(GameplaySceneParts& scene);
+    /// The weather manager with the authored records, the rain and fog effects on the camera and
+    /// the (hidden) headlight button on the gameplay screen.
+    static void AddWeather(GameplaySceneParts& scene);
+};
+
+}  // namespace content
