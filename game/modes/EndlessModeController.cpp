@@ -76,6 +76,7 @@ void EndlessModeController::StartRun() {
     Show(endlessGameplayCanvas, true);
     Show(highscoreBGGO, true);
     if (highscoreText) highscoreText->SetText("0");
+    shownScore = 0;
     ReferencesManager* registry = ReferencesManager::Instance();
     Krel_GamePlayHandler* flow = registry ? registry->gamePlayHandler.Get() : nullptr;
     bikeController = flow ? flow->bikeController : engine::Ref<BikeController>();
@@ -133,6 +134,8 @@ void EndlessModeController::UpdateScore() {
         savedHighScore = currentScore;
         PrefsManager::endlessHighScore(savedHighScore);
     }
+    if (currentScore == shownScore) return;  // the label is written only when the score moves
+    shownScore = currentScore;
     Write(highscoreText, currentScore);
 }
 

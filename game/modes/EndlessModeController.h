@@ -119,6 +119,7 @@ class EndlessModeController : public engine::Component {
     void Send(std::string_view designEvent) const;
 
     bool offerOpen = false;
+    int shownScore = 0;                       // the score highscoreText shows
     engine::CancellationSource reviveCancel;  // cancelled when the controller goes
 };
 

@@ -177,6 +177,7 @@ void Krel_UIDynamicScoreDisplayer::DisplayScore(float score, float offset) {
         rect->SetWorldPosition({defPos.x + offset, defPos.y});
     if (auto* player = label->GetObject().GetComponent<engine::AnimationPlayer>()) player->Play();
     timer = lifeTime;
+    fading = true;
     if (PrefsManager::sound() == 1) PlayNearMissSound();
 }
 
@@ -192,15 +193,23 @@ void Krel_UIDynamicScoreDisplayer::PlayNearMissSound() {
 // ---- fade ----
 
 void Krel_UIDynamicScoreDisplayer::Fade() {
+    if (!fading) return;  // every label faded out: nothing to do until the next popup
     const float dt = engine::Time::DeltaTime();
     if (timer > 0) timer -= dt;
     timer = std::clamp(timer, 0.0f, lifeTime);
     const float keep = 1.0f - std::clamp(dt * fadeRate, 0.0f, 1.0f);
+    float brightest = 0;
     for (int i = 0; i < poolSize; ++i) {
-        if (engine::Text* label = scoreTexts[i].Get()) label->SetAlpha(label->Alpha() * keep);
+        if (engine::Text* label = scoreTexts[i].Get()) {
+            label->SetAlpha(label->Alpha() * keep);
+            brightest = std::max(brightest, label->Alpha());
+        }
         if (engine::Image* icon = coinIcons[i].Get()) icon->SetAlpha(icon->Alpha() * keep);
     }
-    if (timer <= 0) return;
+    if (timer <= 0) {
+        fading = brightest > invisibleAlpha;
+        return;
+    }
     if (engine::Text* label = scoreTexts[index].Get()) label->SetAlpha(1.0f);
     if (engine::Image* icon = coinIcons[index].Get()) icon->SetAlpha(1.0f);
 }

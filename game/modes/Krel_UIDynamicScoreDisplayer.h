@@ -67,6 +67,9 @@ class Krel_UIDynamicScoreDisplayer : public engine::Component {
     void Fade();
     std::string PopupText(float score) const;
     void PlayNearMissSound();
+
+    static constexpr float invisibleAlpha = 1e-4f;  // below this a fading label is left alone
+    bool fading = false;                            // some label is still visible
 };
 
 }  // namespace game
