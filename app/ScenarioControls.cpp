@@ -3,16 +3,23 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/testing/Harness.h"
+#include "game/rider/BikeController.h"
+#include "game/traffic/Krel_TrafficPooling.h"
 
 namespace app {
 
 engine::Key KeyOf(Control control) {
     switch (control) {
-        case Control::Gas: return engine::Key::Up;
-        case Control::Brake: return engine::Key::Down;
-        case Control::Left: return engine::Key::Left;
-        case Control::Right: return engine::Key::Right;
-        case Control::Wheelie: return engine::Key::E;
+        case Control::Gas:
+            return engine::Key::Up;
+        case Control::Brake:
+            return engine::Key::Down;
+        case Control::Left:
+            return engine::Key::Left;
+        case Control::Right:
+            return engine::Key::Right;
+        case Control::Wheelie:
+            return engine::Key::E;
     }
     return engine::Key::Up;
 }
@@ -24,14 +31,61 @@ void ScenarioControls::Apply(double now) {
     constexpr double kEpsilon = 1e-9;
     while (next < scenario.input.size() && scenario.input[next].t <= now + kEpsilon)
         ApplyOne(scenario.input[next++]);
+    if (scenario.autopilot) RideAutopilot();
+}
+
+void ScenarioControls::RideAutopilot() {
+    if (!bike) bike = harness.Find<game::BikeController>();
+    if (!bike) return;
+    const game::AutopilotKeys keys = autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance());
+    Hold(Control::Gas, keys.gas);
+    Hold(Control::Brake, keys.brake);
+    Hold(Control::Left, keys.left);
+    Hold(Control::Right, keys.right);
+    Hold(Control::Wheelie, keys.wheelie);
+    held = keys;
+}
+
+void ScenarioControls::Hold(Control control, bool down) {
+    bool* was = nullptr;
+    switch (control) {
+        case Control::Gas:
+            was = &held.gas;
+            break;
+        case Control::Brake:
+            was = &held.brake;
+            break;
+        case Control::Left:
+            was = &held.left;
+            break;
+        case Control::Right:
+            was = &held.right;
+            break;
+        case Control::Wheelie:
+            was = &held.wheelie;
+            break;
+    }
+    if (*was == down) return;
+    if (down)
+        harness.PressKey(KeyOf(control));
+    else
+        harness.ReleaseKey(KeyOf(control));
 }
 
 void ScenarioControls::ApplyOne(const ScenarioInput& input) {
     switch (input.kind) {
-        case ScenarioInput::Kind::Press: harness.PressKey(KeyOf(input.control)); break;
-        case ScenarioInput::Kind::Release: harness.ReleaseKey(KeyOf(input.control)); break;
-        case ScenarioInput::Kind::Tilt: harness.SetTilt(input.tilt); break;
-        case ScenarioInput::Kind::Pointer: harness.SetPointer({input.x, input.y}, input.down); break;
+        case ScenarioInput::Kind::Press:
+            harness.PressKey(KeyOf(input.control));
+            break;
+        case ScenarioInput::Kind::Release:
+            harness.ReleaseKey(KeyOf(input.control));
+            break;
+        case ScenarioInput::Kind::Tilt:
+            harness.SetTilt(input.tilt);
+            break;
+        case ScenarioInput::Kind::Pointer:
+            harness.SetPointer({input.x, input.y}, input.down);
+            break;
         case ScenarioInput::Kind::Click:
             // a missing button is part of the run's story, not a reason to stop it
             if (!harness.ClickButton(input.objectName))

@@ -3,10 +3,15 @@
 // pedals, steering and wheelie, the device tilt, the pointer, and clicks on interface buttons.
 
 #include "app/Scenario.h"
+#include "engine/core/Ref.h"
 #include "engine/input/InputCodes.h"
+#include "game/autopilot/Autopilot.h"
 
 namespace engine {
 class Harness;
+}
+namespace game {
+class BikeController;
 }
 
 namespace app {
@@ -15,17 +20,22 @@ namespace app {
 engine::Key KeyOf(Control control);
 
 class ScenarioControls {
-public:
+  public:
     ScenarioControls(engine::Harness& harness, const Scenario& scenario);
     /// Applies every input due at real time `now` (before the frame that starts then).
     void Apply(double now);
 
-private:
+  private:
     void ApplyOne(const ScenarioInput& input);
+    void RideAutopilot();
+    void Hold(Control control, bool down);
 
     engine::Harness& harness;
     const Scenario& scenario;
     size_t next = 0;
+    game::Autopilot autopilot;
+    engine::Ref<game::BikeController> bike;
+    game::AutopilotKeys held;
 };
 
 }  // namespace app

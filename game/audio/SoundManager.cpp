@@ -1,14 +1,14 @@
 #include "game/audio/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "game/core/PrefsManager.h"
-
-#include <algorithm>
-#include <cmath>
 
 // [SECTION] instance, preferences and sources
 // [SECTION] music
@@ -21,35 +21,46 @@ namespace game {
 namespace {
 engine::StaticValue<engine::Ref<SoundManager>> instance;
 
-constexpr int kGameplayScene = 2;             // build index
-constexpr float kTickingStartDelay = 5.0f;    // s of game time
-constexpr float kHornChanceAbove = 0.7f;      // a draw in [0, 1] above this plays a horn
+constexpr int kGameplayScene = 2;           // build index
+constexpr float kTickingStartDelay = 5.0f;  // s of game time
+constexpr float kHornChanceAbove = 0.7f;    // a draw in [0, 1] above this plays a horn
 constexpr float kHornMaxVolume = 0.5f;
 
-constexpr const char* kSlotNames[] = {"musicSource",  "effectsSource", "bikeSource",
-                                      "camFlashSource", "tickingSource", "hornSource",
+constexpr const char* kSlotNames[] = {"musicSource",     "effectsSource", "bikeSource",
+                                      "camFlashSource",  "tickingSource", "hornSource",
                                       "bikeScrapeSource"};
 }  // namespace
 
-// ---------------------------------------------------------------- [SECTION] instance, preferences and sources
+// ---------------------------------------------------------------- [SECTION] instance, preferences
+// and sources
 
-SoundManager* SoundManager::Instance() { return instance->Get(); }
+SoundManager* SoundManager::Instance() {
+    return instance->Get();
+}
 
 void SoundManager::OnCreate() {
     if (!*instance) instance = engine::Ref<SoundManager>(this);
 }
 
-void SoundManager::OnStart() { PlayMusic(); }
+void SoundManager::OnStart() {
+    PlayMusic();
+}
 
-void SoundManager::OnDestroy() { CancelShift(); }
+void SoundManager::OnDestroy() {
+    CancelShift();
+}
 
-bool SoundManager::SoundOn() const { return PrefsManager::sound() != 0; }
-bool SoundManager::MusicOn() const { return PrefsManager::music() != 0; }
+bool SoundManager::SoundOn() const {
+    return PrefsManager::sound() != 0;
+}
+bool SoundManager::MusicOn() const {
+    return PrefsManager::music() != 0;
+}
 
 engine::AudioSource* SoundManager::Source(SourceSlot slot) {
-    engine::Ref<engine::AudioSource>* refs[] = {&musicSource,  &effectsSource,  &bikeSource,
-                                               &camFlashSource, &tickingSource, &hornSource,
-                                               &bikeScrapeSource};
+    engine::Ref<engine::AudioSource>* refs[] = {&musicSource,     &effectsSource, &bikeSource,
+                                                &camFlashSource,  &tickingSource, &hornSource,
+                                                &bikeScrapeSource};
     engine::AudioSource* source = refs[slot]->Get();
     unsigned bit = 1u << slot;
     if (!source && !(warnedMissing & bit)) {
@@ -111,7 +122,9 @@ void SoundManager::PlayRadio() {
 void SoundManager::PlayCashCount() {
     if (SoundOn()) OneShot(Effects, cashCount);
 }
-void SoundManager::PlayCoinsAttract() { OneShot(Effects, coinAttract); }
+void SoundManager::PlayCoinsAttract() {
+    OneShot(Effects, coinAttract);
+}
 void SoundManager::PlayCountDown() {
     if (SoundOn()) OneShot(Effects, countdown);
 }
@@ -129,8 +142,12 @@ void SoundManager::PlayScrape() {
     if (SoundOn()) OneShot(Scrape, carSlowHit);
 }
 
-void SoundManager::StopMetalScrapeLoop() { engine::Log::Info("audio", "StopMetalScrapeLoop"); }
-void SoundManager::PlayWheelieEnd() { engine::Log::Info("audio", "PlayWheelieEnd"); }
+void SoundManager::StopMetalScrapeLoop() {
+    engine::Log::Info("audio", "StopMetalScrapeLoop");
+}
+void SoundManager::PlayWheelieEnd() {
+    engine::Log::Info("audio", "PlayWheelieEnd");
+}
 
 void SoundManager::PlayHorn() {
     if (!SoundOn() || !(engine::Random::Value() > kHornChanceAbove)) return;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameplayCanvasesManager.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
@@ -53,6 +54,7 @@ void BikeController::Crash() {
     BikeCrashHooks::Call(BikeCrashHooks::Calls().stopBikeEngine);
     BikeCrashHooks::Call(BikeCrashHooks::Calls().playCrash);
     isCrashed = true;
+    GameEvents::Raise("crash", {{"speed", static_cast<double>(curSpeed)}});
     curSpeed = 0;
     EndWheeling();
     BikeCrashHooks::Call(BikeCrashHooks::Calls().playCameraCrashEffect);
@@ -78,6 +80,8 @@ void BikeController::HitTrafficSlowly(Krel_TrafficCar& tm, float speedDecrease) 
     const PushOut out = TrafficHit::Resolve({GetPosition(), frontLength, halfWidth, tm.GetPosX(),
                                              tm.GetPosZ(), tm.frontLength, tm.halfWidth});
     vehicleHitLocation = out.location;
+    static constexpr const char* kLocations[] = {"Left", "Right", "Back", "Front", "None"};
+    GameEvents::Raise("traffic_hit", {{"location", kLocations[static_cast<int>(out.location)]}});
     GetTransform().SetPosition(out.position);
     // the frame update restores the position it remembered; remember the pushed-out one
     lastLocalPos = GetTransform().LocalPosition();

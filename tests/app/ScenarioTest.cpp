@@ -1,9 +1,9 @@
-#include "app/Scenario.h"
-#include "app/ScenarioRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
 
 namespace app {
 namespace {
@@ -36,16 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"TrafficNotBool", R"({"traffic":1})", "traffic"},
         BadScenario{"InputNotArray", R"({"input":{"t":0}})", "input"},
         BadScenario{"InputWithoutTime", R"({"input":[{"press":"gas"}]})", "input[0].t"},
-        BadScenario{"UnknownControl", R"({"input":[{"t":0,"press":"gas"},{"t":1,"press":"nitro"}]})",
+        BadScenario{"UnknownControl",
+                    R"({"input":[{"t":0,"press":"gas"},{"t":1,"press":"nitro"}]})",
                     "input[1].press"},
-        BadScenario{"TwoActions", R"({"input":[{"t":0,"press":"gas","release":"gas"}]})", "input[0]"},
+        BadScenario{"TwoActions", R"({"input":[{"t":0,"press":"gas","release":"gas"}]})",
+                    "input[0]"},
         BadScenario{"UnknownInputKey", R"({"input":[{"t":0,"hold":"gas"}]})", "input[0].hold"},
         BadScenario{"EmptyClick", R"({"input":[{"t":0,"click":""}]})", "input[0].click"},
         BadScenario{"SampleEveryZero", R"({"sample_every":0})", "sample_every"},
         BadScenario{"ServicesNotObject", R"({"services":[]})", "services"},
         BadScenario{"FrameStepZero", R"({"frame_steps":[0.016,0]})", "frame_steps[1]"},
-        BadScenario{"NotJson", R"({"seed":)", ""},
-        BadScenario{"NotObject", R"([1,2])", ""}),
+        BadScenario{"NotJson", R"({"seed":)", ""}, BadScenario{"NotObject", R"([1,2])", ""}),
     [](const testing::TestParamInfo<BadScenario>& info) { return info.param.name; });
 
 TEST(Scenario, ReadsEveryKeyAndSortsTheTimeline) {
@@ -121,6 +122,23 @@ TEST(ScenarioRun, SameScenarioGivesTheSameTraceByteForByte) {
     EXPECT_NE(a.find("{\"kind\":\"end\""), std::string::npos);
     EXPECT_EQ(first.frames, 720u);
     EXPECT_GT(first.distance, 0.05f);
+}
+
+TEST(ScenarioRun, AutopilotRidesThroughTrafficThatCrashesAHeldThrottle) {
+    // the same road twice: full throttle in one line runs into a car within half a minute, the
+    // autopilot rides it at speed without a crash
+    const std::string road = R"({"seed": 2, "duration": 30, "prefs": {"currentMode": 2}, )";
+    auto held = ScenarioParser::Parse(road + R"("input": [{"t": 0, "press": "gas"}]})");
+    auto piloted = ScenarioParser::Parse(road + R"("autopilot": true})");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(held));
+    ASSERT_TRUE(std::holds_alternative<Scenario>(piloted));
+    SimSummary heldRun, pilotedRun;
+    TraceOf(std::get<Scenario>(held), heldRun);
+    const std::string trace = TraceOf(std::get<Scenario>(piloted), pilotedRun);
+    EXPECT_EQ(heldRun.crashes, 1);
+    EXPECT_NE(trace.find("\"name\":\"race_started\""), std::string::npos);
+    EXPECT_EQ(pilotedRun.crashes, 0);
+    EXPECT_GT(pilotedRun.distance, 0.4f);  // km: well above the base pace
 }
 
 TEST(ScenarioRun, AStartSceneThatDoesNotExistIsAnErrorOnScene) {
