@@ -21,6 +21,8 @@ class PlayerBikesHolder;
 class GameModesManager;
 class Krel_TrafficPooling;
 class MobileInputHandler;
+class Pell_Loading;
+class StartingCountdownManager;
 
 class ReferencesManager : public engine::Component {
   public:
@@ -30,10 +32,10 @@ class ReferencesManager : public engine::Component {
     engine::Ref<PlayerBikesHolder> playerBikeHolder;
     engine::Ref<engine::Component> environmentManager;
     engine::Ref<GameModesManager> gameModesManager;
-    engine::Ref<engine::Component> pell_Loading;
+    engine::Ref<Pell_Loading> pell_Loading;
     engine::Ref<engine::Component> weatherManager;
     engine::Ref<Krel_TrafficPooling> trafficPoolingManager;
-    engine::Ref<engine::Component> startingCountdownManager;
+    engine::Ref<StartingCountdownManager> startingCountdownManager;
     engine::Ref<engine::Component> mapCurveController;
     engine::Ref<MobileInputHandler> inputController;
 
