@@ -18,6 +18,7 @@
 #include "game/core/PlayerBikesHolder.h"
 #include "game/core/ReferencesManager.h"
 #include "game/rider/MobileInputHandler.h"
+#include "game/rider/WheelieInput.h"
 
 namespace content {
 
@@ -75,6 +76,7 @@ void GameplayScene::AddInput(GameplaySceneParts& scene) {
     auto& input =
         scene.world->CreateObject("InputController").AddComponent<game::MobileInputHandler>();
     input.controlType = game::BikeControls::Keyboard;
+    input.GetObject().AddComponent<game::WheelieInput>();
     scene.registry->inputController = engine::Ref<game::MobileInputHandler>(input);
 }
 

@@ -52,7 +52,7 @@ class GameplayScene {
     static void AddSpawnPoint(GameplaySceneParts& scene);
     /// The bike templates from the catalog.
     static void AddBikes(GameplaySceneParts& scene);
-    /// The rider's input, steering from the keyboard.
+    /// The rider's input, steering from the keyboard and controllers, and their wheelie keys.
     static void AddInput(GameplaySceneParts& scene);
     /// The mode manager and the three (inactive) objects the mode controllers live on.
     static void AddModes(GameplaySceneParts& scene);

@@ -1,9 +1,11 @@
 #include "game/rider/MobileInputHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 namespace game {
 
@@ -57,12 +59,34 @@ float MobileInputHandler::TiltSteering() const {
     return std::clamp(lateral * (gyroTiltSensitivity * 4 + 3), -1.0f, 1.0f);
 }
 
+MobileInputHandler::Pad MobileInputHandler::ReadControllers() {
+    using engine::ControllerAxis;
+    Pad pad;
+    for (int slot = 0; slot < engine::InputSystem::kMaxControllers; ++slot) {
+        if (!Input::IsControllerConnected(slot)) continue;
+        const float x = Input::GetControllerAxis(slot, ControllerAxis::LeftX);
+        if (std::abs(x) > std::abs(pad.steer)) pad.steer = x;
+        pad.gas |= Input::GetControllerAxis(slot, ControllerAxis::RightTrigger) > triggerThreshold;
+        pad.brake |= Input::GetControllerAxis(slot, ControllerAxis::LeftTrigger) > triggerThreshold;
+    }
+    if (std::abs(pad.steer) < stickDeadZone) pad.steer = 0;
+    return pad;
+}
+
 void MobileInputHandler::ReadKeys(float dt) {
+    const Pad pad = ReadControllers();
     const bool left = Input::GetKey(Key::Left) || Input::GetKey(Key::A);
     const bool right = !left && (Input::GetKey(Key::Right) || Input::GetKey(Key::D));
-    horizontalInput = Ramp(horizontalInput, left, right, dt);
-    gasPressed = Input::GetKey(Key::Up) || Input::GetKey(Key::W);
-    brakePressed = Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetKey(Key::Space);
+    if (pad.steer != 0 && !left && !right) {
+        // the stick sets how far to steer; the value still moves there at the ramp rate
+        const float step = steerRampRate * dt;
+        horizontalInput = std::clamp(pad.steer, horizontalInput - step, horizontalInput + step);
+    } else {
+        horizontalInput = Ramp(horizontalInput, left, right, dt);
+    }
+    gasPressed = Input::GetKey(Key::Up) || Input::GetKey(Key::W) || pad.gas;
+    brakePressed =
+        Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetKey(Key::Space) || pad.brake;
 }
 
 void MobileInputHandler::OnFrame() {

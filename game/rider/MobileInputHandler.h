@@ -1,7 +1,8 @@
 #pragma once
 // Turns the player's input into the three process-wide values the bike and the chase camera read
 // every frame: a smoothed steering value and the two pedals. Steering comes from the source of
-// the control type; the pedals from on-screen buttons, or from keys with the Keyboard type.
+// the control type; the pedals from on-screen buttons, or from keys with the Keyboard type, which
+// also reads game controllers (left stick steers, right trigger is gas, left trigger brake).
 
 #include "engine/core/Component.h"
 #include "engine/core/Statics.h"
@@ -18,6 +19,10 @@ class MobileInputHandler : public engine::Component {
 
     /// Rate at which buttons and keys move the raw steering value, per second.
     static constexpr float steerRampRate = 6.0f;
+    /// A game controller's left stick below this (either way) counts as centred.
+    static constexpr float stickDeadZone = 0.2f;
+    /// A trigger pulled past this counts as a held pedal (right: gas, left: brake).
+    static constexpr float triggerThreshold = 0.3f;
 
     // ---- authored ----
     BikeControls controlType = BikeControls::Buttons;
@@ -58,6 +63,13 @@ class MobileInputHandler : public engine::Component {
     void OnFrame() override;
 
   private:
+    /// What the connected game controllers ask for: the strongest stick, any trigger.
+    struct Pad {
+        float steer = 0;
+        bool gas = false;
+        bool brake = false;
+    };
+    static Pad ReadControllers();
     float TiltSteering() const;
     void ReadKeys(float dt);
 };
