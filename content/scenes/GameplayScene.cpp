@@ -4,6 +4,7 @@
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
 #include "content/modes/EndlessModeScene.h"
+#include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficScene.h"
@@ -38,6 +39,7 @@ void GameplayScene::Build(engine::World& world,
     AddInput(scene);
     AddModes(scene);
     AddHud(scene);
+    GameplayOverlay::Add(scene);
     EndlessModeScene::AddToGameplay(scene);
     WorldScene::AddCameras(scene);
     WorldScene::AddRoad(scene);
