@@ -35,7 +35,7 @@ HoldButton& MakeControl(engine::SceneObject& parent, const char* name, const cha
     engine::Image& disc = engine::UiFactory::CreateImage(parent, name, "circle", controlTint,
                                                          anchor, {size, size}, position);
     engine::Text& text = engine::UiFactory::CreateText(disc.GetObject(), "Label", label,
-                                                       size * 0.26f, {0.5f, 0.5f}, {size, size});
+                                                       size * 0.19f, {0.5f, 0.5f}, {size, size});
     text.SetBold(true);
     text.raycastTarget = false;
     return disc.GetObject().AddComponent<HoldButton>();
@@ -135,7 +135,7 @@ void GameplayOverlay::BuildControls(GameplaySceneParts& scene, engine::SceneObje
     Bind(MakeControl(pedals.GetObject(), "Brake", "BRAKE", {1, 0}, {-280, 190}), input,
          &H::OnBrakeButtonDown, &H::OnBrakeButtonUp);
     HoldButton& wheelie =
-        MakeControl(pedals.GetObject(), "Wheelie", "WHEELIE", {1, 0}, {-130, 400}, 120.0f);
+        MakeControl(pedals.GetObject(), "Wheelie", "WHEELIE", {1, 0}, {-120, 400}, 130.0f);
     wheelie.onDown = [] {
         if (game::BikeController* bike = RunBike()) bike->StartWheeling();
     };
@@ -149,7 +149,7 @@ engine::AnimationPlayer& GameplayOverlay::BuildCountdown(engine::SceneObject& hu
     engine::RectTransform& holder = engine::UiFactory::CreateRect(hud, "CountdownHolder");
     holder.Stretch(0.0f);
     engine::RectTransform& root =
-        engine::UiFactory::CreateRect(holder.GetObject(), "Countdown", {0.5f, 0.62f}, {400, 220});
+        engine::UiFactory::CreateRect(holder.GetObject(), "Countdown", {0.5f, 0.68f}, {400, 220});
     for (const char* n : numbers) {
         engine::Text& t =
             engine::UiFactory::CreateText(root.GetObject(), n, n, 150, {0.5f, 0.5f}, {400, 220});
