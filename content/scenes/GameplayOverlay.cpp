@@ -16,6 +16,7 @@
 #include "game/core/Pell_Loading.h"
 #include "game/core/ReferencesManager.h"
 #include "game/core/StartingCountdownManager.h"
+#include "game/modes/ModeHooks.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/MobileInputHandler.h"
 
@@ -111,8 +112,24 @@ void GameplayOverlay::Add(GameplaySceneParts& scene) {
     // its own canvas, above every panel of the run
     engine::Canvas& top = engine::UiFactory::CreateCanvas(*scene.world, "LoadingCanvas", 100);
     engine::SceneObject& loading = BuildLoadingPanel(top.GetObject());
-    scene.registry->pell_Loading =
-        engine::Ref<game::Pell_Loading>(*loading.GetComponent<game::Pell_Loading>());
+    const engine::Ref<game::Pell_Loading> panel(*loading.GetComponent<game::Pell_Loading>());
+    scene.registry->pell_Loading = panel;
+    BindModeCalls(engine::Ref<game::StartingCountdownManager>(manager), panel);
+}
+
+void GameplayOverlay::BindModeCalls(engine::Ref<game::StartingCountdownManager> countdown,
+                                    engine::Ref<game::Pell_Loading> loading) {
+    game::ModeCalls& calls = game::ModeHooks::Calls();
+    calls.startRaceCountdown = [countdown] {
+        if (countdown) countdown->StartRaceCountdown();
+    };
+    calls.showLoading = [loading](int sceneIndex, float speedFactor, float delay) {
+        if (!loading) return;
+        loading->UpdateParemeters(sceneIndex, speedFactor, delay);
+        // switching the panel on (again) starts its load afresh
+        loading->GetObject().SetActive(false);
+        loading->GetObject().SetActive(true);
+    };
 }
 
 void GameplayOverlay::BuildControls(GameplaySceneParts& scene, engine::SceneObject& hud) {

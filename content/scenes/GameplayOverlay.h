@@ -3,10 +3,17 @@
 // wheelie), the start countdown with its clips, and the loading panel every scene change from
 // the run goes through. All of it hangs on the gameplay canvas and registers in the registry.
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class AnimationPlayer;
 class SceneObject;
 }  // namespace engine
+
+namespace game {
+class Pell_Loading;
+class StartingCountdownManager;
+}  // namespace game
 
 namespace content {
 
@@ -22,6 +29,9 @@ class GameplayOverlay {
     static engine::SceneObject& BuildLoadingPanel(engine::SceneObject& screen);
 
   private:
+    /// The mode controllers' calls for a countdown after a revive and for the loading panel.
+    static void BindModeCalls(engine::Ref<game::StartingCountdownManager> countdown,
+                              engine::Ref<game::Pell_Loading> loading);
     static void BuildControls(GameplaySceneParts& scene, engine::SceneObject& hud);
     static engine::AnimationPlayer& BuildCountdown(engine::SceneObject& hud);
 };

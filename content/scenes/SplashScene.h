@@ -6,11 +6,13 @@ class World;
 
 namespace content {
 
-/// The first scene: writes the first-start preferences, clears the cross-scene flags, then moves
-/// on to the menu.
+/// The first scene: writes the first-start preferences, clears the cross-scene flags, then loads
+/// an endless run through its loading panel.
 class SplashScene {
   public:
     static constexpr int buildIndex = 0;
+    static constexpr float loadingSpeed = 3.0f;  ///< the panel's bar speed
+    static constexpr float loadingDelay = 0.5f;  ///< s before the load starts
     static void Build(engine::World& world);
 };
 
