@@ -339,12 +339,13 @@ TEST(EndlessModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {
             float speed, delay;
         };
         std::vector<Load> loads;
-        ModeHooks::Calls().showLoading = [&](int s, float f, float d) {
-            loads.push_back({s, f, d});
-        };
         PrefsManager::currentMode(2);
         ASSERT_TRUE(fresh.LoadScene(2));
         fresh.StepFrames(2);
+        // in place of the scene's own panel, which binds the call as the scene is built
+        ModeHooks::Calls().showLoading = [&](int s, float f, float d) {
+            loads.push_back({s, f, d});
+        };
         fresh.Find<BikeController>()->Crash();
         fresh.StepFrames(1);
         ASSERT_TRUE(fresh.ClickButton("timeoutNoButton"));
@@ -359,6 +360,7 @@ TEST(EndlessModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {
 
 TEST_F(EndlessMode, WithoutALoadingPanelHomeLoadsTheMenuDirectly) {
     Start();
+    ModeHooks::Calls().showLoading = nullptr;
     Crash();
     std::vector<int> loaded;
     engine::SceneManager::SceneLoaded().Add(this, [&](int index) { loaded.push_back(index); });
