@@ -133,7 +133,9 @@ void Krel_UIDynamicScoreDisplayer::BuildPool() {
                              GetObject().Name(), pursuit ? "coinText" : "scoreText");
         return;
     }
-    source->GetObject().SetActive(false);
+    // both templates stay out of sight: only their copies in the pool are ever shown
+    for (const engine::Ref<engine::Text>* tmpl : {&scoreText, &coinText})
+        if (*tmpl) (*tmpl)->GetObject().SetActive(false);
     hasCoinIcons = pursuit;
     for (int i = 0; i < poolSize; ++i) {
         engine::Text& label = CopyText(*source, GetObject(), fmt::format("ScorePopup{}", i));

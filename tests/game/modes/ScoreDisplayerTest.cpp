@@ -41,6 +41,9 @@ class ScorePopups : public EndlessRunFixture {
 TEST_F(ScorePopups, TenInvisibleCopiesOfTheTemplateTakeTurnsFromSlotOne) {
     StartIn(2);
     EXPECT_EQ(h.FindObject("scoreText"), nullptr) << "the template itself is hidden";
+    ASSERT_TRUE(popups->coinText);
+    EXPECT_FALSE(popups->coinText->GetObject().ActiveInHierarchy())
+        << "so is the template of the other mode";
     for (int i = 0; i < Krel_UIDynamicScoreDisplayer::poolSize; ++i) {
         ASSERT_TRUE(popups->scoreTexts[i]) << i;
         EXPECT_EQ(Slot(i).Alpha(), 0.0f) << i;
