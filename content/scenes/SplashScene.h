@@ -11,8 +11,8 @@ namespace content {
 class SplashScene {
   public:
     static constexpr int buildIndex = 0;
-    static constexpr float loadingSpeed = 3.0f;  ///< the panel's bar speed
-    static constexpr float loadingDelay = 0.5f;  ///< s before the load starts
+    static constexpr float loadingSpeed = 6.0f;  ///< the panel's bar speed
+    static constexpr float loadingDelay = 0.0f;  ///< s before the load starts
     static void Build(engine::World& world);
 };
 
