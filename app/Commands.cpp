@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/GameWindow.h"
 #include "app/RenderBench.h"
+#include "app/SimBench.h"
 #include "app/SimCommand.h"
 
 namespace app {
@@ -9,6 +10,7 @@ void RegisterCommands(App& app) {
     GameWindow::Register(app);
     RenderBench::Register(app);
     SimCommand::Register(app);
+    SimBench::Register(app);
 }
 
 }  // namespace app

@@ -1,11 +1,6 @@
 // Cost of the sound stage of a frame: 40 moving 3D sources and a moving listener placed and
 // pushed to the null output, with a count of heap allocations per frame in steady play.
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/testing/Harness.h"
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,21 +8,11 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// These counting operators pair malloc with free on purpose; once inlined, GCC's release build
-// cannot see that new and delete are both replaced here and warns about the pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/support/HeapCounter.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/testing/Harness.h"
 
 namespace {
 
@@ -56,13 +41,14 @@ void PresentMovingSources(benchmark::State& state) {
         h.GetAudio().OnPresent(world);
     };
     for (int i = 0; i < 60; ++i) frame();  // settle into steady play
-    long before = allocations.load();
+    long before = bench::HeapCounter::Allocations();
     long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocs/frame"] = double(allocations.load() - before) / double(frames);
+    state.counters["allocs/frame"] =
+        double(bench::HeapCounter::Allocations() - before) / double(frames);
 }
 BENCHMARK(PresentMovingSources)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,35 +24,6 @@
 // ---------------------------------------------------------------- allocation counter
 
 namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// GCC sees free() on memory from operator new; here both are this file's malloc and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
-namespace {
 
 using namespace engine;
 
@@ -59,7 +31,7 @@ using namespace engine;
 
 // Bobs its object up and down: a transform write and a little arithmetic per frame.
 class Bobber : public Component {
-public:
+  public:
     float phase = 0;
     float rate = 1.5f;  ///< radians per second
     void OnFrame() override {
@@ -73,7 +45,7 @@ public:
 
 // Owns routines, but has no per-frame callback of its own.
 class Waiter : public Component {
-public:
+  public:
     int wakes = 0;
     Routine EverySeconds(float seconds) {
         for (;;) {
@@ -119,9 +91,9 @@ void Populate(World& w, int components, int routines, int bodies) {
 template <typename StepOne>
 void Measure(benchmark::State& state, StepOne step) {
     for (int i = 0; i < 120; ++i) step();  // past every first-frame start and lazily grown buffer
-    const uint64_t before = allocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::HeapCounter::Allocations();
     for (auto _ : state) step();
-    const uint64_t allocated = allocations.load(std::memory_order_relaxed) - before;
+    const uint64_t allocated = bench::HeapCounter::Allocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(double(allocated) / double(state.iterations()));
 }
@@ -129,12 +101,12 @@ void Measure(benchmark::State& state, StepOne step) {
 // The whole headless engine: every subsystem the harness makes (physics, input, interface input,
 // tweens, null sound, null drawing).
 void FrameLoop(benchmark::State& state) {
-    const uint64_t start = allocations.load(std::memory_order_relaxed);
+    const uint64_t start = bench::HeapCounter::Allocations();
     Harness h;
     Populate(h.GetWorld(), int(state.range(0)), int(state.range(1)), int(state.range(2)));
     // shows the counter is live: setting up does allocate
     state.counters["allocs_setup"] =
-        benchmark::Counter(double(allocations.load(std::memory_order_relaxed) - start));
+        benchmark::Counter(double(bench::HeapCounter::Allocations() - start));
     Measure(state, [&] { h.StepFrames(1); });
 }
 

@@ -8,8 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
+#include "bench/support/HeapCounter.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
 #include "engine/core/Random.h"
@@ -18,30 +22,6 @@
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// These counting operators pair malloc with free on purpose; once inlined, GCC's release build
-// cannot see that new and delete are both replaced here and warns about the pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -140,11 +120,12 @@ void TrafficFrame(benchmark::State& state) {
         scene.harness.StepFrames(1);
     };
     for (int i = 0; i < 600; ++i) ride();  // settle: every car has started and been recycled
-    const long before = allocations.load();
+    const long before = bench::HeapCounter::Allocations();
     for (auto _ : state) ride();
     state.counters["cars"] = cars;
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::HeapCounter::Allocations() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(TrafficFrame)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);

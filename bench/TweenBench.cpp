@@ -10,30 +10,11 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// These counting operators pair malloc with free on purpose; once inlined, GCC's release build
-// cannot see that new and delete are both replaced here and warns about the pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -67,10 +48,11 @@ void TweenStage(benchmark::State& state) {
     engine::TweenSystem& tweens = harness.GetTweens();
     const float dt = 1.0f / 60;
     tweens.OnTweens(world, dt, dt);  // take the new tweens in
-    const long before = allocations.load();
+    const long before = bench::HeapCounter::Allocations();
     for (auto _ : state) tweens.OnTweens(world, dt, dt);
-    state.counters["allocs_per_stage"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_stage"] =
+        benchmark::Counter(static_cast<double>(bench::HeapCounter::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
     state.counters["ns_per_tween"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

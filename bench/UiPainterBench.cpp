@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/backends/sdl_gl/UiPainter.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
@@ -24,26 +25,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiFactory.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The counting operators below hand out malloc'd memory on purpose; GCC cannot see that new and
-// delete are both replaced here and warns about the pairing once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -144,9 +125,10 @@ void BM_SteadyOverlay(benchmark::State& state) {
     UiPainter painter;
     Frame(painter, overlay);
     Frame(painter, overlay);
-    const long before = allocations;
+    const long before = bench::HeapCounter::Allocations();
     for (auto _ : state) Frame(painter, overlay);
-    state.counters["allocs/frame"] = double(allocations - before) / state.iterations();
+    state.counters["allocs/frame"] =
+        double(bench::HeapCounter::Allocations() - before) / state.iterations();
     state.counters["draw calls"] = painter.DrawCalls();
     state.counters["quads"] = painter.Quads();
 }
@@ -170,9 +152,10 @@ void BM_ChangingTexts(benchmark::State& state) {
         overlay.speed->SetText(text);
     };
     for (int i = 0; i < 200; ++i) update(), Frame(painter, overlay);  // every glyph is in the atlas
-    const long before = allocations;
+    const long before = bench::HeapCounter::Allocations();
     for (auto _ : state) update(), Frame(painter, overlay);
-    state.counters["allocs/frame"] = double(allocations - before) / state.iterations();
+    state.counters["allocs/frame"] =
+        double(bench::HeapCounter::Allocations() - before) / state.iterations();
     state.counters["layouts/frame"] = painter.TextLayouts();
 }
 BENCHMARK(BM_ChangingTexts)->Unit(benchmark::kMicrosecond);

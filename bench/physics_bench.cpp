@@ -11,36 +11,13 @@
 #include <atomic>
 #include <cstddef>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/Harness.h"
-
-// Every heap allocation of the process (operator new and Bullet's aligned allocator both end in
-// malloc) is counted by interposing malloc over glibc's own.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* malloc(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace {
 
@@ -129,14 +106,15 @@ void BM_PhysicsFrame(benchmark::State& state) {
     Harness harness{Harness::Settings{.frameStep = 0.02f}};
     BuildScene(harness.GetWorld());
     harness.StepFrames(200);  // settle: every pool and cache at its working size
-    long before = allocations.load();
+    long before = bench::HeapCounter::Allocations();
     long frames = 0;
     for (auto _ : state) {
         harness.StepFrames(1);
         ++frames;
     }
     state.counters["allocs_per_step"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::HeapCounter::Allocations() - before) /
+        static_cast<double>(frames);
     state.counters["bodies"] = static_cast<double>(harness.GetPhysics().BodyCount());
     state.counters["colliders"] = static_cast<double>(harness.GetPhysics().ColliderCount());
     state.counters["contacts"] = static_cast<double>(harness.GetPhysics().ContactCount());
@@ -170,14 +148,15 @@ void BM_FiftyBoxesStep(benchmark::State& state) {
     }
     harness.StepFrames(50);
     PhysicsWorld& physics = harness.GetPhysics();
-    long before = allocations.load();
+    long before = bench::HeapCounter::Allocations();
     long steps = 0;
     for (auto _ : state) {
         TimedStep(physics, harness.GetWorld());
         ++steps;
     }
     state.counters["allocs_per_step"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+        static_cast<double>(bench::HeapCounter::Allocations() - before) /
+        static_cast<double>(steps);
 }
 BENCHMARK(BM_FiftyBoxesStep)->Unit(benchmark::kMicrosecond);
 

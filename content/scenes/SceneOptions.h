@@ -9,6 +9,9 @@ namespace content {
 struct SceneOptions {
     /// The gameplay scene places traffic cars.
     inline static engine::StaticValue<bool> traffic{true};
+    /// Traffic cars in the pool, shared out over the vehicle kinds in their authored proportion;
+    /// 0 keeps the authored counts.
+    inline static engine::StaticValue<int> trafficCars{0};
 };
 
 }  // namespace content

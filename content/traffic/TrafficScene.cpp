@@ -1,6 +1,7 @@
 #include "content/traffic/TrafficScene.h"
 
 #include "content/scenes/GameplayScene.h"
+#include "content/scenes/SceneOptions.h"
 #include "content/traffic/CrashPanel.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
@@ -25,7 +26,7 @@ game::Krel_TrafficPooling& TrafficScene::Build(engine::World& world, engine::Sce
         pool.lines.emplace_back(&marker);
     }
     pool.mainCamera = camera;
-    pool.trafficCars = TrafficVehicles::PoolEntries();
+    pool.trafficCars = TrafficVehicles::PoolEntries(*SceneOptions::trafficCars);
     return pool;
 }
 

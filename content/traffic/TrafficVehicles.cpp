@@ -160,9 +160,21 @@ engine::ClipPtr TrafficVehicles::EngineLoop() {
     return GameClips::Get(GameClip::TrafficEngine);
 }
 
-std::vector<game::TrafficCars> TrafficVehicles::PoolEntries() {
+std::vector<game::TrafficCars> TrafficVehicles::PoolEntries(int total) {
+    int authored = 0;
+    for (const VehicleShape& s : Shapes()) authored += s.frequence;
     std::vector<game::TrafficCars> out;
-    for (const VehicleShape& s : Shapes()) out.push_back({Build(s), s.frequence});
+    int given = 0;
+    for (const VehicleShape& s : Shapes()) {
+        int count = s.frequence;
+        if (total > 0) {
+            // cumulative rounding, so the counts add up to `total` exactly
+            given += s.frequence;
+            count = static_cast<int>(static_cast<long>(total) * given / authored) -
+                    static_cast<int>(static_cast<long>(total) * (given - s.frequence) / authored);
+        }
+        out.push_back({Build(s), count});
+    }
     return out;
 }
 

@@ -29,8 +29,9 @@ class TrafficVehicles {
     /// Car, hatchback, van, truck and bus: different sizes and top speeds.
     static const std::vector<VehicleShape>& Shapes();
     static engine::Template Build(const VehicleShape& shape);
-    /// Every shape with its count, ready for the pool's template list.
-    static std::vector<game::TrafficCars> PoolEntries();
+    /// Every shape with its count, ready for the pool's template list; `total` > 0 shares that
+    /// many cars out over the shapes in their authored proportion.
+    static std::vector<game::TrafficCars> PoolEntries(int total = 0);
     /// The engine loop every vehicle plays (made once).
     static engine::ClipPtr EngineLoop();
 };
