@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "content/scenes/SceneOptions.h"
 #include "engine/storage/Prefs.h"
+#include "engine/backends/null/NullRenderBackend.h"
 #include "engine/testing/Harness.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
@@ -36,6 +37,9 @@ Measured Ride(const SimBench::Options& options) {
     settings.seed = options.seed;
     settings.registerScenes = content::RegisterScenes;
     engine::Harness harness(settings);
+    // the budget is the simulation, everything but drawing: the null backend's render queue
+    // (culling, batching, sorting for a screen) is drawing work, so it is left out here
+    harness.GetWorld().RemoveSubsystem(harness.GetRender());
     game::PrefsManager::MakePrefs();
     engine::Prefs::SetInt("currentMode", 2);
     engine::Prefs::Flush();

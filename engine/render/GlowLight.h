@@ -13,6 +13,9 @@ namespace engine {
 
 class GlowLight : public Component {
 public:
+    /// Switched on and off often with pooled objects: its list keeps it by slot.
+    static constexpr bool keepsListSlot = true;
+
     // ---- Tunable ----
     glm::vec4 color{1.0f};  ///< linear RGBA
     float intensity = 1.0f;
@@ -28,6 +31,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    template <typename>
+    friend class ComponentList;
+    int componentListSlot = -1;  // place in the list of enabled ones, -1 when not in it
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ namespace engine {
 
 class MeshRenderer : public Component {
 public:
+    /// Switched on and off often with pooled objects: its list keeps it by slot.
+    static constexpr bool keepsListSlot = true;
+
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
     ~MeshRenderer() override;
@@ -48,6 +51,10 @@ private:
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<bool> owned;  // materials[i] is this renderer's own copy
+
+    template <typename>
+    friend class ComponentList;
+    int componentListSlot = -1;  // place in the list of enabled ones, -1 when not in it
 };
 
 }  // namespace engine

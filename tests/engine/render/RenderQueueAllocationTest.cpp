@@ -1,5 +1,5 @@
 // A steady frame of the render queue allocates nothing: every list keeps its capacity from the
-// frame before. Counts every heap allocation of this test program while the counter is armed.
+// frame before. The process-wide allocation counter tells; a sanitizer build has none and skips.
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlowLight.h"
@@ -10,25 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/support/HeapCounter.h"
 
 TEST(RenderQueueAllocation, SteadyFramesAllocateNothing) {
     using namespace engine;
+    if (!bench::HeapCounter::Counting()) GTEST_SKIP() << "no allocation counter in this build";
     World world;
     world.CreateObject("camera").AddComponent<Camera>();
     world.CreateObject("bend").AddComponent<WorldBendController>().SetHorizontalBendSize(20);
@@ -46,11 +32,9 @@ TEST(RenderQueueAllocation, SteadyFramesAllocateNothing) {
     RenderQueue queue;
     queue.Build(world, camera, 16.0f / 9.0f);  // the first frame sizes the lists
 
-    allocations = 0;
-    counting = true;
+    const uint64_t before = bench::HeapCounter::Allocations();
     for (int frame = 0; frame < 10; ++frame) queue.Build(world, camera, 16.0f / 9.0f);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(bench::HeapCounter::Allocations() - before, 0u);
     EXPECT_GT(queue.Stats().visible, 0u);
     EXPECT_FALSE(queue.GlowBatches().empty());
     EXPECT_FALSE(queue.Glows().empty());
