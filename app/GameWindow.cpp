@@ -1,4 +1,5 @@
 #include "app/GameWindow.h"
+#include "app/RunRecorder.h"
 
 #include "content/Scenes.h"
 #include "engine/audio/AudioSystem.h"
@@ -36,6 +37,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             if (!value(o.dataDir)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
@@ -59,8 +62,9 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 }
 
 void GameWindow::Register(App& app) {
-    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--screenshot FILE --frames N]",
-                    "plays the game in a window (F11: fullscreen); with --screenshot, draws N frames "
+    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--screenshot FILE --frames N]",
+                    "plays the game in a window (F11: fullscreen); --record writes the run as a scenario "
+                    "that `lanesplit sim` replays; with --screenshot, draws N frames "
                     "(60 by default), writes a PNG and quits",
                     [](App& a, const std::vector<std::string>& args) {
                         Options options;
@@ -107,7 +111,13 @@ bool GameWindow::Start(std::string& error) {
     }
     world = std::make_unique<engine::World>();
     CreateSubsystems();
+    if (!options.record.empty()) {
+        // the process starts with the generator's default seed, as a harness with seed 1 does
+        recorder = std::make_unique<RunRecorder>(1, -1);
+        recorder->CapturePrefs();
+    }
     LoadFirstScene();
+    if (recorder) recorder->SetStartScene(world->Scenes().ActiveSceneIndex());
     lastFrame = std::chrono::steady_clock::now();
     started = true;
     return true;
@@ -156,7 +166,9 @@ bool GameWindow::Frame() {
     lastFrame = now;
     // The first frame has no previous one to measure from.
     const float dt = world->GetTime().frameCount == 0 ? 1.0f / 60 : static_cast<float>(lastFrameSeconds);
+    if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
+    if (recorder) recorder->AfterFrame(dt, *input);
     return true;
 }
 
@@ -170,6 +182,10 @@ int GameWindow::Run(App& app) {
         if (!options.screenshot.empty() && frame == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
         if (!Frame()) break;
+    }
+    if (recorder && !recorder->WriteTo(options.record, error)) {
+        app.Err() << "lanesplit: " << error << "\n";
+        return 1;
     }
     if (!options.screenshot.empty() && !backend->ScreenshotWritten()) {
         app.Err() << "lanesplit: the screenshot '" << options.screenshot << "' was not written\n";

@@ -25,6 +25,8 @@ class World;
 
 namespace app {
 
+class RunRecorder;
+
 class GameWindow {
 public:
     struct Options {
@@ -34,6 +36,7 @@ public:
         int height = 720;   ///< px
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
+        std::string record;      ///< the run written here as a replayable scenario when set
         int frames = -1;         ///< frames to draw before quitting; -1: until the window closes
         /// Registers the scenes; the first scene by build index starts unless `firstScene` says.
         std::function<void(engine::SceneManager&)> registerScenes;
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::PrefStore> prefs;
     std::unique_ptr<engine::TweenSystem> tweens;
+    std::unique_ptr<RunRecorder> recorder;
     std::chrono::steady_clock::time_point lastFrame;
     double lastFrameSeconds = 0;
     bool started = false;

@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include "app/RunObserver.h"
+#include "app/RunRecorder.h"
 #include "app/ScenarioControls.h"
 #include "content/Scenes.h"
 #include "content/scenes/SceneOptions.h"
@@ -26,8 +27,9 @@ std::string SimSummary::ToJson() const {
     return line.Finish();
 }
 
-ScenarioRunner::ScenarioRunner(const Scenario& scenario, std::ostream* traceOut)
-    : scenario(scenario), trace(traceOut) {}
+ScenarioRunner::ScenarioRunner(const Scenario& scenario, std::ostream* traceOut,
+                               RunRecorder* recorder)
+    : scenario(scenario), trace(traceOut), recorder(recorder) {}
 
 std::optional<ScenarioError> ScenarioRunner::Run(SimSummary& summary) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -50,6 +52,10 @@ std::optional<ScenarioError> ScenarioRunner::Run(SimSummary& summary) {
     engine::Prefs::Flush();
     content::SceneOptions::traffic = scenario.traffic;
 
+    if (recorder) {
+        recorder->CapturePrefs();
+        recorder->SetStartScene(scenario.scene);
+    }
     RunObserver observer(harness.GetWorld(), trace);  // listens before the scene comes to life
     ScenarioControls controls(harness, scenario);
     harness.LoadScene(scenario.scene);
@@ -63,7 +69,10 @@ std::optional<ScenarioError> ScenarioRunner::Run(SimSummary& summary) {
         const bool recorded = !scenario.frameSteps.empty();
         if (recorded ? frame >= scenario.frameSteps.size() : now + epsilon >= scenario.duration) break;
         controls.Apply(now);
-        world.Step(recorded ? scenario.frameSteps[frame] : settings.frameStep);
+        const float dt = recorded ? scenario.frameSteps[frame] : settings.frameStep;
+        if (recorder) recorder->BeforeFrame(world);
+        world.Step(dt);
+        if (recorder) recorder->AfterFrame(dt, harness.GetInput());
         ++frame;
         if (world.GetTime().realTime + epsilon >= nextSample) {
             observer.WriteSample();

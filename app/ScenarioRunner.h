@@ -12,6 +12,8 @@
 
 namespace app {
 
+class RunRecorder;
+
 struct SimSummary {
     uint64_t frames = 0;
     double simSeconds = 0;   ///< real time simulated
@@ -24,8 +26,9 @@ struct SimSummary {
 
 class ScenarioRunner {
 public:
-    /// `trace` may be null: the run then writes no trace.
-    ScenarioRunner(const Scenario& scenario, std::ostream* trace);
+    /// `trace` may be null: the run then writes no trace. A recorder, when given, records the run
+    /// as the window's --record does.
+    ScenarioRunner(const Scenario& scenario, std::ostream* trace, RunRecorder* recorder = nullptr);
     /// Runs the whole scenario. An error (a start scene that does not exist) comes back with
     /// its key; nothing has run then.
     std::optional<ScenarioError> Run(SimSummary& summary);
@@ -33,6 +36,7 @@ public:
 private:
     const Scenario& scenario;
     TraceWriter trace;
+    RunRecorder* recorder;
 };
 
 }  // namespace app

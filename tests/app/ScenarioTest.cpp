@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/Scenario.h"
+#include "app/RunRecorder.h"
 #include "app/ScenarioRunner.h"
 
 namespace app {
@@ -149,6 +150,38 @@ TEST(ScenarioRun, AStartSceneThatDoesNotExistIsAnErrorOnScene) {
     auto error = runner.Run(summary);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->key, "scene");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(Replay, ARecordedRunReplaysToTheSameTrace) {
+    // a run with steering, a pedal and a tilt at uneven frame lengths, as a window would give
+    auto parsed = ScenarioParser::Parse(R"({"seed": 5, "duration": 8, "prefs": {"currentMode": 2},
+        "input": [{"t": 0, "press": "gas"}, {"t": 4.5, "press": "left"}, {"t": 4.9, "release": "left"},
+                  {"t": 6, "tilt": 0.15}, {"t": 7, "release": "gas"}]})");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(parsed));
+    Scenario original = std::get<Scenario>(parsed);
+    for (int i = 0; i < 480; ++i) original.frameSteps.push_back(i % 3 ? 1.0f / 60 : 1.0f / 50);
+
+    RunRecorder recorder(original.seed, original.scene);
+    std::ostringstream first;
+    SimSummary summary;
+    ASSERT_FALSE(ScenarioRunner(original, &first, &recorder).Run(summary).has_value());
+
+    // the recording goes through its written form, as a file would
+    auto reread = ScenarioParser::Parse(ScenarioParser::Write(recorder.Result()));
+    ASSERT_TRUE(std::holds_alternative<Scenario>(reread));
+    const Scenario& replay = std::get<Scenario>(reread);
+    EXPECT_EQ(replay.frameSteps, original.frameSteps);
+    EXPECT_GE(replay.input.size(), 5u);
+    std::ostringstream second;
+    ASSERT_FALSE(ScenarioRunner(replay, &second).Run(summary).has_value());
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_GT(summary.distance, 0.02f);
 }
 
 }  // namespace
