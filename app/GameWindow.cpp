@@ -2,6 +2,7 @@
 #include "app/RunRecorder.h"
 
 #include "content/Scenes.h"
+#include "content/scenes/SceneOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
@@ -39,6 +40,16 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             if (!value(o.screenshot)) return false;
         } else if (a == "--record") {
             if (!value(o.record)) return false;
+        } else if (a == "--weather") {
+            if (!value(v)) return false;
+            static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening", "cloudy"};
+            o.weather = -1;
+            for (int w = 0; w < 5; ++w)
+                if (v == kWeathers[w]) o.weather = w;
+            if (o.weather < 0) {
+                error = "--weather takes day, night, stormy, evening or cloudy, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
@@ -51,6 +62,10 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             return false;
         }
     }
+    if (!o.record.empty() && o.weather >= 0) {
+        error = "--record and --weather do not go together: a scenario has no forced weather";
+        return false;
+    }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
     return true;
 }
@@ -62,8 +77,9 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 }
 
 void GameWindow::Register(App& app) {
-    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--screenshot FILE --frames N]",
-                    "plays the game in a window (F11: fullscreen); --record writes the run as a scenario "
+    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--screenshot FILE --frames N]",
+                    "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
+                    "shows that weather; --record writes the run as a scenario "
                     "that `lanesplit sim` replays; with --screenshot, draws N frames "
                     "(60 by default), writes a PNG and quits",
                     [](App& a, const std::vector<std::string>& args) {
@@ -110,6 +126,7 @@ bool GameWindow::Start(std::string& error) {
         return false;
     }
     world = std::make_unique<engine::World>();
+    content::SceneOptions::weather = options.weather;
     CreateSubsystems();
     if (!options.record.empty()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does

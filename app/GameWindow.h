@@ -37,6 +37,7 @@ public:
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
         std::string record;      ///< the run written here as a replayable scenario when set
+        int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
         int frames = -1;         ///< frames to draw before quitting; -1: until the window closes
         /// Registers the scenes; the first scene by build index starts unless `firstScene` says.
         std::function<void(engine::SceneManager&)> registerScenes;

@@ -1,5 +1,7 @@
 #include "content/world/WorldScene.h"
 
+#include "content/scenes/SceneOptions.h"
+
 #include <memory>
 #include <string>
 
@@ -163,6 +165,7 @@ void WorldScene::AddWeather(GameplaySceneParts& scene) {
     auto& weather = world.CreateObject("WeatherManager").AddComponent<game::WeatherManager>();
     std::string error;
     weather.weatherSettings = game::WeatherSettings::Load("weathers", error);
+    weather.forcedWeather = *SceneOptions::weather;
     if (!error.empty()) engine::Log::Error("world", "The weathers could not be read: {}", error);
     if (scene.handler->mainCamera) {
         engine::SceneObject& cam = scene.handler->mainCamera->GetObject();

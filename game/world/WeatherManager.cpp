@@ -27,8 +27,12 @@ void WeatherManager::InitWeather() {
                                GetObject().Name());
             return;
         }
-        currentWeather =
-            weatherSettings[engine::Random::Range(0, static_cast<int>(weatherSettings.size()))];
+        currentWeather.reset();
+        for (const WeatherSettings& record : weatherSettings)
+            if (static_cast<int>(record.weather) == forcedWeather) currentWeather = record;
+        if (!currentWeather)
+            currentWeather =
+                weatherSettings[engine::Random::Range(0, static_cast<int>(weatherSettings.size()))];
         if (Krel_GamePlayHandler* handler = Krel_GamePlayHandler::Instance())
             handler->SetWeather(currentWeather->weather);
     }

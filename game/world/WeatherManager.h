@@ -27,6 +27,9 @@ class WeatherManager : public engine::Component {
     engine::Ref<engine::SceneObject> fogEffect;   ///< off by default
     int effectStayTime = 15;                      ///< s of game time the effect stays on
     engine::Ref<engine::Button> headlightButton;  ///< hidden by default
+    /// A weather (a Weather value) to show instead of drawing one, for screenshots and bug
+    /// reports; -1 draws as usual. A weather with no record draws as usual too.
+    int forcedWeather = -1;
 
     // ---- running ----
     std::optional<WeatherSettings> currentWeather;

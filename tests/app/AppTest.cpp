@@ -74,13 +74,19 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--screenshot", "b.png"}, shot, error));
     EXPECT_EQ(shot.frames, 60);  // a screenshot run ends by itself
 
+    app::GameWindow::Options night;
+    ASSERT_TRUE(app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
+    EXPECT_EQ(night.weather, 1);
+
     struct Bad {
         std::vector<std::string> args;
         std::string says;
     } bad[] = {{{"--frames", "0"}, "--frames needs a whole number"},
                {{"--frames", "ten"}, "--frames needs a whole number"},
                {{"--data-dir"}, "--data-dir needs a value"},
-               {{"--windowed"}, "unknown option '--windowed'"}};
+               {{"--windowed"}, "unknown option '--windowed'"},
+               {{"--weather", "foggy"}, "--weather takes day, night"},
+               {{"--weather", "day", "--record", "r.json"}, "do not go together"}};
     for (const Bad& b : bad) {
         app::GameWindow::Options x;
         EXPECT_FALSE(app::GameWindow::ParseOptions(b.args, x, error));

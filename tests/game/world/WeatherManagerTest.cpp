@@ -136,3 +136,28 @@ TEST_F(WeatherManagerTest, TheRecordReachesSkyFogAndSun) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ForcedWeather, EverySeedShowsTheForcedWeatherAndTellsTheRun) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        engine::Harness h({.seed = seed});
+        engine::World& world = h.GetWorld();
+        std::string error;
+        engine::SceneObject& o = world.CreateObject("WeatherManager");
+        o.SetActive(false);
+        auto& m = o.AddComponent<WeatherManager>();
+        m.weatherSettings = WeatherSettings::Load("weathers", error);
+        ASSERT_EQ(error, "");
+        m.forcedWeather = static_cast<int>(Weather::night);
+        o.SetActive(true);
+        h.StepFrames(1);
+        ASSERT_TRUE(m.currentWeather) << seed;
+        EXPECT_EQ(m.currentWeather->weather, Weather::night) << seed;
+        EXPECT_TRUE(m.GetIfDarkWeather()) << seed;
+    }
+}
+
+}  // namespace
+}  // namespace game
