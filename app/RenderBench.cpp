@@ -1,6 +1,7 @@
 #include "app/RenderBench.h"
 
 #include "app/GameWindow.h"
+#include "app/ScenarioControls.h"
 #include "content/DemoScene.h"
 #include "content/Scenes.h"
 #include "content/scenes/GameplayScene.h"
@@ -8,6 +9,10 @@
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/core/World.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/rider/BikeController.h"
+#include "game/traffic/Krel_TrafficPooling.h"
 
 #include <fmt/format.h>
 
@@ -82,7 +87,7 @@ RenderBench::Figures RenderBench::Summarise(std::vector<double> frameSeconds,
 
 void RenderBench::Register(App& app) {
     app.AddCommand({"bench render", "[--frames N] [--warmup N] [--screenshot FILE] [--demo [--cars N] [--night]]",
-                    "rides N frames (600) of the gameplay scene through traffic in a 1280x720 window "
+                    "the autopilot rides N frames (600) of the gameplay scene through traffic in a 1280x720 window "
                     "without vsync and prints fps, frame times, triangles and draw calls",
                     [](App& a, const std::vector<std::string>& args) {
                         Options options;
@@ -95,14 +100,21 @@ void RenderBench::Register(App& app) {
                     }});
 }
 
-void RenderBench::ScriptedRider(double seconds, bool& gas, bool& left, bool& right) {
-    gas = true;
-    const double cycle = 1.5;
-    const int turn = static_cast<int>(seconds / cycle);
-    const bool steering = seconds - turn * cycle < 0.35;
-    left = steering && turn % 2 == 0;
-    right = steering && turn % 2 == 1;
+namespace {
+
+void Ride(GameWindow& game, game::Autopilot& autopilot) {
+    const auto* bike = game.GetWorld().FindObjectOfType<game::BikeController>();
+    if (!bike) return;
+    const game::AutopilotKeys keys = autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance());
+    engine::InputSystem& input = game.GetInput();
+    input.SetKey(KeyOf(Control::Gas), keys.gas);
+    input.SetKey(KeyOf(Control::Brake), keys.brake);
+    input.SetKey(KeyOf(Control::Left), keys.left);
+    input.SetKey(KeyOf(Control::Right), keys.right);
+    input.SetKey(KeyOf(Control::Wheelie), keys.wheelie);
 }
+
+}  // namespace
 
 int RenderBench::Run(App& app, const Options& o) {
     GameWindow::Options w;
@@ -126,26 +138,19 @@ int RenderBench::Run(App& app, const Options& o) {
         app.Err() << error << "\n";
         return 1;
     }
-    double ridden = 0;
     for (int frame = 0; !o.demo && frame < 6000; ++frame) {
         if (game.GetWorld().Scenes().ActiveSceneIndex() == content::GameplayScene::buildIndex) break;
         if (!game.Frame()) break;
     }
+    game::Autopilot autopilot;  // rides through traffic as a player would, so the view is the ride
     std::vector<double> seconds;
     std::vector<size_t> triangles, drawCalls;
     seconds.reserve(o.frames);
     for (int frame = 0; frame < o.warmup + o.frames; ++frame) {
         if (!o.screenshot.empty() && frame == o.warmup + o.frames - 1)
             game.Backend().RequestScreenshot(o.screenshot);
-        if (!o.demo) {
-            bool gas = false, left = false, right = false;
-            ScriptedRider(ridden, gas, left, right);
-            game.GetInput().SetKey(engine::Key::Up, gas);
-            game.GetInput().SetKey(engine::Key::Left, left);
-            game.GetInput().SetKey(engine::Key::Right, right);
-        }
+        if (!o.demo) Ride(game, autopilot);
         if (!game.Frame()) break;
-        ridden += game.LastFrameSeconds();
         if (frame < o.warmup) continue;
         seconds.push_back(game.LastFrameSeconds());
         const engine::RenderStats s = game.Backend().LastFrame();

@@ -2,9 +2,8 @@
 // `lanesplit bench render`: draws frames in a 1280x720 window with vsync off and prints what they
 // cost, one "name value" figure per line for scripts: frames per second (median and 5th
 // percentile), frame time (median and the slowest 5 %), triangles and draw calls per frame.
-// By default the game starts as usual and, once the gameplay scene runs, a scripted rider rides
-// it (gas held, weaving between lanes through the traffic); --demo draws the demonstration scene
-// instead.
+// By default the game starts as usual and, once the gameplay scene runs, the autopilot rides it
+// through the traffic with the player's keys; --demo draws the demonstration scene instead.
 
 #include "app/App.h"
 
@@ -38,9 +37,6 @@ public:
                              std::vector<size_t> drawCalls);
     static void Register(App& app);
     static int Run(App& app, const Options& options);
-    /// The scripted rider's keys at `seconds` into the ride: gas always, a short steer every
-    /// 1.5 s, alternating left and right.
-    static void ScriptedRider(double seconds, bool& gas, bool& left, bool& right);
 };
 
 }  // namespace app
