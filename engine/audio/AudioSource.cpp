@@ -38,21 +38,23 @@ void AudioSource::ReleaseVoice() {
 
 // ---------------------------------------------------------------- playback
 
-void AudioSource::Play() {
-    if (!clip) {
-        Log::Warning("audio",
-                     "AudioSource on '{}' was asked to play without a clip; assign one first.",
-                     GetObject().Name());
-        return;
+bool AudioSource::CanSound(const ClipPtr& c, const char* withoutClip) {
+    if (!c) {
+        Log::Warning("audio", "AudioSource on '{}' {}", GetObject().Name(), withoutClip);
+        return false;
     }
     if (!IsActiveAndEnabled()) {
         Log::Warning(
             "audio",
             "AudioSource on '{}' is disabled or inactive and cannot play; enable it first.",
             GetObject().Name());
-        return;
+        return false;
     }
-    if (EnsureVoice() == 0) return;
+    return EnsureVoice() != 0;
+}
+
+void AudioSource::Play() {
+    if (!CanSound(clip, "was asked to play without a clip; assign one first.")) return;
     voiceOwner->PushNow(*this);
     voiceOwner->Backend().Play(voice, clip, pendingTime);
     pendingTime = 0;
@@ -65,20 +67,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const ClipPtr& oneShot, float volumeScale) {
-    if (!oneShot) {
-        Log::Warning("audio",
-                     "AudioSource on '{}' was given no clip for a one-shot; nothing plays.",
-                     GetObject().Name());
-        return;
-    }
-    if (!IsActiveAndEnabled()) {
-        Log::Warning(
-            "audio",
-            "AudioSource on '{}' is disabled or inactive and cannot play; enable it first.",
-            GetObject().Name());
-        return;
-    }
-    if (EnsureVoice() == 0) return;
+    if (!CanSound(oneShot, "was given no clip for a one-shot; nothing plays.")) return;
     voiceOwner->PushNow(*this);
     voiceOwner->Backend().PlayOneShot(voice, oneShot, std::max(volumeScale, 0.0f));
     voiceOwner->StartedSounding(*this);

@@ -86,6 +86,9 @@ private:
     AudioSystem* System() const;
     /// The voice, created on first need; 0 when there is no audio system.
     VoiceId EnsureVoice();
+    /// True when `c` can sound now: a clip, an enabled source on an active object, a voice.
+    /// Otherwise logs why; `withoutClip` ends the sentence for a missing clip.
+    bool CanSound(const ClipPtr& c, const char* withoutClip);
     void ReleaseVoice();
     /// The parameters to push, given this object's listener-relative placement.
     VoiceParams BuildParams(const glm::vec3& relativePosition,
