@@ -3,6 +3,7 @@
 //   [2] GPU copies of meshes
 //   [3] frame: uniforms, batches, sky, glows
 #include "engine/backends/sdl_gl/GlRenderer.h"
+#include "engine/backends/sdl_gl/GlShader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -140,29 +141,11 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source, const char* name) {
-    GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("render", "The {} shader '{}' does not compile: {}",
-                   type == GL_VERTEX_SHADER ? "vertex" : "fragment", name, log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint Link(const char* vertex, const char* fragment, const char* name) {
     const std::string header = "#version 300 es\nprecision highp float;\n";
     const std::string bend = WorldBend::GlslSource();
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + bend + vertex, name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, name);
+    GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, (header + bend + vertex).c_str(), "render", name);
+    GLuint fs = GlShader::Compile(GL_FRAGMENT_SHADER, (header + fragment).c_str(), "render", name);
     if (!vs || !fs) return 0;
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);

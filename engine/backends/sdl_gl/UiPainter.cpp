@@ -9,6 +9,7 @@
 //   Batches and GL submission
 
 #include "engine/backends/sdl_gl/UiPainter.h"
+#include "engine/backends/sdl_gl/GlShader.h"
 
 #include <epoxy/gl.h>
 
@@ -78,22 +79,6 @@ const char* fragmentBodies[3] = {
     "void main() { outColor = texture(uTexture, vUv) * vColor; }\n",
     "void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }\n",
 };
-
-GLuint CompileShader(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("ui", "The interface shader did not compile: {}", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 struct Batch {
     Mode mode;
@@ -205,11 +190,11 @@ struct UiPainter::Impl {
 
 bool UiPainter::Impl::Initialize() {
     initialized = true;
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, vertexSource, "ui", "interface");
     if (!vs) return false;
     for (int mode = 0; mode < 3; ++mode) {
         const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
-        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, source.c_str());
+        GLuint fs = GlShader::Compile(GL_FRAGMENT_SHADER, source.c_str(), "ui", "interface");
         if (!fs) return false;
         GLuint& program = programs[mode];
         program = glCreateProgram();

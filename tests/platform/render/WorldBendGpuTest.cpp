@@ -1,9 +1,11 @@
 // The vertex shader bends with the same formula as the CPU: points and normals run through the
 // shader's bend functions (captured with transform feedback) and compared with WorldBend.
+#include "engine/backends/sdl_gl/GlShader.h"
 #include "engine/render/WorldBend.h"
 #include "tests/platform/render/GlContext.h"
 
 #include <epoxy/gl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,17 +28,8 @@ void main() {
 )";
 
 GLuint Shader(GLenum type, const std::string& text) {
-    GLuint s = glCreateShader(type);
-    const char* p = text.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        ADD_FAILURE() << log;
-    }
+    const GLuint s = engine::GlShader::Compile(type, text.c_str(), "render", "bend test");
+    EXPECT_NE(s, 0u) << "the test shader does not compile (the log says why)";
     return s;
 }
 
