@@ -174,8 +174,9 @@ void WorldScene::AddWeather(GameplaySceneParts& scene) {
         weather.fogEffect = engine::Ref<engine::SceneObject>(Effect(cam, "FogEffect", FogMesh()));
     }
     if (scene.hud) {
+        // top right, clear of the pedals and the wheelie control on the lower right
         engine::Button& button = engine::UiFactory::CreateButton(
-            scene.hud->GetObject(), "HeadlightButton", "LIGHT", {1, 0.5f}, {160, 70}, {-110, 0});
+            scene.hud->GetObject(), "HeadlightButton", "LIGHT", {1, 1}, {160, 70}, {-110, -60});
         button.GetObject().SetActive(false);
         weather.headlightButton = engine::Ref<engine::Button>(button);
     }
