@@ -42,6 +42,10 @@ class GlContext {
         if (!context) return false;
         glGenFramebuffers(1, &fbo);
         glGenRenderbuffers(1, &colour);
+        return Target(width, height);
+    }
+    /// Draws into a colour target of this size from now on (the context stays).
+    bool Target(int width, int height) {
         glBindRenderbuffer(GL_RENDERBUFFER, colour);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -203,26 +207,15 @@ TEST_F(Painter, LayoutScalesFromTheReferenceResolutionTo4K) {
     EXPECT_EQ(Bright(0, 0, 1280, 720), 100 * 50);
 
     // same context, a 3840x2160 target: everything three times larger, same place
-    GLuint fbo = 0, rb = 0;
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 3840, 2160);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-    glViewport(0, 0, 3840, 2160);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    painter.Draw(world, 3840, 2160);
-    std::vector<uint8_t> px(size_t(3840) * 2160 * 4);
-    glReadPixels(0, 0, 3840, 2160, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    const auto white = [&](int x, int y) { return px[(size_t(y) * 3840 + x) * 4] > 128; };
+    ASSERT_TRUE(gl.Target(3840, 2160));
+    gl.Clear({0.0f, 0.0f, 0.0f});
+    painter.Draw(world, gl.w, gl.h);
+    gl.Read();
+    const auto white = [&](int x, int y) { return gl.At(x, y).x > 128; };
     EXPECT_TRUE(white(3480 + 1, 60 + 1));
     EXPECT_TRUE(white(3780 - 1, 210 - 1));
     EXPECT_FALSE(white(3480 - 2, 100));
     EXPECT_FALSE(white(3780 + 2, 100));
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &rb);
 }
 
 TEST_F(Painter, ScrollViewContentIsClippedToItsViewport) {
