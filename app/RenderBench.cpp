@@ -102,16 +102,11 @@ void RenderBench::Register(App& app) {
 
 namespace {
 
-void Ride(GameWindow& game, game::Autopilot& autopilot) {
+void Ride(GameWindow& game, game::Autopilot& autopilot, game::AutopilotKeys& held) {
     const auto* bike = game.GetWorld().FindObjectOfType<game::BikeController>();
     if (!bike) return;
-    const game::AutopilotKeys keys = autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance());
-    engine::InputSystem& input = game.GetInput();
-    input.SetKey(KeyOf(Control::Gas), keys.gas);
-    input.SetKey(KeyOf(Control::Brake), keys.brake);
-    input.SetKey(KeyOf(Control::Left), keys.left);
-    input.SetKey(KeyOf(Control::Right), keys.right);
-    input.SetKey(KeyOf(Control::Wheelie), keys.wheelie);
+    HoldAutopilotKeys(game.GetInput(), autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance()),
+                      held);
 }
 
 }  // namespace
@@ -143,13 +138,14 @@ int RenderBench::Run(App& app, const Options& o) {
         if (!game.Frame()) break;
     }
     game::Autopilot autopilot;  // rides through traffic as a player would, so the view is the ride
+    game::AutopilotKeys held;
     std::vector<double> seconds;
     std::vector<size_t> triangles, drawCalls;
     seconds.reserve(o.frames);
     for (int frame = 0; frame < o.warmup + o.frames; ++frame) {
         if (!o.screenshot.empty() && frame == o.warmup + o.frames - 1)
             game.Backend().RequestScreenshot(o.screenshot);
-        if (!o.demo) Ride(game, autopilot);
+        if (!o.demo) Ride(game, autopilot, held);
         if (!game.Frame()) break;
         if (frame < o.warmup) continue;
         seconds.push_back(game.LastFrameSeconds());

@@ -37,39 +37,23 @@ void ScenarioControls::Apply(double now) {
 void ScenarioControls::RideAutopilot() {
     if (!bike) bike = harness.Find<game::BikeController>();
     if (!bike) return;
-    const game::AutopilotKeys keys = autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance());
-    Hold(Control::Gas, keys.gas);
-    Hold(Control::Brake, keys.brake);
-    Hold(Control::Left, keys.left);
-    Hold(Control::Right, keys.right);
-    Hold(Control::Wheelie, keys.wheelie);
-    held = keys;
+    HoldAutopilotKeys(harness.GetInput(),
+                      autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance()), held);
 }
 
-void ScenarioControls::Hold(Control control, bool down) {
-    bool* was = nullptr;
-    switch (control) {
-        case Control::Gas:
-            was = &held.gas;
-            break;
-        case Control::Brake:
-            was = &held.brake;
-            break;
-        case Control::Left:
-            was = &held.left;
-            break;
-        case Control::Right:
-            was = &held.right;
-            break;
-        case Control::Wheelie:
-            was = &held.wheelie;
-            break;
-    }
-    if (*was == down) return;
-    if (down)
-        harness.PressKey(KeyOf(control));
-    else
-        harness.ReleaseKey(KeyOf(control));
+void HoldAutopilotKeys(engine::InputSystem& input, const game::AutopilotKeys& keys,
+                       game::AutopilotKeys& held) {
+    const struct {
+        Control control;
+        bool now, was;
+    } controls[] = {{Control::Gas, keys.gas, held.gas},
+                    {Control::Brake, keys.brake, held.brake},
+                    {Control::Left, keys.left, held.left},
+                    {Control::Right, keys.right, held.right},
+                    {Control::Wheelie, keys.wheelie, held.wheelie}};
+    for (const auto& c : controls)
+        if (c.now != c.was) input.SetKey(KeyOf(c.control), c.now);
+    held = keys;
 }
 
 void ScenarioControls::ApplyOne(const ScenarioInput& input) {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Harness;
-}
+class InputSystem;
+}  // namespace engine
 namespace game {
 class BikeController;
 }
@@ -18,6 +19,11 @@ namespace app {
 
 /// The key a control presses, the same one a player at the keyboard uses.
 engine::Key KeyOf(Control control);
+
+/// Presses and releases the control keys whose state differs from `held` (the keys the autopilot
+/// held last), so inputs it does not change are left to whoever set them; then `held` = `keys`.
+void HoldAutopilotKeys(engine::InputSystem& input, const game::AutopilotKeys& keys,
+                       game::AutopilotKeys& held);
 
 class ScenarioControls {
   public:
@@ -28,7 +34,6 @@ class ScenarioControls {
   private:
     void ApplyOne(const ScenarioInput& input);
     void RideAutopilot();
-    void Hold(Control control, bool down);
 
     engine::Harness& harness;
     const Scenario& scenario;
