@@ -1,11 +1,15 @@
 #include "app/GameWindow.h"
-#include "app/RunRecorder.h"
 
+#include <charconv>
+#include <ostream>
+
+#include "app/RunRecorder.h"
 #include "content/Scenes.h"
 #include "content/scenes/SceneOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
+#include "engine/backends/sdl_gl/SdlScreenService.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -14,9 +18,6 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiInputSystem.h"
-
-#include <charconv>
-#include <ostream>
 
 namespace app {
 
@@ -154,6 +155,8 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*tweens);
     audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>());
     world->AddSubsystem(*audio);
+    screen = std::make_unique<engine::SdlScreenService>();  // the window is open by now
+    world->AddSubsystem(*screen);
     world->AddSubsystem(*backend);
 }
 

@@ -19,6 +19,7 @@ class PrefStore;
 class TweenSystem;
 class SceneManager;
 class SdlGlBackend;
+class SdlScreenService;
 class UiInputSystem;
 class World;
 }  // namespace engine
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::PrefStore> prefs;
     std::unique_ptr<engine::TweenSystem> tweens;
+    std::unique_ptr<engine::SdlScreenService> screen;
     std::unique_ptr<RunRecorder> recorder;
     std::chrono::steady_clock::time_point lastFrame;
     double lastFrameSeconds = 0;

@@ -65,6 +65,8 @@ void ScenarioControls::ApplyOne(const ScenarioInput& input) {
             harness.ReleaseKey(KeyOf(input.control));
             break;
         case ScenarioInput::Kind::Tilt:
+            // a timeline that tilts the device describes one that can be tilted
+            harness.GetInput().SetAccelerometerPresent(true);
             harness.SetTilt(input.tilt);
             break;
         case ScenarioInput::Kind::Pointer:

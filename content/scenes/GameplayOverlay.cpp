@@ -4,6 +4,7 @@
 
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/HoldButton.h"
+#include "content/scenes/RidingControlsFade.h"
 #include "engine/core/World.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Canvas.h"
@@ -64,9 +65,9 @@ engine::AnimationClip ControlsClip(const char* name, bool show) {
     clip.AddTrack("Controls", AnimProperty::Alpha, {{0.0f, from, KeyInterp::Smooth}, {0.3f, to}});
     // the steering pair slides in from the left edge, the pedals from the right
     clip.AddTrack(
-        "Controls/Steer", AnimProperty::PositionX,
+        "Controls/Riding/Steer", AnimProperty::PositionX,
         {{0.0f, show ? -260.0f : 0.0f, KeyInterp::Smooth}, {0.3f, show ? 0.0f : -260.0f}});
-    clip.AddTrack("Controls/Pedals", AnimProperty::PositionX,
+    clip.AddTrack("Controls/Riding/Pedals", AnimProperty::PositionX,
                   {{0.0f, show ? 260.0f : 0.0f, KeyInterp::Smooth}, {0.3f, show ? 0.0f : 260.0f}});
     if (show)
         clip.AddTrack("Controls", AnimProperty::Active, {{0.0f, 1.0f}});
@@ -136,12 +137,19 @@ void GameplayOverlay::BuildControls(GameplaySceneParts& scene, engine::SceneObje
     engine::RectTransform& root = engine::UiFactory::CreateRect(hud, "Controls");
     root.Stretch(0.0f);
     root.GetObject().AddComponent<engine::CanvasGroup>();
-    engine::RectTransform& steer = engine::UiFactory::CreateRect(root.GetObject(), "Steer");
+    // the countdown's clips animate the group above; the fade for keyboard riders has its own
+    engine::RectTransform& riding = engine::UiFactory::CreateRect(root.GetObject(), "Riding");
+    riding.Stretch(0.0f);
+    const engine::Ref<game::MobileInputHandler> input = scene.registry->inputController;
+    auto& fade = riding.GetObject().AddComponent<RidingControlsFade>();
+    fade.group =
+        engine::Ref<engine::CanvasGroup>(riding.GetObject().AddComponent<engine::CanvasGroup>());
+    fade.input = input;
+    engine::RectTransform& steer = engine::UiFactory::CreateRect(riding.GetObject(), "Steer");
     steer.Stretch(0.0f);
-    engine::RectTransform& pedals = engine::UiFactory::CreateRect(root.GetObject(), "Pedals");
+    engine::RectTransform& pedals = engine::UiFactory::CreateRect(riding.GetObject(), "Pedals");
     pedals.Stretch(0.0f);
 
-    const engine::Ref<game::MobileInputHandler> input = scene.registry->inputController;
     using H = game::MobileInputHandler;
     Bind(MakeControl(steer.GetObject(), "Left", "\u25C0", {0, 0}, {110, 110}), input,
          &H::OnLeftButtonDown, &H::OnLeftButtonUp);

@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay screen's overlay: the on-screen riding controls (left, right, gas, brake,
-// wheelie), the start countdown with its clips, and the loading panel every scene change from
-// the run goes through. All of it hangs on the gameplay canvas and registers in the registry.
+// wheelie; faded out while the keyboard or a controller rides), the start countdown with its
+// clips, and the loading panel every scene change from the run goes through. All of it hangs on
+// the gameplay canvas and registers in the registry.
 
 #include "engine/core/Ref.h"
 

@@ -77,7 +77,6 @@ void GameplayScene::AddBikes(GameplaySceneParts& scene) {
 void GameplayScene::AddInput(GameplaySceneParts& scene) {
     auto& input =
         scene.world->CreateObject("InputController").AddComponent<game::MobileInputHandler>();
-    input.controlType = game::BikeControls::Keyboard;
     input.GetObject().AddComponent<game::WheelieInput>();
     scene.registry->inputController = engine::Ref<game::MobileInputHandler>(input);
 }

@@ -76,6 +76,16 @@ glm::vec3 Input::Acceleration() {
     return s ? s->Acceleration() : glm::vec3(0.0f, 0.0f, -1.0f);
 }
 
+bool Input::HasAccelerometer() {
+    const InputSystem* s = Sys();
+    return s && s->HasAccelerometer();
+}
+
+bool Input::DeviceUsed(InputDevice device) {
+    const InputSystem* s = Sys();
+    return s && s->DeviceUsed(device);
+}
+
 bool Input::IsControllerConnected(int slot) {
     const InputSystem* s = Sys();
     return s && s->ControllerConnected(slot);

@@ -33,6 +33,11 @@ public:
 
     /// Device acceleration in g, gravity included (see InputSystem::SetAcceleration).
     static glm::vec3 Acceleration();
+    /// Whether the device has an accelerometer at all; without one Acceleration() stays at rest.
+    static bool HasAccelerometer();
+
+    /// Whether the player used the device since the last frame (see InputSystem::DeviceUsed).
+    static bool DeviceUsed(InputDevice device);
 
     static bool IsControllerConnected(int slot);
     static float GetControllerAxis(int slot, ControllerAxis axis);

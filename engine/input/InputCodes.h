@@ -51,6 +51,9 @@ enum class ControllerButton : uint8_t {
     Count
 };
 
+/// The kinds of device the player handles, for telling which one they used last.
+enum class InputDevice : uint8_t { Keyboard, Pointer, Touch, Controller, Count };
+
 /// A controller's motion sensors; zero when it has none.
 struct ControllerMotion {
     glm::vec3 acceleration{0.0f};  ///< m/s², gravity included

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -155,6 +156,7 @@ void InputSystem::Clear() {
     touchCount = 0;
     rawAcceleration = acceleration = glm::vec3(0.0f, 0.0f, -1.0f);
     controllers = {};
+    devicesUsed = {};
 }
 
 // ---------------------------------------------------------------- latching
@@ -166,11 +168,33 @@ void InputSystem::OnInput(World& /*world*/) {
     pointerPosition = rawPointerPosition;
     LatchTouches();
     acceleration = rawAcceleration;
+    LatchDevicesUsed(LatchControllers());
+}
+
+bool InputSystem::LatchControllers() {
+    bool used = false;
     for (Controller& c : controllers) {
         c.buttons.Latch();
+        for (size_t a = 0; a < c.axes.size(); ++a)
+            used |= std::abs(c.rawAxes[a]) > kAxisRest && std::abs(c.axes[a]) <= kAxisRest;
+        for (bool down : c.buttons.down) used |= down;
         c.axes = c.rawAxes;
         c.motion = c.rawMotion;
     }
+    return used;
+}
+
+void InputSystem::LatchDevicesUsed(bool controllerUsed) {
+    auto any = [](const auto& flags) {
+        return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; });
+    };
+    bool touchBegan = false;
+    for (int i = 0; i < touchCount; ++i) touchBegan |= touches[i].phase == TouchPhase::Began;
+    devicesUsed[Index(InputDevice::Keyboard)] = any(keys.down);
+    devicesUsed[Index(InputDevice::Pointer)] =
+        pointerDelta != glm::vec2(0.0f) || any(pointerButtons.down);
+    devicesUsed[Index(InputDevice::Touch)] = touchBegan;
+    devicesUsed[Index(InputDevice::Controller)] = controllerUsed;
 }
 
 void InputSystem::LatchTouches() {
@@ -216,6 +240,10 @@ bool InputSystem::PointerDown(PointerButton b) const {
 }
 bool InputSystem::PointerUp(PointerButton b) const {
     return InRange(b) && pointerButtons.up[Index(b)];
+}
+
+bool InputSystem::DeviceUsed(InputDevice device) const {
+    return InRange(device) && devicesUsed[Index(device)];
 }
 
 Touch InputSystem::GetTouch(int index) const {

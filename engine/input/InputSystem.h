@@ -17,6 +17,8 @@ class InputSystem : public Subsystem {
 public:
     static constexpr int kMaxTouches = 10;
     static constexpr int kMaxControllers = 4;
+    /// A stick or trigger within this of its rest position (either way) is left alone.
+    static constexpr float kAxisRest = 0.25f;
 
     // ---- Feeding (backends and tests; any time, also between frames) ----
 
@@ -33,6 +35,9 @@ public:
     /// Device acceleration in g (1 g = 9.81 m/s²), gravity included: a phone lying flat reads
     /// (0, 0, -1); x grows when it is tilted to the right.
     void SetAcceleration(glm::vec3 acceleration);
+    /// Whether the device has an accelerometer feeding SetAcceleration (a phone does; a desktop
+    /// does not, and its acceleration stays at rest). Off until a backend says so.
+    void SetAccelerometerPresent(bool present) { accelerometerPresent = present; }
     /// Controllers by slot 0 to kMaxControllers - 1; a disconnected slot reads as all zero.
     void SetControllerConnected(int slot, bool connected);
     void SetControllerAxis(int slot, ControllerAxis axis, float value);
@@ -62,6 +67,12 @@ public:
     /// The touch at 0 to TouchCount() - 1; a default touch (and a log line) outside that range.
     Touch GetTouch(int index) const;
     glm::vec3 Acceleration() const { return acceleration; }
+    bool HasAccelerometer() const { return accelerometerPresent; }
+    /// Whether the player used the device since the last frame: a key went down; the pointer
+    /// moved or one of its buttons went down; a finger went down; a controller button went down
+    /// or a stick or trigger left its rest. Holding still is not use, so a device left alone
+    /// never claims the player back from the one they picked up.
+    bool DeviceUsed(InputDevice device) const;
     bool ControllerConnected(int slot) const;
     float ControllerAxisValue(int slot, ControllerAxis axis) const;
     bool ControllerHeld(int slot, ControllerButton button) const;
@@ -69,7 +80,7 @@ public:
     bool ControllerUp(int slot, ControllerButton button) const;
     ControllerMotion GetControllerMotion(int slot) const;
 
-    /// Forgets every raw and latched state (a new run, a test).
+    /// Forgets every raw and latched state (a new run, a test); what the device has stays.
     void Clear();
 
     void OnInput(World& world) override;
@@ -103,6 +114,9 @@ private:
     bool ValidSlot(int slot, const char* what) const;
     Finger* FindFinger(int fingerId);
     void LatchTouches();
+    /// True when a controller was used since the last latch.
+    bool LatchControllers();
+    void LatchDevicesUsed(bool controllerUsed);
     void ReleaseEverything();
 
     Buttons<static_cast<size_t>(Key::Count)> keys;
@@ -113,6 +127,8 @@ private:
     int touchCount = 0;
     glm::vec3 rawAcceleration{0.0f, 0.0f, -1.0f}, acceleration{0.0f, 0.0f, -1.0f};
     std::array<Controller, kMaxControllers> controllers{};
+    std::array<bool, static_cast<size_t>(InputDevice::Count)> devicesUsed{};
+    bool accelerometerPresent = false;
     bool focused = true;
     bool pauseWhenUnfocused = true;
 };

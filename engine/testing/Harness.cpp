@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioBackend.h"
 #include "engine/backends/null/NullRenderBackend.h"
+#include "engine/backends/null/NullScreenService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
@@ -60,6 +61,8 @@ void Harness::CreateSubsystems() {
 
     render = std::make_unique<NullRenderBackend>();
     world->AddSubsystem(*render);
+    screen = std::make_unique<NullScreenService>();
+    world->AddSubsystem(*screen);
 }
 
 void Harness::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {

@@ -27,6 +27,7 @@ class AudioBackend;
 class AudioSystem;
 class InputSystem;
 class NullRenderBackend;
+class NullScreenService;
 class PhysicsWorld;
 class UiInputSystem;
 class PrefStore;
@@ -60,6 +61,8 @@ public:
     NullRenderBackend& GetRender() { return *render; }
     /// The in-memory preference store that Prefs reads and writes during this harness' life.
     PrefStore& GetPrefs() { return *prefs; }
+    /// The display without a screen: it records every sleep timeout the game asks for.
+    NullScreenService& GetScreen() { return *screen; }
     TweenSystem& GetTweens() { return *tweens; }
     float FrameStep() const { return settings.frameStep; }
 
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<NullRenderBackend> render;
+    std::unique_ptr<NullScreenService> screen;
     std::unique_ptr<TweenSystem> tweens;
     std::unique_ptr<World> world;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameConstants.h"
@@ -53,6 +54,8 @@ void Krel_GamePlayHandler::OnCreate() {
     CreateSoundtrack();
     trafficModeType = engine::Random::Value() < 0.5f ? TrafficType::TwoWay : TrafficType::OneWay;
     engine::Time::SetTargetFrameRate(60);
+    // a run is watched, not touched: the screen must not dim in the middle of it
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     PublishRunState();
     TrafficRunLink::Calls().crashedPlayer = [ref = engine::Ref<Krel_GamePlayHandler>(this)](
                                                 Krel_PlayerHandler& player,

@@ -12,9 +12,85 @@ namespace game {
 using engine::Input;
 using engine::Key;
 
+// ---- on-screen buttons ----
+
+void MobileInputHandler::OnLeftButtonDown() {
+    FollowDevice(BikeControls::Buttons);
+    leftButtonPressed = true;
+}
+
+void MobileInputHandler::OnRightButtonDown() {
+    FollowDevice(BikeControls::Buttons);
+    rightButtonPressed = true;
+}
+
+void MobileInputHandler::OnGasButtonDown() {
+    gasButtonPressed = true;
+    FollowDevice(PedalSource());
+    gasPressed = true;
+}
+
+void MobileInputHandler::OnGasButtonUp() {
+    gasButtonPressed = false;
+    gasPressed = false;
+}
+
+void MobileInputHandler::OnBrakeButtonDown() {
+    brakeButtonPressed = true;
+    FollowDevice(PedalSource());
+    brakePressed = true;
+}
+
+void MobileInputHandler::OnBrakeButtonUp() {
+    brakeButtonPressed = false;
+    brakePressed = false;
+}
+
+BikeControls MobileInputHandler::PedalSource() const {
+    return controlType == BikeControls::Tilt ? BikeControls::Tilt : BikeControls::Buttons;
+}
+
+// ---- the control type ----
+
 void MobileInputHandler::SetControlType(BikeControls type) {
     controlType = type;
     ResetInput();
+}
+
+void MobileInputHandler::PinControlType(BikeControls type) {
+    pinnedControls = type;
+    SetControlType(type);
+}
+
+void MobileInputHandler::UnpinControlType() {
+    pinnedControls->reset();
+}
+
+void MobileInputHandler::FollowDevice(BikeControls type) {
+    if (IsPinned()) return;
+    lastUsedControls = type;
+    if (controlType == type) return;
+    controlType = type;
+    // The steering carries on from where it is; the pedals change hands. Keys set them every
+    // frame, the other sources only on a press, so those take them as the on-screen pedals are
+    // held right now (a key's gas must not stay stuck on).
+    if (type != BikeControls::Keyboard) {
+        gasPressed = gasButtonPressed;
+        brakePressed = brakeButtonPressed;
+    }
+}
+
+void MobileInputHandler::FollowFrameDevices(float dt) {
+    using engine::InputDevice;
+    const float lateral = Input::Acceleration().x;
+    const bool tilted =
+        Input::HasAccelerometer() && std::abs(lateral - settledTilt) > tiltSelectThreshold;
+    const float settle = tiltSettleTime > 0 ? dt / tiltSettleTime : 1.0f;
+    settledTilt += (lateral - settledTilt) * std::clamp(settle, 0.0f, 1.0f);
+    if (Input::DeviceUsed(InputDevice::Keyboard) || Input::DeviceUsed(InputDevice::Controller))
+        FollowDevice(BikeControls::Keyboard);
+    else if (tilted && controlType != BikeControls::Tilt)
+        FollowDevice(BikeControls::Tilt);
 }
 
 void MobileInputHandler::SetTiltSensitivity(float sensitivity) {
@@ -30,6 +106,8 @@ void MobileInputHandler::ResetInput() {
     oldTilt = 0;
     leftButtonPressed = false;
     rightButtonPressed = false;
+    gasButtonPressed = false;
+    brakeButtonPressed = false;
 }
 
 void MobileInputHandler::ResetStaticBools() {
@@ -47,7 +125,14 @@ float MobileInputHandler::Ramp(float steering, bool left, bool right, float dt) 
     return 0.0f;
 }
 
+// ---- frames ----
+
 void MobileInputHandler::OnStart() {
+    if (IsPinned())
+        controlType = **pinnedControls;
+    else if (lastUsedControls->has_value())
+        controlType = **lastUsedControls;
+    settledTilt = Input::Acceleration().x;
     horizontalInput = 0.0f;
     oldTilt = 0;
     gasPressed = false;
@@ -91,6 +176,7 @@ void MobileInputHandler::ReadKeys(float dt) {
 
 void MobileInputHandler::OnFrame() {
     const float dt = engine::Time::DeltaTime();
+    FollowFrameDevices(dt);
     switch (controlType) {
         case BikeControls::Buttons:
             horizontalInput = Ramp(horizontalInput, leftButtonPressed, rightButtonPressed, dt);

@@ -85,6 +85,27 @@ bool ToAxis(Uint8 a, Sint16 raw, ControllerAxis& axis, float& value) {
     }
 }
 
+// SDL's accelerometer reads in m/s² along the device's own axes (as held in portrait), pointing
+// away from the earth; the input system wants g along the screen's axes as the game is held,
+// pointing towards it (lying flat reads (0, 0, -1), tilting to the right grows x).
+glm::vec3 ToScreenAcceleration(const float* v, SDL_DisplayOrientation orientation) {
+    glm::vec2 screen(v[0], v[1]);  // portrait, or nothing known
+    switch (orientation) {
+        case SDL_ORIENTATION_LANDSCAPE:
+            screen = {-v[1], v[0]};
+            break;  // the right side up
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+            screen = {v[1], -v[0]};
+            break;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            screen = {-v[0], -v[1]};
+            break;
+        default:
+            break;
+    }
+    return -glm::vec3(screen, v[2]) / SDL_STANDARD_GRAVITY;
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -97,6 +118,7 @@ struct SdlWindow::Impl {
     std::array<SDL_JoystickID, InputSystem::kMaxControllers> slotOwner{};
     std::array<SDL_GameController*, InputSystem::kMaxControllers> controllers{};
     std::array<ControllerMotion, InputSystem::kMaxControllers> motion{};
+    SDL_Sensor* accelerometer = nullptr;  // the device's own, when it has one (a phone)
 
     Impl() { slotOwner.fill(-1); }
     int SlotOf(SDL_JoystickID id) const {
@@ -106,6 +128,7 @@ struct SdlWindow::Impl {
     }
     void AddController(int deviceIndex, InputSystem* input);
     void RemoveController(SDL_JoystickID id, InputSystem* input);
+    void OpenAccelerometer();
     void Handle(const SDL_Event& e, InputSystem* input);
     glm::vec2 WindowToInput(float x, float y) const;
 };
@@ -135,6 +158,8 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
         Log::Warning("input", "SDL cannot start game controllers, playing without them: {}.",
                      SDL_GetError());
+    else
+        impl->OpenAccelerometer();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -171,6 +196,8 @@ void SdlWindow::Close() {
         c = nullptr;
     }
     impl->slotOwner.fill(-1);
+    if (impl->accelerometer) SDL_SensorClose(impl->accelerometer);
+    impl->accelerometer = nullptr;
     if (impl->context) SDL_GL_DeleteContext(impl->context);
     if (impl->window) SDL_DestroyWindow(impl->window);
     impl->context = nullptr;
@@ -243,6 +270,14 @@ void SdlWindow::Impl::AddController(int deviceIndex, InputSystem* input) {
     if (input) input->SetControllerConnected(slot, true);
 }
 
+void SdlWindow::Impl::OpenAccelerometer() {
+    for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
+    if (accelerometer)
+        Log::Info("input", "Tilting the device steers: its accelerometer '{}' is open.",
+                  SDL_SensorGetName(accelerometer));
+}
+
 void SdlWindow::Impl::RemoveController(SDL_JoystickID id, InputSystem* input) {
     const int slot = SlotOf(id);
     if (slot < 0) return;
@@ -312,6 +347,11 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
                 input->SetControllerButton(slot, button, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
+        case SDL_SENSORUPDATE:
+            if (accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer))
+                input->SetAcceleration(
+                    ToScreenAcceleration(e.sensor.data, SDL_GetDisplayOrientation(0)));
+            break;
         case SDL_CONTROLLERSENSORUPDATE: {
             const int slot = SlotOf(e.csensor.which);
             if (slot < 0) break;
@@ -326,6 +366,7 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
 }
 
 bool SdlWindow::PumpEvents(InputSystem* input) {
+    if (input) input->SetAccelerometerPresent(impl->accelerometer != nullptr);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)

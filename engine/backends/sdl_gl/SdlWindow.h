@@ -2,8 +2,8 @@
 // The game's window: SDL2 with an OpenGL ES 3.0 context (Mesa's llvmpipe serves when there is no
 // GPU). It turns SDL's events into the input system's states: keys by their US-layout position,
 // mouse and touch in window pixels (origin bottom left), game controllers through SDL's
-// controller API with their motion sensor, and the focus (input pauses while unfocused). F11
-// toggles fullscreen.
+// controller API with their motion sensor, the device's own accelerometer when it has one (in g
+// along the screen's axes), and the focus (input pauses while unfocused). F11 toggles fullscreen.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,111 @@ TEST_F(InputTest, MisuseLogsAndReadsSafeValues) {
     EXPECT_NE(lines[1].find("TouchCount"), std::string::npos) << lines[1];
 }
 
+// ---- which device the player used ----
+
+// Which devices one frame reports as used after `feed`, as a string such as "keyboard pointer".
+std::string UsedAfter(const std::function<void(InputSystem&)>& feed, int framesBefore = 1) {
+    InputSystem input;
+    World world;
+    world.AddSubsystem(input);
+    input.SetControllerConnected(0, true);
+    for (int i = 0; i < framesBefore; ++i) world.Step(1.0f / 60);
+    feed(input);
+    world.Step(1.0f / 60);
+    const struct {
+        InputDevice device;
+        const char* name;
+    } devices[] = {{InputDevice::Keyboard, "keyboard"},
+                   {InputDevice::Pointer, "pointer"},
+                   {InputDevice::Touch, "touch"},
+                   {InputDevice::Controller, "controller"}};
+    std::string used;
+    for (const auto& d : devices)
+        if (Input::DeviceUsed(d.device)) used += used.empty() ? d.name : std::string(" ") + d.name;
+    return used;
+}
+
+TEST(InputDevicesUsed, APressAMoveOrAStickOutOfRestIsUseAndHoldingStillIsNot) {
+    using I = InputSystem;
+    const struct {
+        const char* name;
+        std::function<void(I&)> feed;
+        std::string used;
+    } cases[] = {
+        {"nothing", [](I&) {}, ""},
+        {"a key", [](I& i) { i.SetKey(Key::F5, true); }, "keyboard"},
+        {"a key tapped within the frame",
+         [](I& i) {
+             i.SetKey(Key::Up, true);
+             i.SetKey(Key::Up, false);
+         },
+         "keyboard"},
+        {"the pointer moved",
+         [](I& i) {
+             i.SetPointerPosition({5, 0});
+         },
+         "pointer"},
+        {"a mouse button", [](I& i) { i.SetPointerButton(PointerButton::Right, true); }, "pointer"},
+        {"a finger down",
+         [](I& i) {
+             i.BeginTouch(3, {10, 10});
+         },
+         "touch"},
+        {"a controller button",
+         [](I& i) { i.SetControllerButton(0, ControllerButton::Start, true); }, "controller"},
+        {"a stick out of rest", [](I& i) { i.SetControllerAxis(0, ControllerAxis::RightY, -0.3f); },
+         "controller"},
+        {"a stick inside its rest",
+         [](I& i) { i.SetControllerAxis(0, ControllerAxis::LeftX, 0.2f); }, ""},
+        {"the device tilted",
+         [](I& i) {
+             i.SetAcceleration({0.5f, 0, -0.8f});
+         },
+         ""},
+        {"key and pointer together",
+         [](I& i) {
+             i.SetKey(Key::A, true);
+             i.SetPointerPosition({1, 1});
+         },
+         "keyboard pointer"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UsedAfter(c.feed), c.used) << c.name;
+}
+
+TEST_F(InputTest, HeldDevicesAreUsedOnlyInTheFrameTheyStarted) {
+    input.SetControllerConnected(0, true);
+    input.SetKey(Key::Up, true);
+    input.SetControllerAxis(0, ControllerAxis::RightTrigger, 1.0f);
+    input.BeginTouch(1, {50, 50});
+    Frame();
+    EXPECT_TRUE(Input::DeviceUsed(InputDevice::Keyboard));
+    EXPECT_TRUE(Input::DeviceUsed(InputDevice::Controller));
+    EXPECT_TRUE(Input::DeviceUsed(InputDevice::Touch));
+    input.SetControllerAxis(0, ControllerAxis::RightTrigger, 0.9f);
+    input.MoveTouch(1, {60, 50});
+    Frame();
+    EXPECT_FALSE(Input::DeviceUsed(InputDevice::Keyboard));
+    EXPECT_FALSE(Input::DeviceUsed(InputDevice::Controller)) << "still pulled, not pulled again";
+    EXPECT_FALSE(Input::DeviceUsed(InputDevice::Touch)) << "a finger moving on is not a new touch";
+    input.SetControllerAxis(0, ControllerAxis::RightTrigger, 0.0f);
+    Frame();
+    input.SetControllerAxis(0, ControllerAxis::RightTrigger, 0.5f);
+    Frame();
+    EXPECT_TRUE(Input::DeviceUsed(InputDevice::Controller)) << "pulled again";
+    input.SetKey(Key::Up, false);
+    Frame();
+    EXPECT_FALSE(Input::DeviceUsed(InputDevice::Keyboard)) << "letting go is not a new use";
+    EXPECT_FALSE(Input::DeviceUsed(InputDevice::Count)) << "not a device";
+}
+
+TEST_F(InputTest, OnlyADeviceThatSaysSoHasAnAccelerometer) {
+    Frame();
+    EXPECT_FALSE(Input::HasAccelerometer());
+    input.SetAccelerometerPresent(true);
+    input.Clear();
+    EXPECT_TRUE(Input::HasAccelerometer()) << "what the device has is not input state";
+}
+
 TEST(InputFacade, WithoutAnInputSystemEverythingReadsReleased) {
     World world;
     world.Step(1.0f / 60);
@@ -186,6 +292,8 @@ TEST(InputFacade, WithoutAnInputSystemEverythingReadsReleased) {
     EXPECT_FALSE(Input::GetPointerButtonDown(PointerButton::Left));
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_EQ(Input::Acceleration(), glm::vec3(0, 0, -1));
+    EXPECT_FALSE(Input::HasAccelerometer());
+    EXPECT_FALSE(Input::DeviceUsed(InputDevice::Keyboard));
     EXPECT_EQ(Input::System(), nullptr);
 }
 

@@ -5,9 +5,11 @@
 
 #include "content/Scenes.h"
 #include "content/scenes/GameplayScene.h"
+#include "engine/backends/null/NullScreenService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Text.h"
@@ -81,6 +83,15 @@ TEST_F(Run, EachRunCountsOnceAndStartsRunning) {
     EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
     EXPECT_EQ(PrefsManager::numOfTimesUserHasPlayed(), 5);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+}
+
+TEST_F(Run, TheRunAsksOnceForAScreenThatNeverSleeps) {
+    EXPECT_TRUE(h.GetScreen().SleepTimeoutRequests().empty());
+    Start(2);
+    h.StepSeconds(5);
+    const std::vector<engine::SleepTimeout> asked{engine::SleepTimeout::NeverSleep};
+    EXPECT_EQ(h.GetScreen().SleepTimeoutRequests(), asked);
+    EXPECT_EQ(engine::Screen::GetSleepTimeout(), engine::SleepTimeout::NeverSleep);
 }
 
 TEST_F(Run, TheSelectedBikeIsSpawnedAtTheSpawnPoint) {

@@ -1,0 +1,10 @@
+#include "engine/render/ScreenService.h"
+
+namespace engine {
+
+void ScreenService::SetSleepTimeout(SleepTimeout timeout) {
+    sleepTimeout = timeout;
+    ApplySleepTimeout(timeout);
+}
+
+}  // namespace engine
