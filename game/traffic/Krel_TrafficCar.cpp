@@ -226,7 +226,9 @@ void Krel_TrafficCar::OnPhysicsStep() {
 }
 
 void Krel_TrafficCar::ApplySpeedRule() {
-    playerSpeed = TrafficRunLink::Rider().curSpeed;
+    const TrafficRider& rider = TrafficRunLink::Rider();
+    playerSpeed = rider.curSpeed;
+    baseSpeed = rider.baseSpeed;
     const TrafficSpeed s =
         TrafficSpeedRule::Evaluate(maximumSpeed, distance, baseSpeed, playerSpeed);
     minCruise = s.minCruise;
