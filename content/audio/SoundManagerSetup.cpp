@@ -1,6 +1,7 @@
 #include "content/audio/SoundManagerSetup.h"
 
 #include "content/audio/GameClips.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,7 +22,10 @@ struct SourceSettings {
 };
 constexpr SourceSettings kMusic{"Music", 0.45f, true};
 constexpr SourceSettings kEffects{"Effects", 0.9f, false};
-constexpr SourceSettings kBike{"Bike", 0.55f, true};
+// The engine's place in the mix is its group's level, not the source's volume: stopping and
+// resuming the bike switch the source between 0 and 1 and must come back to the same level.
+constexpr SourceSettings kBike{"Bike", 1.0f, true};
+constexpr float kEngineMixVolume = 0.55f;
 constexpr SourceSettings kCamFlash{"CamFlash", 0.8f, false};
 constexpr SourceSettings kTicking{"Ticking", 0.5f, false};
 constexpr SourceSettings kHorn{"Horn", 1.0f, false};
@@ -48,8 +52,9 @@ std::function<void()> Forward() {
 engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view clipName) {
     engine::ClipPtr clip = GameClips::Find(clipName);
     if (!clip) {
-        engine::Log::Warning("audio", "There is no clip named '{}' for the gameplay soundtrack; the run has none.",
-                             clipName);
+        engine::Log::Warning(
+            "audio", "There is no clip named '{}' for the gameplay soundtrack; the run has none.",
+            clipName);
         return nullptr;
     }
     return game::Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0, 0.35f,
@@ -75,7 +80,8 @@ void SoundManagerSetup::BindGameplayHooks() {
     bike.playBikeIdle = Forward<&game::SoundManager::PlayBikeIdle>();
     bike.setBikeAudioVolume = [](float volume) {
         game::SoundManager* m = game::SoundManager::Instance();
-        if (engine::AudioSource* source = m ? m->bikeSource.Get() : nullptr) source->SetVolume(volume);
+        if (engine::AudioSource* source = m ? m->bikeSource.Get() : nullptr)
+            source->SetVolume(volume);
     };
 
     game::TrafficRunCalls& traffic = game::TrafficRunLink::Calls();
@@ -90,6 +96,9 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     m.musicSource = AddSource(root, kMusic);
     m.effectsSource = AddSource(root, kEffects);
     m.bikeSource = AddSource(root, kBike);
+    auto engineMix = std::make_shared<engine::AudioMixerGroup>("Engine");
+    engineMix->SetVolume(kEngineMixVolume);
+    m.bikeSource->SetOutputGroup(engineMix);
     m.camFlashSource = AddSource(root, kCamFlash);
     m.tickingSource = AddSource(root, kTicking);
     m.hornSource = AddSource(root, kHorn);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "content/audio/GameClips.h"
 #include "content/traffic/TrafficLayers.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Krel_DunewickProperties.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/rider/PlayerCollider.h"
@@ -47,6 +50,19 @@ std::shared_ptr<engine::Mesh> ModelMesh(const BikeEntry& e) {
     return b.Build(e.bike.bikeName + " model");
 }
 
+// The rider's horn, named by the tuning record.
+engine::ClipPtr HornClip() {
+    const game::Krel_DunewickProperties* props = game::Krel_DunewickProperties::Instance();
+    if (!props) return nullptr;
+    engine::ClipPtr clip = GameClips::Find(props->hornClip);
+    if (!clip)
+        engine::Log::Error("audio",
+                           "{}.json: hornClip '{}' names no clip; the rider's Horn source has "
+                           "none. Name one of the game's clips, such as horn_car.",
+                           game::Krel_DunewickProperties::assetName, props->hornClip);
+    return clip;
+}
+
 BikeLookMeshes MakeLook(const BikeEntry& e) {
     BikeLookMeshes look;
     look.model = ModelMesh(e);
@@ -72,7 +88,8 @@ engine::SceneObject& Child(engine::SceneObject& root, const char* name, const gl
     return child;
 }
 
-void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMeshes& look) {
+void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMeshes& look,
+               const engine::ClipPtr& horn) {
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.SetKinematic(true);
     body.SetUseGravity(false);
@@ -94,7 +111,9 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
 
     engine::SceneObject& com = Child(root, "COM", {0, 0.6f, 0});
     bike.COM = engine::Ref<engine::SceneObject>(com);
-    root.AddComponent<game::Krel_PlayerHandler>().COM = engine::Ref<engine::SceneObject>(com);
+    auto& handler = root.AddComponent<game::Krel_PlayerHandler>();
+    handler.COM = engine::Ref<engine::SceneObject>(com);
+    handler.hornClip = horn;
 
     engine::SceneObject& volume = Child(root, "PlayerCollider", {0, 0.75f, 0});
     volume.SetLayer(TrafficLayers::player);
@@ -110,9 +129,10 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
 
 engine::Template BikeModels::Build(const BikeEntry& entry) {
     auto look = std::make_shared<BikeLookMeshes>(MakeLook(entry));
+    engine::ClipPtr horn = HornClip();
     return engine::Template{
         "PlayerBike " + entry.bike.bikeName,
-        [entry, look](engine::SceneObject& root) { BuildBike(root, entry, *look); }};
+        [entry, look, horn](engine::SceneObject& root) { BuildBike(root, entry, *look, horn); }};
 }
 
 std::vector<engine::Template> BikeModels::BuildAll(const std::vector<BikeEntry>& entries) {

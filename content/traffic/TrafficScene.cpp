@@ -26,6 +26,7 @@ game::Krel_TrafficPooling& TrafficScene::Build(engine::World& world, engine::Sce
         pool.lines.emplace_back(&marker);
     }
     pool.mainCamera = camera;
+    pool.minBikeGap = spikeBlockCarGap;
     pool.trafficCars = TrafficVehicles::PoolEntries(*SceneOptions::trafficCars);
     return pool;
 }

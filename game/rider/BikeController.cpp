@@ -76,6 +76,8 @@ void BikeController::OnCreate() {
     for (engine::MeshRenderer* r : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
         allRenderers.emplace_back(r);
     curSpeed = baseSpeed = startSpeed;
+    // the traffic pool hands the base speed to its cars before this bike's first frame
+    ShareSpeedsWithTraffic();
     quarterWidth = halfWidth * 0.5f;
     isScrapingLeft = isScrapingRight = false;
     curRpm = MinEngineRPM;
@@ -134,6 +136,10 @@ void BikeController::OnFrame() {
     }
     UpdateIndicators();
     UpdateSoundState(gas, brake);
+    ShareSpeedsWithTraffic();
+}
+
+void BikeController::ShareSpeedsWithTraffic() const {
     TrafficRider& rider = TrafficRunLink::Rider();
     rider.curSpeed = curSpeed;
     rider.baseSpeed = baseSpeed;

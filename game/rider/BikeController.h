@@ -231,6 +231,8 @@ class BikeController : public engine::Component {
     void TurnHandlebar(float h, float dt);
     void UpdateIndicators();
     void UpdateSoundState(bool gas, bool brake);
+    /// Hands the speeds to the traffic, which drives by them.
+    void ShareSpeedsWithTraffic() const;
     void UpdateLane();
     void SetRenderersVisible(bool visible);
     float CurrentGearRatio() const;

@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GameEvents.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/TrafficHit.h"
 #include "game/traffic/Krel_TrafficCar.h"
+#include "game/world/RoadSegmentRespawnCollider.h"
 
 namespace game {
 
@@ -21,13 +23,24 @@ void PlayerCollider::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (bike->isCrashed) return;
-    // road-segment markers (roadRespawnerTag) report to the road streaming, which listens for
-    // them itself; nothing in the run subscribes to them here
+    if (other.GetObject().CompareTag(roadRespawnerTag)) EnterRoadSegment(other);
     if (other.GetObject().CompareTag(trafficCarTag) && !other.IsTrigger())
         TouchTraffic(other, *bike);
     if (other.GetObject().CompareTag(policePursuitStartTriggerTag) &&
         onPlayerEnteredPolicePursuitTrigger.HasListeners())
         onPlayerEnteredPolicePursuitTrigger.Raise();
+}
+
+void PlayerCollider::EnterRoadSegment(const engine::Collider& other) {
+    const auto* marker = other.GetObject().GetComponent<RoadSegmentRespawnCollider>();
+    if (!marker) return;
+    const bool start = marker->isPatchStartCollider;
+    GameEvents::Raise("road_segment", {{"marker", start ? "start" : "end"},
+                                       {"patch", static_cast<int>(marker->myPatchType)},
+                                       {"length", static_cast<double>(marker->myPatchLength)}});
+    auto& event =
+        start ? onPlayerEnteredRoadSegmentStartTrigger : onPlayerEnteredRoadSegmentEndTrigger;
+    if (event.HasListeners()) event.Raise(marker->myPatchType, marker->myPatchLength);
 }
 
 void PlayerCollider::TouchTraffic(engine::Collider& other, BikeController& bike) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
+#include "game/audio/Krel_CreateAudioSource.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/NearMissScoring.h"
 #include "game/traffic/TrafficRunLink.h"
@@ -24,6 +26,13 @@ constexpr int career = 1;
 
 bool Krel_PlayerHandler::Counting() const {
     return !crashed && TrafficRunLink::Run().gameStarted;
+}
+
+void Krel_PlayerHandler::OnEnable() {
+    // one source for the rider's life: enabling the handler again keeps the one it has
+    if (hornSource) return;
+    hornSource = Krel_CreateAudioSource::NewAudioSource(GetObject(), "Horn", 10.0f, 100.0f, 1.0f,
+                                                        hornClip, true, false, false);
 }
 
 void Krel_PlayerHandler::OnFrame() {

@@ -9,10 +9,15 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/traffic/Side.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
@@ -31,6 +36,8 @@ class Krel_PlayerHandler : public engine::Component {
     // ---- authored ----
     /// Where the rays start; the rider's own origin when unset.
     engine::Ref<engine::SceneObject> COM;
+    /// The clip of the rider's "Horn" source.
+    engine::ClipPtr hornClip;
 
     // ---- running ----
     bool crashed = false;
@@ -51,6 +58,9 @@ class Krel_PlayerHandler : public engine::Component {
     bool hasTrafficCarRight = false;
     std::string currentTrafficCarNameRight;
     float endlessScore = 0;
+    /// The rider's "Horn" source: 3D from 10 to 100 m, looping, made when the handler is
+    /// enabled and never started by it.
+    engine::Ref<engine::AudioSource> hornSource;
 
     /// Ends the run's tallying and hands the four payouts to the flow controller.
     void GameOver();
@@ -59,6 +69,7 @@ class Krel_PlayerHandler : public engine::Component {
     }
 
     // ---- lifecycle ----
+    void OnEnable() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
 

@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/audio/Krel_CreateAudioSource.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
 #include "game/traffic/TrafficSpeedRule.h"
@@ -188,18 +189,10 @@ void Krel_TrafficCar::OnCreate() {
 }
 
 void Krel_TrafficCar::CreateEngineSound() {
-    if (!engineSound) return;
-    engine::SceneObject& holder = GetWorld().CreateObject("Engine Sound", &GetObject());
-    auto& source = holder.AddComponent<engine::AudioSource>();
-    source.SetClip(engineSound);
-    source.SetMinDistance(2.0f);
-    source.SetMaxDistance(5.0f);
-    source.SetVolume(1.0f);
-    source.SetLoop(true);
-    source.SetSpatialBlend(1.0f);
-    source.SetPlayOnEnable(true);
-    source.SetPitch(1.5f);
-    engineSoundSource = &source;
+    engine::AudioSource* source = Krel_CreateAudioSource::NewAudioSource(
+        GetObject(), "Engine Sound", 2.0f, 5.0f, 1.0f, engineSound, true, true, false);
+    source->SetPitch(1.5f);
+    engineSoundSource = source;
 }
 
 void Krel_TrafficCar::OnStart() {
@@ -226,7 +219,9 @@ void Krel_TrafficCar::OnPhysicsStep() {
 }
 
 void Krel_TrafficCar::ApplySpeedRule() {
-    playerSpeed = TrafficRunLink::Rider().curSpeed;
+    const TrafficRider& rider = TrafficRunLink::Rider();
+    playerSpeed = rider.curSpeed;
+    baseSpeed = rider.baseSpeed;
     const TrafficSpeed s =
         TrafficSpeedRule::Evaluate(maximumSpeed, distance, baseSpeed, playerSpeed);
     minCruise = s.minCruise;

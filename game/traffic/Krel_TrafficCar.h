@@ -68,8 +68,8 @@ class Krel_TrafficCar : public engine::Component {
     engine::Ref<engine::AudioSource> engineSoundSource;
     bool isDarkWeather = false;
     float minCruise = 0;
-    float playerSpeed = 0;
-    float baseSpeed = 0;
+    float playerSpeed = 0;  ///< m/s, the rider's speed, read every physics step
+    float baseSpeed = 0;    ///< m/s, the rider's base speed, read every physics step
     float normalDesired = 0;
     float minAheadSpeed = 0;
     // scratch of the lane test, kept for inspection
@@ -79,7 +79,8 @@ class Krel_TrafficCar : public engine::Component {
 
     // ---- called by the pool and the rider ----
 
-    /// Copies the rider's base speed, m/s.
+    /// Copies the rider's base speed, m/s. The speed rule reads it again every step, so a car
+    /// handed over before its rider was made still drives by the right one.
     void GetBikeController(float riderBaseSpeed) { baseSpeed = riderBaseSpeed; }
     /// The reset after every placement and collision response: stops dead, cancels any lane
     /// change, draws a new maximum in [max, 1.5 max] and restarts the protection clock.

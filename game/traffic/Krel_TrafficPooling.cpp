@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/GameEvents.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/TrafficRunLink.h"
 
@@ -180,17 +181,19 @@ bool Krel_TrafficPooling::TrySpikeBlock(float baseZ) {
     const float s = GetMinSameLaneSpacing();
     placedX.clear();
     const int openLane = engine::Random::Range(0, LaneCount());
+    const bool laid = LaySpikeBlock(baseZ, openLane, s);
+    // every block drawn is traced, also one that ran out of cars, so balancing runs see how
+    // often the walls really close the road
+    GameEvents::Raise("spike_block", {{"cars", static_cast<int>(placedX.size())},
+                                      {"open_lane", openLane},
+                                      {"z", static_cast<double>(baseZ)}});
+    return laid;
+}
+
+bool Krel_TrafficPooling::LaySpikeBlock(float baseZ, int openLane, float spacing) {
     for (int lane = 0; lane < LaneCount(); ++lane) {
         if (lane == openLane) continue;
-        Krel_TrafficCar* car = nullptr;
-        for (const auto& ref : _trafficCars) {
-            Krel_TrafficCar* c = ref.Get();
-            if (c && !IsActive(*c) &&
-                std::find(picked.begin(), picked.end(), ref) == picked.end()) {
-                car = c;
-                break;
-            }
-        }
+        Krel_TrafficCar* car = NextUnpickedIdleCar();
         if (!car) return false;
         const float x = LaneMarker(lane).x;
         const bool tooClose = std::any_of(placedX.begin(), placedX.end(), [&](float used) {
@@ -200,13 +203,22 @@ bool Krel_TrafficPooling::TrySpikeBlock(float baseZ) {
         car->GetObject().SetActive(true);
         picked.emplace_back(car);
         const float target = baseZ + engine::Random::Range(-10.0f, 10.0f);
-        if (!TryPlaceCar(*car, lane, target, s, zJitter)) {
+        if (!TryPlaceCar(*car, lane, target, spacing, zJitter)) {
             car->GetObject().SetActive(false);
             return false;
         }
         placedX.push_back(x);
     }
     return true;
+}
+
+Krel_TrafficCar* Krel_TrafficPooling::NextUnpickedIdleCar() const {
+    for (const auto& ref : _trafficCars) {
+        Krel_TrafficCar* c = ref.Get();
+        if (c && !IsActive(*c) && std::find(picked.begin(), picked.end(), ref) == picked.end())
+            return c;
+    }
+    return nullptr;
 }
 
 // ---- recycling ----

@@ -107,6 +107,11 @@ class Krel_TrafficPooling : public engine::Component {
   private:
     engine::Routine DecreaseDifficultyOnIntervals();
     void StartDifficultyRoutine();
+    /// The cars of one spike block, lane by lane; false when it ran out of cars or one could not
+    /// be placed (the cars already placed stay).
+    bool LaySpikeBlock(float baseZ, int openLane, float spacing);
+    /// The first car in creation order that is idle and was never drawn for a spike block.
+    Krel_TrafficCar* NextUnpickedIdleCar() const;
     void CheckStrayCars();
     float RiderZ() const;
     glm::vec3 LaneMarker(int laneIdx) const;

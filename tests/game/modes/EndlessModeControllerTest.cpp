@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "game/ads/Data_Quen.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameModesManager.h"
 #include "game/core/Krel_GamePlayHandler.h"
@@ -207,6 +209,29 @@ TEST_F(EndlessMode, ADiamondReviveRidesOnAndTheNextCrashOpensAFreshOfferFromTen)
     EXPECT_EQ(designEvents,
               (Events{"EndlessLevel_Timeout_Yes_Clicked", "EndlessLevel_Timeout_Yes_DiamondSpent",
                       "Endless_Level_Crashed"}));
+}
+
+TEST_F(EndlessMode, TheEngineSoundsAtTheSameLevelBeforeAndAfterARevive) {
+    PrefsManager::numOfDiamonds(1);
+    Start();
+    SoundManager* sounds = SoundManager::Instance();
+    ASSERT_TRUE(sounds && sounds->bikeSource);
+    const engine::AudioSource& engine = *sounds->bikeSource;
+    // what the output is told to play at, the source's volume and its group's mixed in
+    const auto level = [&] { return output.Params(engine.Voice()).gain; };
+    h.StepSeconds(1);
+    ASSERT_TRUE(engine.IsPlaying());
+    const float riding = level();
+    EXPECT_GT(riding, 0.0f);
+    EXPECT_LT(riding, 1.0f) << "the engine sits under the cues";
+
+    Crash();
+    EXPECT_FALSE(engine.IsPlaying()) << "silent while the offer is open";
+    ASSERT_TRUE(h.ClickButton("timeoutYesButton"));
+    h.StepSeconds(3);
+    ASSERT_TRUE(bike->Enabled());
+    ASSERT_TRUE(engine.IsPlaying());
+    EXPECT_EQ(level(), riding);
 }
 
 TEST_F(EndlessMode, AStoppedBikeHitDuringTheReviveWaitStaysOnTheNewOffer) {

@@ -1,9 +1,13 @@
 // The bike meeting traffic: crash or slow hit by speed, the push-out, blinking, the stall reset,
-// the career revive, and stop and resume, on a bike with its trigger volume in a physics world.
+// the career revive, and stop and resume, on a bike with its trigger volume in a physics world;
+// and the road-segment markers its volume reports.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
@@ -24,6 +28,7 @@
 #include "game/rider/PlayerCollider.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/TrafficRunLink.h"
+#include "game/world/RoadSegmentRespawnCollider.h"
 
 namespace game {
 namespace {
@@ -284,6 +289,76 @@ TEST_F(BikeCrash, StopGameKeepsTheVolumeLiveAndResumeRidesOn) {
     harness.StepFrames(10);
     EXPECT_GT(bike->GetPosition().z, z);
     PlayerCollider::onPlayerEnteredPolicePursuitTrigger.Remove(this);
+}
+
+TEST_F(BikeCrash, RoadSegmentMarkersRaiseTheirStartOrEndEventWithThePatch) {
+    using Type = EnvironmentPatchType;
+    std::vector<std::string> raised;
+    const auto record = [&](const char* which) {
+        return [&raised, which](Type type, float length) {
+            raised.push_back(fmt::format("{} {} {}", which, static_cast<int>(type), length));
+        };
+    };
+    PlayerCollider::onPlayerEnteredRoadSegmentStartTrigger.Add(this, record("start"));
+    PlayerCollider::onPlayerEnteredRoadSegmentEndTrigger.Add(this, record("end"));
+    struct Case {
+        const char* name;
+        const char* tag;
+        bool hasMarker;
+        bool isStart;
+        Type type;
+        float length;
+        bool crashed;
+        std::vector<std::string> raised;
+    } cases[] = {
+        {"start of a green patch",
+         "RoadSegmentRespawner",
+         true,
+         true,
+         Type::green,
+         100.0f,
+         false,
+         {"start 1 100"}},
+        {"end of a tunnel",
+         "RoadSegmentRespawner",
+         true,
+         false,
+         Type::tunnel,
+         300.0f,
+         false,
+         {"end 6 300"}},
+        {"a tagged volume without a marker",
+         "RoadSegmentRespawner",
+         false,
+         true,
+         Type::green,
+         100.0f,
+         false,
+         {}},
+        {"a marker without the tag", "Untagged", true, true, Type::green, 100.0f, false, {}},
+        {"while crashed", "RoadSegmentRespawner", true, true, Type::desert, 100.0f, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        raised.clear();
+        bike->isCrashed = c.crashed;
+        engine::SceneObject& volume = harness.GetWorld().CreateObject("SegmentMarker");
+        volume.SetTag(c.tag);
+        auto& box = volume.AddComponent<engine::BoxCollider>();
+        box.SetTrigger(true);
+        if (c.hasMarker) {
+            auto& marker = volume.AddComponent<RoadSegmentRespawnCollider>();
+            marker.isPatchStartCollider = c.isStart;
+            marker.myPatchType = c.type;
+            marker.myPatchLength = c.length;
+        }
+        collider->OnTriggerEnter(box);
+        EXPECT_EQ(raised, c.raised);
+        bike->isCrashed = false;
+        harness.GetWorld().Destroy(volume);
+    }
+    PlayerCollider::onPlayerEnteredRoadSegmentStartTrigger.Remove(this);
+    PlayerCollider::onPlayerEnteredRoadSegmentEndTrigger.Remove(this);
 }
 
 }  // namespace

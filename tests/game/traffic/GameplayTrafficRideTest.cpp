@@ -1,5 +1,6 @@
 // The gameplay scene with its traffic: a scripted rider holds the throttle for a minute without
-// steering, in career mode so that a crash is revived and the ride goes on.
+// steering, in career mode so that a crash is revived and the ride goes on; a rider who never
+// touches the throttle has the traffic keep ahead of it.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,36 @@ TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
     RecordProperty("crashes", static_cast<int>(crashes));
     EXPECT_GT(recycled, 0) << "cars fell behind and were placed ahead again";
     EXPECT_GT(nearMisses + crashes, 0);
+}
+
+TEST(GameplayTrafficRide, CarsAtARiderAtBaseSpeedKeepALittleAheadOfIt) {
+    engine::Harness h({.seed = 5, .registerScenes = content::RegisterScenes});
+    PrefsManager::currentMode(1);
+    ASSERT_TRUE(h.LoadScene(2));
+    // the pool makes its cars before the bike has ridden a frame; a few frames later every car
+    // must know the rider's base speed all the same
+    h.StepFrames(5);
+    BikeController* bike = h.Find<BikeController>();
+    Krel_TrafficPooling* pool = Krel_TrafficPooling::Instance();
+    ASSERT_TRUE(bike && pool);
+    int checked = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        h.StepFrames(1);
+        // no throttle: the bike coasts at its base speed (a slow hit may slow it for a while)
+        if (bike->curSpeed != bike->baseSpeed) continue;
+        for (const auto& ref : pool->_trafficCars) {
+            const Krel_TrafficCar& car = *ref;
+            // a car placed this very frame has not driven a physics step yet
+            if (!car.GetObject().ActiveSelf() || car.spawnProtection < 0.1f) continue;
+            SCOPED_TRACE(car.GetObject().Name());
+            EXPECT_EQ(car.baseSpeed, bike->baseSpeed);
+            EXPECT_FLOAT_EQ(car.minAheadSpeed, bike->curSpeed + 1.0f);
+            EXPECT_GE(car.desiredSpeed, std::min(bike->curSpeed + 1.0f, car.maximumSpeed));
+            ++checked;
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(checked, 60 * 15 * 5) << "cars were around the rider most of the ride";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "TrafficFixture.h"
+#include "content/traffic/TrafficScene.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/GameEvents.h"
 
 namespace game::testing {
 namespace {
@@ -11,6 +14,24 @@ namespace {
 const std::vector<float> roadLanes{-5.25f, -1.75f, 1.75f, 5.25f};
 
 class TrafficPooling : public TrafficFixture {};
+
+/// The last spike block the trace was told of, for as long as it lives.
+struct SpikeBlockTrace {
+    SpikeBlockTrace() {
+        GameEvents::Raised().Add(this, [this](std::string_view name, GameEvents::Fields fields) {
+            if (name != "spike_block") return;
+            for (const EventField& f : fields) {
+                if (f.key == "cars") cars = std::get<double>(f.value);
+                if (f.key == "open_lane") openLane = std::get<double>(f.value);
+            }
+        });
+    }
+    ~SpikeBlockTrace() { GameEvents::Raised().Remove(this); }
+    SpikeBlockTrace(const SpikeBlockTrace&) = delete;
+    SpikeBlockTrace& operator=(const SpikeBlockTrace&) = delete;
+    double cars = -1;
+    double openLane = -1;
+};
 
 TEST_F(TrafficPooling, StartUpScattersCarsAheadWithoutOverlappingVolumes) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 12, /*scatter=*/true);
@@ -52,7 +73,7 @@ TEST_F(TrafficPooling, SpikeBlocksLeaveOneLaneOpenAndKeepTheirGap) {
     } cases[] = {
         {"lanes 12 apart: three cars", {-18.0f, -6.0f, 6.0f, 18.0f}, 3, 3},
         // only the two outer lanes are 10 apart; with one of them open a single car is left
-        {"road lanes 3.5 apart: closer lanes are skipped", roadLanes, 1, 2},
+        {"lanes 3.5 apart, 10 m gap: closer lanes are skipped", roadLanes, 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +95,41 @@ TEST_F(TrafficPooling, SpikeBlocksLeaveOneLaneOpenAndKeepTheirGap) {
         World().Destroy(pool.GetObject());
         for (const auto& lane : lanes) World().Destroy(*lane);
     }
+}
+
+TEST_F(TrafficPooling, OnTheShippedRoadASpikeBlockOfThreeCarsLeavesExactlyOneLaneOpen) {
+    Krel_TrafficPooling& pool = content::TrafficScene::Build(World(), rider);
+    TrafficRunLink::Rider().object.Reset();  // nothing scattered: every car idle
+    harness.StepFrames(1);
+    TrafficRunLink::Rider().object = rider;
+    ASSERT_EQ(pool.LaneCount(), 4);
+    pool.trafficGapDifficulty = 4.0f;  // a block on every draw
+    SpikeBlockTrace traced;
+    std::set<int> openLanes;
+    // every vehicle kind takes its turn: five blocks of three use 15 of the 17 cars
+    for (int block = 0; block < 5; ++block) {
+        SCOPED_TRACE(block);
+        const float z = 300.0f * static_cast<float>(block + 1);
+        ASSERT_TRUE(pool.TrySpikeBlock(z));
+        EXPECT_EQ(pool.placedX.size(), 3u);
+        int carsInLane[4] = {0, 0, 0, 0};
+        for (const auto& car : pool._trafficCars) {
+            const glm::vec3 p = car->GetTransform().Position();
+            if (!car->GetObject().ActiveSelf() || std::fabs(p.z - z) > 50.0f) continue;
+            EXPECT_NEAR(p.x, pool.LaneX()[static_cast<size_t>(car->currentLine)], 0.1001f);
+            EXPECT_FALSE(pool.CheckIfClipping(*car->triggerCollider));
+            ++carsInLane[car->currentLine];
+        }
+        const auto open = std::find(std::begin(carsInLane), std::end(carsInLane), 0);
+        ASSERT_NE(open, std::end(carsInLane));
+        EXPECT_EQ(std::count(std::begin(carsInLane), std::end(carsInLane), 0), 1);
+        EXPECT_EQ(std::count(std::begin(carsInLane), std::end(carsInLane), 1), 3);
+        const auto openLane = static_cast<int>(open - std::begin(carsInLane));
+        openLanes.insert(openLane);
+        EXPECT_EQ(traced.cars, 3.0) << "the trace tells the block";
+        EXPECT_EQ(traced.openLane, openLane);
+    }
+    EXPECT_GT(openLanes.size(), 1u) << "the open lane is drawn anew for each block";
 }
 
 TEST_F(TrafficPooling, CarsOnceInASpikeBlockAreNeverDrawnAgain) {
