@@ -9,7 +9,6 @@
 //   Batches and GL submission
 
 #include "engine/backends/sdl_gl/UiPainter.h"
-#include "engine/backends/sdl_gl/GlShader.h"
 
 #include <epoxy/gl.h>
 
@@ -20,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/sdl_gl/GlShader.h"
 #include "engine/backends/sdl_gl/UiGlyphAtlas.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -107,6 +107,16 @@ struct Line {
     float width;
 };
 
+// Where the next glyph of a layout goes, and where its line and its last word began.
+struct Pen {
+    float x = 0;                // pixels from the line's left
+    float lineWidth = 0;        // pixels, to the line's last visible glyph
+    size_t lineStart = 0;       // the line's first quad
+    size_t wordStart = 0;       // the first quad of the word being written
+    float atWord = 0;           // pen position where that word begins
+    float widthBeforeWord = 0;  // the line's width before it
+};
+
 struct SpriteTexture {
     GLuint texture = 0;
     uint64_t version = 0;
@@ -169,6 +179,14 @@ struct UiPainter::Impl {
     bool Initialize();
     const SpriteTexture& SpriteFor(const std::string& name);
     const TextCache& Layout(const Text& text, glm::vec2 size);
+    void PlaceGlyphs(const Text& text, int pixelSize, float maxWidth,
+                     std::vector<TextCache::Quad>& quads);
+    void NewLine(Pen& pen, size_t quadCount);
+    void MoveWordToNewLine(Pen& pen, std::vector<TextCache::Quad>& quads);
+    void AddGlyph(const UiGlyph& g, bool space, Pen& pen, std::vector<TextCache::Quad>& quads);
+    void AlignLines(const Text& text, const UiFaceMetrics& metrics, int pixelSize, glm::vec2 size,
+                    std::vector<TextCache::Quad>& quads) const;
+    float FirstBaseline(int row, const UiFaceMetrics& metrics, int pixelSize, float heightPx) const;
     void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, Mode mode);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
@@ -288,82 +306,15 @@ const TextCache& UiPainter::Impl::Layout(const Text& text, glm::vec2 size) {
         cache.generation == atlas.Generation())
         return cache;
     ++layouts;
+    // A glyph that no longer fits makes the atlas start over, and the glyphs placed before it
+    // lose their place in it: such a layout is made once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const uint64_t generation = atlas.Generation();
-        cache.quads.clear();
         const float toUnits = 1.0f / canvasScale;
         const UiFaceMetrics metrics = atlas.Metrics(text.Bold(), pixelSize);
-        const std::string& s = text.GetText();
-        lines.clear();
-        float pen = 0, lineWidth = 0;
-        size_t lineStart = 0, wordStart = 0;
-        float penAtWord = 0, widthBeforeWord = 0;
-        const float maxWidth = size.x / toUnits;
-        for (size_t i = 0; i < s.size();) {
-            const char32_t cp = NextCodePoint(s, i);
-            if (cp == '\n') {
-                lines.push_back({lineStart, cache.quads.size(), lineWidth});
-                lineStart = wordStart = cache.quads.size();
-                pen = lineWidth = penAtWord = 0;
-                continue;
-            }
-            const UiGlyph* g = atlas.Get(text.Bold(), pixelSize, cp);
-            if (!g) continue;
-            if (cp == ' ') {
-                wordStart = cache.quads.size();
-                penAtWord = pen + g->advance;
-                widthBeforeWord = lineWidth;
-            } else if (text.Wrap() && pen + g->advance > maxWidth && wordStart > lineStart) {
-                // move the current word to a new line
-                lines.push_back({lineStart, wordStart, widthBeforeWord});
-                const float shift = penAtWord;
-                lineWidth -= shift;
-                for (size_t k = wordStart; k < cache.quads.size(); ++k) {
-                    cache.quads[k].min.x -= shift;
-                    cache.quads[k].max.x -= shift;
-                }
-                pen -= shift;
-                lineStart = wordStart;
-                penAtWord = 0;
-            }
-            TextCache::Quad q;
-            q.min = {pen + g->bearingX, float(g->bearingY - g->height)};
-            q.max = {pen + g->bearingX + g->width, float(g->bearingY)};
-            q.uvMin = {g->u0, g->v0};
-            q.uvMax = {g->u1, g->v1};
-            pen += g->advance;
-            if (cp != ' ') lineWidth = pen;
-            if (g->width > 0 && g->height > 0) cache.quads.push_back(q);
-            // Spaces leave no quad: a line's width is measured to its last visible glyph.
-            if (cp == ' ') wordStart = cache.quads.size();
-        }
-        lines.push_back({lineStart, cache.quads.size(), lineWidth});
+        PlaceGlyphs(text, pixelSize, size.x / toUnits, cache.quads);
         if (atlas.Generation() != generation) continue;  // the atlas started over mid-way
-
-        // Alignment: each line horizontally, the block of lines vertically.
-        const int anchor = static_cast<int>(text.Alignment());
-        const int column = anchor % 3,
-                  row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-        // Upper: the first line's ascender touches the top. Middle: the capitals of the block are
-        // centred (the ascender leaves room for accents, which would make texts sit low). Lower:
-        // the last line's descenders touch the bottom.
-        const float heightPx = size.y / toUnits, widthPx = size.x / toUnits;
-        const float capHeight = 0.73f * pixelSize, descent = metrics.lineHeight - metrics.ascender;
-        const float below = metrics.lineHeight * (lines.size() - 1);  // first baseline to last
-        float firstBaseline = heightPx - metrics.ascender;
-        if (row == 1) firstBaseline = (heightPx - capHeight + below) * 0.5f;
-        if (row == 2) firstBaseline = descent + below;
-        for (size_t l = 0; l < lines.size(); ++l) {
-            const float baseline = firstBaseline - metrics.lineHeight * l;
-            float left = 0;
-            if (column == 1) left = (widthPx - lines[l].width) * 0.5f;
-            if (column == 2) left = widthPx - lines[l].width;
-            for (size_t k = lines[l].first; k < lines[l].last; ++k) {
-                auto& q = cache.quads[k];
-                q.min = (q.min + glm::vec2(left, baseline)) * toUnits;
-                q.max = (q.max + glm::vec2(left, baseline)) * toUnits;
-            }
-        }
+        AlignLines(text, metrics, pixelSize, size, cache.quads);
         break;
     }
     cache.version = text.Version();
@@ -371,6 +322,104 @@ const TextCache& UiPainter::Impl::Layout(const Text& text, glm::vec2 size) {
     cache.size = size;
     cache.generation = atlas.Generation();
     return cache;
+}
+
+// Writes the glyphs left to right in pixels, every line on a baseline at 0, and records the
+// lines: a new one at each '\n' and, when the text wraps, before a word that would reach past
+// `maxWidth`. Words break at spaces.
+void UiPainter::Impl::PlaceGlyphs(const Text& text, int pixelSize, float maxWidth,
+                                  std::vector<TextCache::Quad>& quads) {
+    quads.clear();
+    lines.clear();
+    Pen pen;
+    const std::string& s = text.GetText();
+    for (size_t i = 0; i < s.size();) {
+        const char32_t cp = NextCodePoint(s, i);
+        if (cp == '\n') {
+            NewLine(pen, quads.size());
+            continue;
+        }
+        const UiGlyph* g = atlas.Get(text.Bold(), pixelSize, cp);
+        if (!g) continue;
+        if (cp == ' ') {
+            pen.wordStart = quads.size();
+            pen.atWord = pen.x + g->advance;
+            pen.widthBeforeWord = pen.lineWidth;
+        } else if (text.Wrap() && pen.x + g->advance > maxWidth && pen.wordStart > pen.lineStart) {
+            MoveWordToNewLine(pen, quads);
+        }
+        AddGlyph(*g, cp == ' ', pen, quads);
+    }
+    lines.push_back({pen.lineStart, quads.size(), pen.lineWidth});
+}
+
+void UiPainter::Impl::NewLine(Pen& pen, size_t quadCount) {
+    lines.push_back({pen.lineStart, quadCount, pen.lineWidth});
+    pen.lineStart = pen.wordStart = quadCount;
+    pen.x = pen.lineWidth = pen.atWord = 0;
+}
+
+// The word being written goes to the start of a new line, and the pen with it.
+void UiPainter::Impl::MoveWordToNewLine(Pen& pen, std::vector<TextCache::Quad>& quads) {
+    lines.push_back({pen.lineStart, pen.wordStart, pen.widthBeforeWord});
+    const float shift = pen.atWord;
+    pen.lineWidth -= shift;
+    for (size_t k = pen.wordStart; k < quads.size(); ++k) {
+        quads[k].min.x -= shift;
+        quads[k].max.x -= shift;
+    }
+    pen.x -= shift;
+    pen.lineStart = pen.wordStart;
+    pen.atWord = 0;
+}
+
+void UiPainter::Impl::AddGlyph(const UiGlyph& g, bool space, Pen& pen,
+                               std::vector<TextCache::Quad>& quads) {
+    TextCache::Quad q;
+    q.min = {pen.x + g.bearingX, float(g.bearingY - g.height)};
+    q.max = {pen.x + g.bearingX + g.width, float(g.bearingY)};
+    q.uvMin = {g.u0, g.v0};
+    q.uvMax = {g.u1, g.v1};
+    pen.x += g.advance;
+    if (!space) pen.lineWidth = pen.x;
+    if (g.width > 0 && g.height > 0) quads.push_back(q);
+    // Spaces leave no quad: a line's width is measured to its last visible glyph.
+    if (space) pen.wordStart = quads.size();
+}
+
+// Moves the placed lines into the rectangle of `size` element units: each line horizontally, the
+// block of lines vertically; then turns pixels into element units.
+void UiPainter::Impl::AlignLines(const Text& text, const UiFaceMetrics& metrics, int pixelSize,
+                                 glm::vec2 size, std::vector<TextCache::Quad>& quads) const {
+    const int anchor = static_cast<int>(text.Alignment());
+    const int column = anchor % 3,
+              row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    const float toUnits = 1.0f / canvasScale;
+    const float heightPx = size.y / toUnits, widthPx = size.x / toUnits;
+    const float firstBaseline = FirstBaseline(row, metrics, pixelSize, heightPx);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const float baseline = firstBaseline - metrics.lineHeight * l;
+        float left = 0;
+        if (column == 1) left = (widthPx - lines[l].width) * 0.5f;
+        if (column == 2) left = widthPx - lines[l].width;
+        for (size_t k = lines[l].first; k < lines[l].last; ++k) {
+            auto& q = quads[k];
+            q.min = (q.min + glm::vec2(left, baseline)) * toUnits;
+            q.max = (q.max + glm::vec2(left, baseline)) * toUnits;
+        }
+    }
+}
+
+// Upper: the first line's ascender touches the top. Middle: the capitals of the block are centred
+// (the ascender leaves room for accents, which would make texts sit low). Lower: the last line's
+// descenders touch the bottom.
+float UiPainter::Impl::FirstBaseline(int row, const UiFaceMetrics& metrics, int pixelSize,
+                                     float heightPx) const {
+    const float capHeight = 0.73f * pixelSize, descent = metrics.lineHeight - metrics.ascender;
+    const float below = metrics.lineHeight * (lines.size() - 1);  // first baseline to last
+    if (row == 1) return (heightPx - capHeight + below) * 0.5f;
+    if (row == 2) return descent + below;
+    return heightPx - metrics.ascender;
 }
 
 void UiPainter::Impl::PruneTexts() {
