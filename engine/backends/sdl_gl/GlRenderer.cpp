@@ -3,21 +3,20 @@
 //   [2] GPU copies of meshes
 //   [3] frame: uniforms, batches, sky, glows
 #include "engine/backends/sdl_gl/GlRenderer.h"
-#include "engine/backends/sdl_gl/GlShader.h"
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/sdl_gl/GlShader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WorldBend.h"
-
-#include <epoxy/gl.h>
-
-#include <glm/gtc/type_ptr.hpp>
-
-#include <algorithm>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -141,27 +140,17 @@ void main() {
 }
 )";
 
-GLuint Link(const char* vertex, const char* fragment, const char* name) {
+GLuint BuildProgram(const char* vertex, const char* fragment, const char* name) {
     const std::string header = "#version 300 es\nprecision highp float;\n";
     const std::string bend = WorldBend::GlslSource();
-    GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, (header + bend + vertex).c_str(), "render", name);
-    GLuint fs = GlShader::Compile(GL_FRAGMENT_SHADER, (header + fragment).c_str(), "render", name);
-    if (!vs || !fs) return 0;
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
+    const GLuint vs =
+        GlShader::Compile(GL_VERTEX_SHADER, (header + bend + vertex).c_str(), "render", name);
+    const GLuint fs =
+        GlShader::Compile(GL_FRAGMENT_SHADER, (header + fragment).c_str(), "render", name);
+    const GLuint program = GlShader::Link(vs, fs, "render", name);
+    // The program keeps what it needs of its stages; GL ignores the 0 of a failed compile.
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error("render", "The shader program '{}' does not link: {}", name, log);
-        glDeleteProgram(program);
-        return 0;
-    }
     return program;
 }
 
@@ -194,7 +183,9 @@ struct GpuMesh {
     }
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 void FillVertices(const Mesh& mesh, std::vector<Vertex>& out) {
     const auto& p = mesh.Vertices();
@@ -260,7 +251,8 @@ void GlRenderer::Impl::BuryTheDead() {
     if (!graveyard->buffers.empty())
         glDeleteBuffers(static_cast<GLsizei>(graveyard->buffers.size()), graveyard->buffers.data());
     if (!graveyard->arrays.empty())
-        glDeleteVertexArrays(static_cast<GLsizei>(graveyard->arrays.size()), graveyard->arrays.data());
+        glDeleteVertexArrays(static_cast<GLsizei>(graveyard->arrays.size()),
+                             graveyard->arrays.data());
     graveyard->buffers.clear();
     graveyard->arrays.clear();
 }
@@ -284,11 +276,14 @@ GpuMesh& GlRenderer::Impl::Upload(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch.size() * sizeof(Vertex)),
                  vertexScratch.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          (void*)offsetof(Vertex, position));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          (void*)offsetof(Vertex, normal));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, color));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          (void*)offsetof(Vertex, color));
 
     const bool wide = mesh.GetIndexFormat() == IndexFormat::UInt32;
     gpu->indexType = wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
@@ -301,8 +296,10 @@ GpuMesh& GlRenderer::Impl::Upload(const Mesh& mesh) {
         const size_t start = wide ? indexScratch32.size() : indexScratch16.size();
         gpu->submeshes.emplace_back(start * indexSize, static_cast<GLsizei>(tris.size()));
         for (uint32_t i : tris) {
-            if (wide) indexScratch32.push_back(i);
-            else indexScratch16.push_back(static_cast<uint16_t>(i));
+            if (wide)
+                indexScratch32.push_back(i);
+            else
+                indexScratch16.push_back(static_cast<uint16_t>(i));
         }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer);
@@ -339,18 +336,24 @@ bool GlRenderer::Initialize() {
         return false;
     }
     Impl& d = *impl;
-    d.surface = Link(kSurfaceVertex, kSurfaceFragment, "surface");
-    d.sky = Link(kSkyVertex, kSkyFragment, "sky");
-    d.glow = Link(kGlowVertex, kGlowFragment, "glow");
+    d.surface = BuildProgram(kSurfaceVertex, kSurfaceFragment, "surface");
+    d.sky = BuildProgram(kSkyVertex, kSkyFragment, "sky");
+    d.glow = BuildProgram(kGlowVertex, kGlowFragment, "glow");
     if (!d.surface || !d.sky || !d.glow) return false;
     auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    d.su = {at(d.surface, "uViewProjection"), at(d.surface, "uCamera"), at(d.surface, "uPivot"),
-            at(d.surface, "uBend"), at(d.surface, "uBaseColor"), at(d.surface, "uEmission"),
-            at(d.surface, "uLightDirection"), at(d.surface, "uLightColor"), at(d.surface, "uAmbient"),
-            at(d.surface, "uFogColor"), at(d.surface, "uFog"), at(d.surface, "uUnlit"),
-            at(d.surface, "uAdditive")};
-    d.ku = {at(d.sky, "uInverseViewProjection"), at(d.sky, "uCamera"), at(d.sky, "uTop"),
-            at(d.sky, "uHorizon"), at(d.sky, "uFogColor"), at(d.sky, "uFogOn"), at(d.sky, "uBands")};
+    d.su = {
+        at(d.surface, "uViewProjection"), at(d.surface, "uCamera"),     at(d.surface, "uPivot"),
+        at(d.surface, "uBend"),           at(d.surface, "uBaseColor"),  at(d.surface, "uEmission"),
+        at(d.surface, "uLightDirection"), at(d.surface, "uLightColor"), at(d.surface, "uAmbient"),
+        at(d.surface, "uFogColor"),       at(d.surface, "uFog"),        at(d.surface, "uUnlit"),
+        at(d.surface, "uAdditive")};
+    d.ku = {at(d.sky, "uInverseViewProjection"),
+            at(d.sky, "uCamera"),
+            at(d.sky, "uTop"),
+            at(d.sky, "uHorizon"),
+            at(d.sky, "uFogColor"),
+            at(d.sky, "uFogOn"),
+            at(d.sky, "uBands")};
     d.gu = {at(d.glow, "uViewProjection"), at(d.glow, "uCameraRight"), at(d.glow, "uCameraUp"),
             at(d.glow, "uCamera"), at(d.glow, "uFog")};
     glGenBuffers(1, &d.instanceBuffer);
@@ -361,7 +364,8 @@ bool GlRenderer::Initialize() {
     glBindBuffer(GL_ARRAY_BUFFER, d.glowBuffer);
     for (GLuint a = 0; a < 2; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(a * 4 * sizeof(float)));
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              (void*)(a * 4 * sizeof(float)));
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
@@ -433,13 +437,14 @@ void GlRenderer::Impl::DrawGlows(const RenderSettings::Values& s) {
     glowScratch.clear();
     for (const auto& g : glows) {
         glowScratch.insert(glowScratch.end(), {g.position.x, g.position.y, g.position.z, g.radius,
-                                                g.color.x, g.color.y, g.color.z, g.color.w});
+                                               g.color.x, g.color.y, g.color.z, g.color.w});
     }
     glBindBuffer(GL_ARRAY_BUFFER, glowBuffer);
     const size_t bytes = glowScratch.size() * sizeof(float);
     if (bytes > glowCapacity) {
         glowCapacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glowCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glowCapacity), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), glowScratch.data());
     const RenderQueue::View& v = queue.GetView();
@@ -481,9 +486,11 @@ void GlRenderer::Render(const World& world, int width, int height) {
     const size_t bytes = instances.size() * sizeof(glm::mat4);
     if (bytes > d.instanceCapacity) {
         d.instanceCapacity = std::max<size_t>(bytes * 2, 64 * sizeof(glm::mat4));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instanceCapacity), nullptr,
+                     GL_STREAM_DRAW);
     }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 
     // The engine's axes are x right, y up, z forward; the view flips z, so faces that are
     // counter-clockwise in the engine arrive clockwise on screen.
@@ -511,8 +518,12 @@ void GlRenderer::Render(const World& world, int width, int height) {
     d.last = d.queue.Stats();
 }
 
-RenderStats GlRenderer::LastFrame() const { return impl->last; }
-const RenderQueue& GlRenderer::Queue() const { return impl->queue; }
+RenderStats GlRenderer::LastFrame() const {
+    return impl->last;
+}
+const RenderQueue& GlRenderer::Queue() const {
+    return impl->queue;
+}
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
     rgba.resize(size_t(width) * size_t(height) * 4);

@@ -177,6 +177,7 @@ struct UiPainter::Impl {
     }
 
     bool Initialize();
+    bool BuildPrograms();
     const SpriteTexture& SpriteFor(const std::string& name);
     const TextCache& Layout(const Text& text, glm::vec2 size);
     void PlaceGlyphs(const Text& text, int pixelSize, float maxWidth,
@@ -208,30 +209,12 @@ struct UiPainter::Impl {
 
 bool UiPainter::Impl::Initialize() {
     initialized = true;
-    GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, vertexSource, "ui", "interface");
-    if (!vs) return false;
-    for (int mode = 0; mode < 3; ++mode) {
-        const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
-        GLuint fs = GlShader::Compile(GL_FRAGMENT_SHADER, source.c_str(), "ui", "interface");
-        if (!fs) return false;
-        GLuint& program = programs[mode];
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            Log::Error("ui", "The interface shader did not link; the interface will not be drawn.");
-            return false;
-        }
-        glUseProgram(program);
-        screenUniforms[mode] = glGetUniformLocation(program, "uScreen");
-        glUniform1i(glGetUniformLocation(program, "uTexture"), mode == Glyph ? 1 : 0);
+    if (!BuildPrograms()) {
+        Log::Error("ui",
+                   "The interface shaders could not be built; the interface will not be "
+                   "drawn.");
+        return false;
     }
-    glDeleteShader(vs);
-
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -258,6 +241,26 @@ bool UiPainter::Impl::Initialize() {
     batches.reserve(64);
     canvases.reserve(8);
     return true;
+}
+
+// One program per mode, all three on the same vertex stage.
+bool UiPainter::Impl::BuildPrograms() {
+    const GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, vertexSource, "ui", "interface");
+    bool built = vs != 0;
+    for (int mode = 0; built && mode < 3; ++mode) {
+        const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
+        const GLuint fs = GlShader::Compile(GL_FRAGMENT_SHADER, source.c_str(), "ui", "interface");
+        const GLuint program = GlShader::Link(vs, fs, "ui", "interface");
+        glDeleteShader(fs);
+        programs[mode] = program;
+        built = program != 0;
+        if (!built) break;
+        glUseProgram(program);
+        screenUniforms[mode] = glGetUniformLocation(program, "uScreen");
+        glUniform1i(glGetUniformLocation(program, "uTexture"), mode == Glyph ? 1 : 0);
+    }
+    glDeleteShader(vs);
+    return built;
 }
 
 // ---- Sprite textures ----
