@@ -1,23 +1,11 @@
 #include "engine/render/Camera.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/render/ComponentList.h"
-
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
 namespace engine {
-namespace {
-ComponentList<Camera>& List() {
-    static ComponentList<Camera> list(true);
-    return list;
-}
-}  // namespace
-
-Camera::~Camera() { List().Remove(this); }
-void Camera::OnEnable() { List().Add(this); }
-void Camera::OnDisable() { List().Remove(this); }
-
 glm::mat4 Camera::ViewMatrix() const {
     // The engine's axes (x right, y up, z forward) are left-handed as seen on screen; GL looks
     // down -z. Undo the camera's rotation and position, then flip z: a mirror, so faces that are
@@ -35,7 +23,7 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 
 Camera* Camera::MainOf(const World& world) {
     Camera* first = nullptr;
-    for (Camera* c : List().Items()) {
+    for (Camera* c : Listed()) {
         if (&c->GetWorld() != &world) continue;
         if (c->GetObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;

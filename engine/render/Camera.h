@@ -3,22 +3,19 @@
 // The main camera is the first enabled camera on an object tagged "MainCamera", or failing that
 // the first enabled camera.
 
-#include "engine/core/Component.h"
-
+#include <glm/glm.hpp>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "engine/core/ListedComponent.h"
 
 namespace engine {
 
-class Camera : public Component {
-public:
+class Camera : public ListedComponent<Camera, ListOrder::Enabling> {
+  public:
     // ---- Tunable ----
     float fieldOfView = 60.0f;     ///< vertical, degrees
     float nearClipPlane = 0.3f;    ///< m
     float farClipPlane = 1000.0f;  ///< m
-
-    ~Camera() override;
 
     /// World to camera space (right-handed, looking down -z as GL expects).
     glm::mat4 ViewMatrix() const;
@@ -29,9 +26,6 @@ public:
     static Camera* Main();
     /// The main camera of `world`, or nullptr.
     static Camera* MainOf(const World& world);
-
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -3,19 +3,16 @@
 // around it; it is drawn as a soft additive sprite at its object's (bent) position, `range`
 // metres in radius, brightness colour x intensity. A glow at intensity 0 is not drawn.
 
-#include "engine/core/Component.h"
-
+#include <glm/glm.hpp>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "engine/core/ListedComponent.h"
 
 namespace engine {
 
-class GlowLight : public Component {
-public:
-    /// Switched on and off often with pooled objects: its list keeps it by slot.
-    static constexpr bool keepsListSlot = true;
-
+/// Switched on and off often with pooled objects: its list keeps no order.
+class GlowLight : public ListedComponent<GlowLight, ListOrder::Any> {
+  public:
     // ---- Tunable ----
     glm::vec4 color{1.0f};  ///< linear RGBA
     float intensity = 1.0f;
@@ -24,18 +21,9 @@ public:
     GlowLight() = default;
     GlowLight(const glm::vec4& color, float intensity, float range)
         : color(color), intensity(intensity), range(range) {}
-    ~GlowLight() override;
 
     /// Every enabled glow light on an active object, of every world.
-    static const std::vector<GlowLight*>& Active();
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    template <typename>
-    friend class ComponentList;
-    int componentListSlot = -1;  // place in the list of enabled ones, -1 when not in it
+    static const std::vector<GlowLight*>& Active() { return Listed(); }
 };
 
 }  // namespace engine

@@ -5,10 +5,6 @@
 
 namespace engine {
 namespace {
-ComponentList<MeshRenderer>& List() {
-    static ComponentList<MeshRenderer> list(false);
-    return list;
-}
 const std::shared_ptr<Material>& NoMaterial() {
     static const std::shared_ptr<Material> none;
     return none;
@@ -20,19 +16,14 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
     if (material) SetMaterial(std::move(material));
 }
 
-MeshRenderer::~MeshRenderer() { List().Remove(this); }
-
-const std::vector<MeshRenderer*>& MeshRenderer::Active() { return List().Items(); }
-
-void MeshRenderer::OnEnable() { List().Add(this); }
-void MeshRenderer::OnDisable() { List().Remove(this); }
-
 const std::shared_ptr<Material>& MeshRenderer::SharedMaterial(int index) const {
     if (materials.empty() || index < 0) return NoMaterial();
     return materials[std::min(static_cast<size_t>(index), materials.size() - 1)];
 }
 
-Material* MeshRenderer::GetMaterial(int index) const { return SharedMaterial(index).get(); }
+Material* MeshRenderer::GetMaterial(int index) const {
+    return SharedMaterial(index).get();
+}
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material, int index) {
     if (index < 0) {
@@ -52,7 +43,8 @@ Material& MeshRenderer::OwnMaterial(int index) {
     if (owned.size() < materials.size()) owned.resize(materials.size(), false);
     if (!owned[index]) {
         const std::shared_ptr<Material>& shared = SharedMaterial(index);
-        materials[index] = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
+        materials[index] =
+            shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
         owned[index] = true;
     }
     return *materials[index];

@@ -3,25 +3,21 @@
 // switched off (disabled, or its object inactive) is not in the drawing lists at all, so it
 // costs nothing.
 
-#include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
-#include "engine/render/ComponentList.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-
 #include <memory>
 #include <vector>
 
+#include "engine/core/ListedComponent.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
 namespace engine {
 
-class MeshRenderer : public Component {
-public:
-    /// Switched on and off often with pooled objects: its list keeps it by slot.
-    static constexpr bool keepsListSlot = true;
-
+/// Switched on and off often with pooled objects: its list keeps no order.
+class MeshRenderer : public ListedComponent<MeshRenderer, ListOrder::Any> {
+  public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
-    ~MeshRenderer() override;
 
     const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
     void SetMesh(std::shared_ptr<Mesh> value) { mesh = std::move(value); }
@@ -31,7 +27,9 @@ public:
     Material* GetMaterial(int index = 0) const;
     const std::shared_ptr<Material>& SharedMaterial(int index = 0) const;
     void SetMaterial(std::shared_ptr<Material> material, int index = 0);
-    void SetMaterials(std::vector<std::shared_ptr<Material>> values) { materials = std::move(values); }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> values) {
+        materials = std::move(values);
+    }
     size_t MaterialCount() const { return materials.size(); }
     /// A copy of material `index` owned by this renderer alone, made on the first call, so that
     /// changing its colours leaves the other users of the shared material alone.
@@ -42,19 +40,12 @@ public:
     Bounds WorldBounds() const;
 
     /// Every enabled renderer on an active object, of every world.
-    static const std::vector<MeshRenderer*>& Active();
+    static const std::vector<MeshRenderer*>& Active() { return Listed(); }
 
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
+  private:
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<bool> owned;  // materials[i] is this renderer's own copy
-
-    template <typename>
-    friend class ComponentList;
-    int componentListSlot = -1;  // place in the list of enabled ones, -1 when not in it
 };
 
 }  // namespace engine

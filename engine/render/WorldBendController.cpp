@@ -1,26 +1,8 @@
 #include "engine/render/WorldBendController.h"
 
-#include "engine/render/ComponentList.h"
 #include "engine/render/WorldBend.h"
 
 namespace engine {
-namespace {
-ComponentList<WorldBendController>& List() {
-    static ComponentList<WorldBendController> list(true);
-    return list;
-}
-}  // namespace
-
-WorldBendController::~WorldBendController() { List().Remove(this); }
-void WorldBendController::OnEnable() { List().Add(this); }
-void WorldBendController::OnDisable() { List().Remove(this); }
-
-WorldBendController* WorldBendController::ActiveOf(const World& world) {
-    for (WorldBendController* c : List().Items())
-        if (&c->GetWorld() == &world) return c;
-    return nullptr;
-}
-
 glm::vec3 WorldBendController::PivotPosition() const {
     const SceneObject* pivot = bendPivot.Get();
     return pivot ? pivot->GetTransform().Position() : glm::vec3(0.0f);

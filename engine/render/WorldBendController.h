@@ -4,22 +4,20 @@
 // BentPosition and BentRotation give game code the same placement on the CPU, for objects that
 // must sit exactly where the bent road is drawn.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/ListedComponent.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
 namespace engine {
 
-class WorldBendController : public Component {
-public:
+class WorldBendController : public ListedComponent<WorldBendController, ListOrder::Enabling> {
+  public:
     // ---- Tunable ----
     float horizontalBendSize = 0.0f;  ///< m of sideways shift at WorldBend::kReferenceDistance
     float verticalBendSize = 0.0f;    ///< m of rise at WorldBend::kReferenceDistance
-
-    ~WorldBendController() override;
 
     /// The bend is measured from this object's position; without one, from the world origin.
     void SetBendPivot(Transform& pivot) { bendPivot = &pivot.GetObject(); }
@@ -39,12 +37,9 @@ public:
                            const glm::vec3& right) const;
 
     /// The first enabled controller of `world`, or nullptr (no bend).
-    static WorldBendController* ActiveOf(const World& world);
+    static WorldBendController* ActiveOf(const World& world) { return FirstIn(world); }
 
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
+  private:
     Ref<SceneObject> bendPivot;
 };
 
