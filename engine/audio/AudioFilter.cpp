@@ -1,4 +1,4 @@
-#include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioFilter.h"
 
 #include <algorithm>
 
@@ -7,19 +7,19 @@
 
 namespace engine {
 
-void AudioLowPassFilter::SetCutoffFrequency(float hz) {
+void AudioFilter::SetCutoffFrequency(float hz) {
     cutoffFrequency = std::clamp(hz, 10.0f, 22000.0f);
     Notify();
 }
 
-void AudioLowPassFilter::OnEnable() {
+void AudioFilter::OnEnable() {
     Notify();
 }
-void AudioLowPassFilter::OnDisable() {
+void AudioFilter::OnDisable() {
     Notify();
 }
 
-void AudioLowPassFilter::Notify() {
+void AudioFilter::Notify() {
     if (AudioSource* source = GetObject().GetComponent<AudioSource>()) source->MarkDirty();
 }
 
