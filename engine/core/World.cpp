@@ -1,9 +1,9 @@
 #include "engine/core/World.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <cassert>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -34,7 +34,9 @@ struct WalkGuard {
 
 }  // namespace
 
-World::World() : subsystemStamp(++lastSubsystemStamp) { MakeCurrent(); }
+World::World() : subsystemStamp(++lastSubsystemStamp) {
+    MakeCurrent();
+}
 
 World::~World() {
     {
@@ -55,8 +57,12 @@ World& World::Current() {
     assert(current && "no world is running");
     return *current;
 }
-World* World::CurrentOrNull() { return current; }
-void World::MakeCurrent() { current = this; }
+World* World::CurrentOrNull() {
+    return current;
+}
+void World::MakeCurrent() {
+    current = this;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -118,7 +124,8 @@ void World::AttachRoot(std::unique_ptr<SceneObject> root) {
 }
 
 std::unique_ptr<SceneObject> World::TakeOwnership(SceneObject& object) {
-    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
+    auto take =
+        [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
         for (auto it = list.begin(); it != list.end(); ++it)
             if (it->get() == &object) {
                 std::unique_ptr<SceneObject> owned = std::move(*it);
@@ -236,7 +243,9 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::AddToLoops(Component& c) {
+    assert(c.started && c.enabledState && "only a started, enabled component joins the loops");
     for (int l = 0; l < 3; ++l) {
+        // Already in: its OnStart switched it off and on again, which added it then.
         if (!(c.loops & (1 << l)) || c.loopSlot[l] >= 0) continue;
         c.loopSlot[l] = static_cast<int>(loops[l].size());
         loops[l].push_back(&c);
@@ -246,6 +255,8 @@ void World::AddToLoops(Component& c) {
 void World::RemoveFromLoops(Component& c) {
     for (int l = 0; l < 3; ++l) {
         if (c.loopSlot[l] < 0) continue;
+        assert(static_cast<size_t>(c.loopSlot[l]) < loops[l].size() &&
+               loops[l][c.loopSlot[l]] == &c && "a component's loop slot must hold it");
         loops[l][c.loopSlot[l]] = nullptr;
         c.loopSlot[l] = -1;
         loopDirty[l] = true;
@@ -306,11 +317,10 @@ void World::TearDown(SceneObject& object) {
 void World::DestroyNow(Component& c) {
     TearDown(c);
     auto& list = c.owner->components;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == &c) {
-            list.erase(it);
-            break;
-        }
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    assert(it != list.end() && "a component is held by its object");
+    list.erase(it);
 }
 
 void World::DestroyNow(SceneObject& object) {
@@ -391,7 +401,8 @@ void World::RunStartStage() {
     startBatch.swap(startQueue);
     for (size_t i = 0; i < startBatch.size(); ++i) {
         Component* c = startBatch[i];
-        if (!c) continue;
+        if (!c) continue;  // torn down while it waited
+        assert(c->pendingStart && "a component waits in the start queue once");
         c->pendingStart = false;
         if (c->started || !c->enabledState) continue;
         c->started = true;
@@ -405,11 +416,22 @@ void World::RunLoop(Loop loop) {
     std::vector<Component*>& list = loops[loop];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c) continue;
+        if (!c) {
+            assert(loopDirty[loop] && "a gap in a loop is swept at the end of that loop");
+            continue;
+        }
+        assert(c->loopSlot[loop] == static_cast<int>(i) && c->enabledState &&
+               "a component in a loop is enabled and knows its slot");
         switch (loop) {
-            case PhysicsLoop: c->OnPhysicsStep(); break;
-            case FrameLoop: c->OnFrame(); break;
-            case AfterFrameLoop: c->OnAfterFrame(); break;
+            case PhysicsLoop:
+                c->OnPhysicsStep();
+                break;
+            case FrameLoop:
+                c->OnFrame();
+                break;
+            case AfterFrameLoop:
+                c->OnAfterFrame();
+                break;
         }
     }
     if (!loopDirty[loop]) return;

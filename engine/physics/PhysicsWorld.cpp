@@ -18,6 +18,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -142,6 +143,27 @@ struct ContactRecord {
     glm::vec3 normalTowardsA{0.0f};
 };
 
+namespace {
+
+// A fresh entry in use: in the slot freed last, or in a new one.
+template <typename Entry>
+int TakeSlot(std::vector<std::unique_ptr<Entry>>& table, std::vector<int>& freeSlots) {
+    int slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+        assert(!table[slot]->inUse && "a free slot is not in use");
+        *table[slot] = Entry{};
+    } else {
+        slot = static_cast<int>(table.size());
+        table.push_back(std::make_unique<Entry>());
+    }
+    table[slot]->inUse = true;
+    return slot;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
     // Bullet objects, in construction order (destroyed in reverse)
     btDefaultCollisionConfiguration configuration;
@@ -170,6 +192,13 @@ struct PhysicsWorld::Impl {
 
     Impl();
     ~Impl();
+
+    // Entries by slot. A slot that Bullet or a component hands back always names a live entry;
+    // one that does not is a broken invariant, never a case to skip.
+    ColliderEntry& ColliderAt(int slot) const;
+    BodyEntry& BodyAt(int slot) const;
+    ColliderEntry& EntryOf(const Collider& collider) const;
+    BodyEntry& EntryOf(const Rigidbody& body) const;
 
     // [filter]
     struct Side {
@@ -245,18 +274,45 @@ PhysicsWorld::Impl::~Impl() {
         if (e && e->inUse && e->object) dynamics.removeCollisionObject(e->object.get());
 }
 
+ColliderEntry& PhysicsWorld::Impl::ColliderAt(int slot) const {
+    assert(slot >= 0 && static_cast<size_t>(slot) < colliders.size() &&
+           "collider slot past the table");
+    ColliderEntry& e = *colliders[static_cast<size_t>(slot)];
+    assert(e.inUse && "collider slot is free");
+    return e;
+}
+
+BodyEntry& PhysicsWorld::Impl::BodyAt(int slot) const {
+    assert(slot >= 0 && static_cast<size_t>(slot) < bodies.size() && "body slot past the table");
+    BodyEntry& b = *bodies[static_cast<size_t>(slot)];
+    assert(b.inUse && "body slot is free");
+    return b;
+}
+
+ColliderEntry& PhysicsWorld::Impl::EntryOf(const Collider& collider) const {
+    ColliderEntry& e = ColliderAt(collider.slot);
+    assert(e.box == &collider && "a collider's slot holds that collider");
+    return e;
+}
+
+BodyEntry& PhysicsWorld::Impl::EntryOf(const Rigidbody& body) const {
+    BodyEntry& b = BodyAt(body.slot);
+    assert(b.component == &body && "a body's slot holds that body");
+    return b;
+}
+
 // ---------------------------------------------------------------- [filter]
 
 PhysicsWorld::Impl::Side PhysicsWorld::Impl::Describe(const btCollisionObject* object) const {
     Side s;
     const int slot = object->getUserIndex();
     if (object->getUserIndex2() == kKindCollider) {
-        const ColliderEntry& e = *colliders[slot];
+        const ColliderEntry& e = ColliderAt(slot);
         s.body = e.body;
         s.layers = static_cast<int>(1u << e.layer);
         s.collides = Layers::CollisionMask(e.layer);
     } else if (object->getUserIndex2() == kKindBody) {
-        const BodyEntry& b = *bodies[slot];
+        const BodyEntry& b = BodyAt(slot);
         s.body = slot;
         s.layers = b.layers;
         s.collides = b.collides;
@@ -277,7 +333,7 @@ int PhysicsWorld::Impl::ResolveSlot(const btCollisionObject* object, int childIn
     const int slot = object->getUserIndex();
     if (object->getUserIndex2() == kKindCollider) return slot;
     if (object->getUserIndex2() != kKindBody) return -1;
-    const BodyEntry& b = *bodies[slot];
+    const BodyEntry& b = BodyAt(slot);
     if (childIndex >= 0 && childIndex < static_cast<int>(b.solids.size()))
         return b.solids[childIndex];
     return b.solids.size() == 1 ? b.solids[0] : -1;
@@ -285,39 +341,19 @@ int PhysicsWorld::Impl::ResolveSlot(const btCollisionObject* object, int childIn
 
 Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* object, int childIndex) const {
     const int slot = ResolveSlot(object, childIndex);
-    return slot >= 0 ? colliders[slot]->box : nullptr;
+    return slot >= 0 ? ColliderAt(slot).box : nullptr;
 }
 
 // ---------------------------------------------------------------- [registration]
 
 int PhysicsWorld::Impl::AllocCollider() {
-    int slot;
-    if (!freeColliders.empty()) {
-        slot = freeColliders.back();
-        freeColliders.pop_back();
-        *colliders[slot] = ColliderEntry{};
-    } else {
-        slot = static_cast<int>(colliders.size());
-        colliders.push_back(std::make_unique<ColliderEntry>());
-    }
-    colliders[slot]->inUse = true;
     ++colliderCount;
-    return slot;
+    return TakeSlot(colliders, freeColliders);
 }
 
 int PhysicsWorld::Impl::AllocBody() {
-    int slot;
-    if (!freeBodies.empty()) {
-        slot = freeBodies.back();
-        freeBodies.pop_back();
-        *bodies[slot] = BodyEntry{};
-    } else {
-        slot = static_cast<int>(bodies.size());
-        bodies.push_back(std::make_unique<BodyEntry>());
-    }
-    bodies[slot]->inUse = true;
     ++bodyCount;
-    return slot;
+    return TakeSlot(bodies, freeBodies);
 }
 
 // The nearest registered body on the collider's object or an ancestor.
@@ -359,13 +395,14 @@ void PhysicsWorld::Impl::DestroyOwnObject(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
-    ColliderEntry& e = *colliders[slot];
+    ColliderEntry& e = ColliderAt(slot);
+    assert(e.body < 0 && !e.object && "a collider is detached before it is attached again");
     e.body = bodySlot;
     e.child = -1;
     e.layer = e.box->Layer();
     e.trigger = e.box->IsTrigger();
     if (bodySlot >= 0 && !e.trigger) {
-        BodyEntry& b = *bodies[bodySlot];
+        BodyEntry& b = BodyAt(bodySlot);
         b.solids.push_back(slot);
         b.dirty = true;
         bodiesDirty = true;
@@ -373,7 +410,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
     }
     CreateOwnObject(e, slot, bodySlot >= 0);
     if (bodySlot >= 0) {
-        BodyEntry& b = *bodies[bodySlot];
+        BodyEntry& b = BodyAt(bodySlot);
         b.triggers.push_back(slot);
         glm::vec3 half;
         RelativePose(e, b, e.relPosition, e.relRotation, half);
@@ -381,13 +418,14 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
 }
 
 void PhysicsWorld::Impl::Detach(int slot) {
-    ColliderEntry& e = *colliders[slot];
+    ColliderEntry& e = ColliderAt(slot);
     ForgetContacts(slot);
     DestroyOwnObject(e);
     if (e.body >= 0) {
-        BodyEntry& b = *bodies[e.body];
-        std::erase(b.solids, slot);
-        std::erase(b.triggers, slot);
+        BodyEntry& b = BodyAt(e.body);
+        [[maybe_unused]] const size_t listed =
+            std::erase(b.solids, slot) + std::erase(b.triggers, slot);
+        assert(listed == 1 && "a collider on a body is one of its solids or triggers, once");
         if (e.child >= 0) {
             b.dirty = true;
             bodiesDirty = true;
@@ -404,7 +442,7 @@ void PhysicsWorld::Impl::ForgetContacts(int slot) {
 }
 
 void PhysicsWorld::Impl::ClaimColliders(int bodySlot) {
-    const SceneObject& bodyObject = bodies[bodySlot]->component->GetObject();
+    const SceneObject& bodyObject = BodyAt(bodySlot).component->GetObject();
     for (size_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderEntry& e = *colliders[slot];
         if (!e.inUse || e.body == bodySlot) continue;
@@ -415,7 +453,7 @@ void PhysicsWorld::Impl::ClaimColliders(int bodySlot) {
                 below = true;
                 break;
             }
-            if (e.body >= 0 && o == &bodies[e.body]->component->GetObject()) break;
+            if (e.body >= 0 && o == &BodyAt(e.body).component->GetObject()) break;
         }
         if (!below) continue;
         Detach(static_cast<int>(slot));
@@ -435,7 +473,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.layers = 0;
     b.collides = 0;
     for (size_t i = 0; i < b.solids.size(); ++i) {
-        ColliderEntry& e = *colliders[b.solids[i]];
+        ColliderEntry& e = ColliderAt(b.solids[i]);
         e.child = static_cast<int>(i);
         e.layer = e.box->GetObject().Layer();
         RelativePose(e, b, e.relPosition, e.relRotation, e.halfExtents);
@@ -450,12 +488,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.offset = btTransform::getIdentity();
     b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
     if (shapes.size() == 1) {
-        const ColliderEntry& e = *colliders[b.solids[0]];
+        const ColliderEntry& e = ColliderAt(b.solids[0]);
         b.offset = btTransform(ToBt(e.relRotation), ToBt(e.relPosition));
         b.body->setCollisionShape(shapes[0].get());
     } else {
         for (size_t i = 0; i < shapes.size(); ++i) {
-            const ColliderEntry& e = *colliders[b.solids[i]];
+            const ColliderEntry& e = ColliderAt(b.solids[i]);
             b.compound->addChildShape(btTransform(ToBt(e.relRotation), ToBt(e.relPosition)),
                                       shapes[i].get());
         }
@@ -585,7 +623,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
 // A collider moving with a body is placed from the body's pose and its pose relative to the
 // body, which only local values give: no world matrices for the many parts of moving bodies.
 void PhysicsWorld::Impl::SyncAttached(ColliderEntry& e, bool layerChanged) {
-    BodyEntry& b = *bodies[e.body];
+    BodyEntry& b = BodyAt(e.body);
     glm::vec3 relPosition, half;
     glm::quat relRotation;
     RelativePose(e, b, relPosition, relRotation, half);
@@ -692,12 +730,16 @@ void PhysicsWorld::Impl::WriteBack() {
 // from the body (at its Bullet pose, which an interpolated drawing does not change).
 void PhysicsWorld::Impl::FollowBody(BodyEntry& b, uint64_t delta, bool placeTriggers) {
     for (int slot : b.solids) {
-        ColliderEntry& e = *colliders[slot];
+        ColliderEntry& e = ColliderAt(slot);
+        assert(e.body >= 0 && bodies[e.body].get() == &b && !e.trigger &&
+               "a body's solid is on it");
         if (e.syncedVersion + delta == e.box->GetTransform().Version()) e.syncedVersion += delta;
     }
     for (int slot : b.triggers) {
-        ColliderEntry& e = *colliders[slot];
-        if (e.syncedVersion + delta != e.box->GetTransform().Version() || !e.object) continue;
+        ColliderEntry& e = ColliderAt(slot);
+        assert(e.body >= 0 && bodies[e.body].get() == &b && e.trigger && e.object &&
+               "a body's trigger is on it, with a collision object of its own");
+        if (e.syncedVersion + delta != e.box->GetTransform().Version()) continue;
         e.syncedVersion += delta;
         if (!placeTriggers) continue;
         e.object->setWorldTransform(b.ObjectPose() *
@@ -729,7 +771,7 @@ void PhysicsWorld::Impl::GatherContacts() {
             c.key = (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b);
             c.a = a;
             c.b = b;
-            c.trigger = colliders[a]->trigger || colliders[b]->trigger;
+            c.trigger = ColliderAt(a).trigger || ColliderAt(b).trigger;
             c.point = ToGlm(pt.getPositionWorldOnB());
             c.normalTowardsA = normal;
             scratch.push_back(c);
@@ -752,15 +794,15 @@ void PhysicsWorld::Impl::GatherContacts() {
 
 // The solver has already answered the contact; the impact happened with the velocity before it.
 glm::vec3 PhysicsWorld::Impl::ImpactVelocity(int colliderSlot) const {
-    const ColliderEntry& e = *colliders[colliderSlot];
+    const ColliderEntry& e = ColliderAt(colliderSlot);
     if (e.body < 0) return glm::vec3(0.0f);
-    const BodyEntry& b = *bodies[e.body];
+    const BodyEntry& b = BodyAt(e.body);
     return b.component->IsKinematic() ? ToGlm(b.body->getLinearVelocity()) : b.velocityBeforeStep;
 }
 
 bool PhysicsWorld::Impl::IsDynamic(int colliderSlot) const {
-    const ColliderEntry& e = *colliders[colliderSlot];
-    return e.body >= 0 && !bodies[e.body]->component->IsKinematic();
+    const ColliderEntry& e = ColliderAt(colliderSlot);
+    return e.body >= 0 && !BodyAt(e.body).component->IsKinematic();
 }
 
 void PhysicsWorld::Impl::DeliverContacts() {
@@ -781,16 +823,16 @@ void PhysicsWorld::Impl::DeliverContacts() {
 enum { kTriggerEnter, kTriggerStay, kCollisionEnter };
 
 void PhysicsWorld::Impl::DeliverTrigger(const ContactRecord& c, bool enter) {
-    Collider& a = *colliders[c.a]->box;
-    Collider& b = *colliders[c.b]->box;
+    Collider& a = *ColliderAt(c.a).box;
+    Collider& b = *ColliderAt(c.b).box;
     const int kind = enter ? kTriggerEnter : kTriggerStay;
     SendTo(a, b, kind, nullptr, c);
     if (c.a >= 0) SendTo(b, a, kind, nullptr, c);
 }
 
 void PhysicsWorld::Impl::DeliverCollision(const ContactRecord& c) {
-    Collider& a = *colliders[c.a]->box;
-    Collider& b = *colliders[c.b]->box;
+    Collider& a = *ColliderAt(c.a).box;
+    Collider& b = *ColliderAt(c.b).box;
     Rigidbody* bodyA = a.AttachedRigidbody();
     Rigidbody* bodyB = b.AttachedRigidbody();
     const glm::vec3 va = ImpactVelocity(c.a);
@@ -924,7 +966,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         return;
     }
     const int slot = impl->AllocCollider();
-    impl->colliders[slot]->box = box;
+    impl->ColliderAt(slot).box = box;
     collider.world = this;
     collider.slot = slot;
     impl->Attach(slot, impl->FindBodyFor(collider, -1));
@@ -933,8 +975,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     const int slot = collider.slot;
     if (slot < 0 || collider.world != this) return;
+    ColliderEntry& e = impl->EntryOf(collider);
     impl->Detach(slot);
-    ColliderEntry& e = *impl->colliders[slot];
     e.inUse = false;
     e.box = nullptr;
     impl->freeColliders.push_back(slot);
@@ -946,7 +988,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 void PhysicsWorld::ColliderChanged(Collider& collider) {
     const int slot = collider.slot;
     if (slot < 0) return;
-    ColliderEntry& e = *impl->colliders[slot];
+    ColliderEntry& e = impl->EntryOf(collider);
     if (e.trigger != collider.IsTrigger()) {
         // a trigger is an object of its own, a solid part of its body's shape: re-register
         const int body = impl->FindBodyFor(collider, -1);
@@ -960,7 +1002,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.slot >= 0) return;
     const int slot = impl->AllocBody();
-    BodyEntry& b = *impl->bodies[slot];
+    BodyEntry& b = impl->BodyAt(slot);
     b.component = &rb;
     b.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), nullptr, b.compound.get());
@@ -979,7 +1021,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     const int slot = rb.slot;
     if (slot < 0 || rb.world != this) return;
-    BodyEntry& b = *impl->bodies[slot];
+    BodyEntry& b = impl->EntryOf(rb);
     rb.velocity = ToGlm(b.body->getLinearVelocity());
     rb.angularVelocity = ToGlm(b.body->getAngularVelocity());
     rb.world = nullptr;
@@ -989,8 +1031,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
     for (int c : attached) {
         impl->Detach(c);
-        impl->Attach(c, impl->FindBodyFor(*impl->colliders[c]->box, slot));
+        impl->Attach(c, impl->FindBodyFor(*impl->ColliderAt(c).box, slot));
     }
+    assert(b.solids.empty() && b.triggers.empty() && "a body that leaves takes no collider along");
     if (b.inWorld) impl->dynamics.removeRigidBody(b.body.get());
     impl->bodies[slot] = std::make_unique<BodyEntry>();
     impl->freeBodies.push_back(slot);
@@ -999,7 +1042,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
     if (rb.slot < 0) return;
-    BodyEntry& b = *impl->bodies[rb.slot];
+    BodyEntry& b = impl->EntryOf(rb);
     if (b.body->isKinematicObject() != rb.IsKinematic()) {
         b.dirty = true;  // Bullet sorts kinematic bodies apart when they are added
         impl->bodiesDirty = true;
@@ -1011,7 +1054,7 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& linear,
                                    const glm::vec3& angular) {
     if (rb.slot < 0) return;
-    btRigidBody& body = *impl->bodies[rb.slot]->body;
+    btRigidBody& body = *impl->EntryOf(rb).body;
     body.setLinearVelocity(ToBt(linear) * body.getLinearFactor());
     btVector3 spin = ToBt(angular) * body.getAngularFactor();
     const float limit = rb.MaxAngularVelocity();
@@ -1020,24 +1063,23 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& linear,
 }
 
 glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
-    return rb.slot < 0 ? rb.velocity : ToGlm(impl->bodies[rb.slot]->body->getLinearVelocity());
+    return rb.slot < 0 ? rb.velocity : ToGlm(impl->EntryOf(rb).body->getLinearVelocity());
 }
 
 glm::vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
-    return rb.slot < 0 ? rb.angularVelocity
-                       : ToGlm(impl->bodies[rb.slot]->body->getAngularVelocity());
+    return rb.slot < 0 ? rb.angularVelocity : ToGlm(impl->EntryOf(rb).body->getAngularVelocity());
 }
 
 glm::vec3 PhysicsWorld::BodyPosition(const Rigidbody& rb) const {
     if (rb.slot < 0) return rb.GetTransform().Position();
-    const BodyEntry& b = *impl->bodies[rb.slot];
+    const BodyEntry& b = impl->EntryOf(rb);
     if (b.syncedVersion != rb.GetTransform().Version()) return rb.GetTransform().Position();
     return ToGlm(b.ObjectPose().getOrigin());
 }
 
 glm::quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {
     if (rb.slot < 0) return rb.GetTransform().Rotation();
-    const BodyEntry& b = *impl->bodies[rb.slot];
+    const BodyEntry& b = impl->EntryOf(rb);
     if (b.syncedVersion != rb.GetTransform().Version()) return rb.GetTransform().Rotation();
     return ToGlm(b.ObjectPose().getRotation());
 }
@@ -1051,7 +1093,7 @@ void PhysicsWorld::MoveBody(Rigidbody& rb, const glm::vec3* position, const glm:
 
 void PhysicsWorld::AddBodyForce(Rigidbody& rb, const glm::vec3& force, bool impulse) {
     if (rb.slot < 0 || rb.IsKinematic()) return;
-    btRigidBody& body = *impl->bodies[rb.slot]->body;
+    btRigidBody& body = *impl->EntryOf(rb).body;
     if (impulse)
         body.applyCentralImpulse(ToBt(force));
     else
@@ -1060,8 +1102,8 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, const glm::vec3& force, bool impu
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
     if (collider.slot < 0) return nullptr;
-    const int body = impl->colliders[collider.slot]->body;
-    return body >= 0 ? impl->bodies[body]->component : nullptr;
+    const int body = impl->EntryOf(collider).body;
+    return body >= 0 ? impl->BodyAt(body).component : nullptr;
 }
 
 // ---------------------------------------------------------------- [queries]
@@ -1071,9 +1113,9 @@ bool PhysicsWorld::Impl::MayPass(const btBroadphaseProxy* proxy, int layerMask,
                                  QueryTriggers triggers) const {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex2() == kKindBody)
-        return (bodies[object->getUserIndex()]->layers & layerMask) != 0;
+        return (BodyAt(object->getUserIndex()).layers & layerMask) != 0;
     return object->getUserIndex2() == kKindCollider &&
-           Accepts(*colliders[object->getUserIndex()], layerMask, triggers);
+           Accepts(ColliderAt(object->getUserIndex()), layerMask, triggers);
 }
 
 // Every accepted collider on the ray, each once at its nearest hit.
@@ -1092,14 +1134,14 @@ struct PhysicsWorld::Impl::RayCollector : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const int slot = impl->ResolveSlot(r.m_collisionObject, child);
-        if (slot < 0 || !Accepts(*impl->colliders[slot], layerMask, triggers))
+        if (slot < 0 || !Accepts(impl->ColliderAt(slot), layerMask, triggers))
             return m_closestHitFraction;
         btVector3 normal = normalInWorld ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() *
                                                r.m_hitNormalLocal;
         if (normal.length2() > 0) normal.normalize();
         RaycastHit h;
-        h.collider = impl->colliders[slot]->box;
+        h.collider = impl->ColliderAt(slot).box;
         h.distance = r.m_hitFraction * length;
         h.point = glm::mix(from, to, r.m_hitFraction);
         h.normal = ToGlm(normal);
@@ -1135,8 +1177,8 @@ struct PhysicsWorld::Impl::BoxCollector : btCollisionWorld::ContactResultCallbac
         int child = probeFirst ? index1 : index0;
         if (child < 0) child = other->m_index;
         const int slot = impl->ResolveSlot(other->getCollisionObject(), child);
-        if (slot < 0 || !Accepts(*impl->colliders[slot], layerMask, triggers)) return 0;
-        Collider* collider = impl->colliders[slot]->box;
+        if (slot < 0 || !Accepts(impl->ColliderAt(slot), layerMask, triggers)) return 0;
+        Collider* collider = impl->ColliderAt(slot).box;
         if (std::find(results->begin(), results->end(), collider) == results->end())
             results->push_back(collider);
         return 0;
