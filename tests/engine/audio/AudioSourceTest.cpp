@@ -9,8 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioBackend.h"
-#include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -185,16 +185,13 @@ TEST_F(AudioSourceTest, PlayOnEnableAndDisableStartAndStop) {
 }
 
 TEST_F(AudioSourceTest, MisuseLogsASentenceAndPlaysNothing) {
-    std::vector<std::string> lines;
-    Log::Sink old = Log::SetSink([&](LogLevel, std::string_view category, std::string_view text) {
-        if (category == "audio") lines.emplace_back(text);
-    });
+    LogCapture log;
     AudioSource& noClip = MakeSource(nullptr);
     noClip.Play();
     AudioSource& disabled = MakeSource(ClipOf(1.0f));
     disabled.SetEnabled(false);
     disabled.Play();
-    Log::SetSink(old);
+    const std::vector<std::string> lines = log.Texts("audio");
     EXPECT_FALSE(noClip.IsPlaying());
     EXPECT_FALSE(disabled.IsPlaying());
     ASSERT_EQ(lines.size(), 2u);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -242,12 +242,10 @@ TEST_F(RoutineTest, NextFrameNeverResumesInTheFrameItWasAskedIn) {
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
-    std::vector<std::string> lines;
-    Log::Sink old = Log::SetSink(
-        [&](LogLevel, std::string_view, std::string_view t) { lines.emplace_back(t); });
+    LogCapture log;
     host.GetObject().SetActive(false);
     RoutineHandle handle = host.StartRoutine(Forever(host));
-    Log::SetSink(std::move(old));
+    const std::vector<std::string> lines = log.Texts();
     EXPECT_FALSE(handle.IsRunning());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("'host'"), std::string::npos) << lines[0];

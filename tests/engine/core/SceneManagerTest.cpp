@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/testing/LogCapture.h"
 #include "tests/engine/core/Recorder.h"
 
 namespace engine {
@@ -147,12 +147,10 @@ TEST_F(SceneTest, SceneLoadedEventIsRaisedWithTheBuildIndex) {
 }
 
 TEST_F(SceneTest, AnUnknownBuildIndexChangesNothingAndSaysSo) {
-    std::vector<std::string> lines;
-    Log::Sink old = Log::SetSink(
-        [&](LogLevel, std::string_view, std::string_view t) { lines.emplace_back(t); });
+    LogCapture log;
     world.Scenes().LoadScene(7);
     std::shared_ptr<SceneLoad> load = world.Scenes().LoadSceneAsync(8);
-    Log::SetSink(std::move(old));
+    const std::vector<std::string> lines = log.Texts();
     EXPECT_EQ(world.Scenes().ActiveSceneIndex(), 0);
     EXPECT_TRUE(load->IsDone());
     ASSERT_EQ(lines.size(), 2u);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -166,15 +166,12 @@ TEST_F(InputTest, ControllerAxesClampButtonsEdgeAndUnplugReleases) {
 }
 
 TEST_F(InputTest, MisuseLogsAndReadsSafeValues) {
-    std::vector<std::string> lines;
-    Log::Sink old = Log::SetSink([&](LogLevel, std::string_view category, std::string_view text) {
-        lines.push_back(std::string(category) + ": " + std::string(text));
-    });
+    LogCapture log;
     input.SetControllerAxis(9, ControllerAxis::LeftX, 1.0f);
     Frame();
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_FALSE(Input::GetControllerButton(-1, ControllerButton::South));
-    Log::SetSink(std::move(old));
+    const std::vector<std::string> lines = log.Texts();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("slot 9"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("TouchCount"), std::string::npos) << lines[1];

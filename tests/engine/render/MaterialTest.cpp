@@ -1,11 +1,10 @@
-#include "engine/render/Material.h"
-
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 
@@ -26,15 +25,12 @@ TEST(Material, NamedColoursReachTheirFields) {
 }
 
 TEST(Material, UnknownPropertyReadsBlackAndSaysSo) {
-    std::vector<std::string> lines;
-    auto old = Log::SetSink([&](LogLevel, std::string_view category, std::string_view text) {
-        lines.push_back(std::string(category) + ": " + std::string(text));
-    });
+    LogCapture log;
     Material m("road");
     EXPECT_FALSE(m.HasProperty("_Nothing"));
     EXPECT_EQ(m.GetColor("_Nothing"), glm::vec4(0.0f));
-    Log::SetSink(old);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("render: Material 'road' has no colour property '_Nothing'"),
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].category, "render");
+    EXPECT_NE(log.Messages()[0].text.find("Material 'road' has no colour property '_Nothing'"),
               std::string::npos);
 }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/backends/null/NullScreenService.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -30,12 +30,10 @@ TEST(Screen, TheHeadlessScreenRecordsEverySleepTimeoutAskedFor) {
 TEST(Screen, WithoutAScreenServiceARequestIsDroppedWithAtMostOneLine) {
     World world;
     world.Step(1.0f / 60);
-    std::vector<std::string> lines;
-    auto old = Log::SetSink(
-        [&](LogLevel, std::string_view, std::string_view text) { lines.emplace_back(text); });
+    LogCapture log;
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
-    Log::SetSink(old);
+    const std::vector<std::string> lines = log.Texts();
     EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::SystemSetting);
     EXPECT_EQ(Screen::Service(), nullptr);
     ASSERT_LE(lines.size(), 1u);

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
 #include "engine/storage/PrefStore.h"
+#include "engine/testing/LogCapture.h"
 
 using engine::PrefStore;
 using engine::PrefType;
@@ -27,15 +27,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / PrefStore::kFileName;
-        oldSink = engine::Log::SetSink(
-            [this](engine::LogLevel, std::string_view category, std::string_view text) {
-                logs.push_back(std::string(category) + ": " + std::string(text));
-            });
     }
-    void TearDown() override {
-        engine::Log::SetSink(oldSink);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     // The stores moved aside, without the logs that travel with them.
     std::vector<fs::path> FilesMovedAside() const {
@@ -69,10 +62,11 @@ protected:
         ASSERT_TRUE(WIFEXITED(status));
     }
 
+    std::vector<std::string> Logs() const { return log.Texts(); }
+
     fs::path dir;
     fs::path file;
-    std::vector<std::string> logs;
-    engine::Log::Sink oldSink;
+    engine::LogCapture log;
 };
 
 }  // namespace
@@ -105,9 +99,10 @@ TEST_F(PrefStoreFile, ReadingTheOtherTypeGivesTheDefaultAndLogsOncePerKey) {
     EXPECT_EQ(store->GetFloat("sound", 9.0f), 9.0f);
     EXPECT_EQ(store->GetFloat("sound", 9.0f), 9.0f);
     EXPECT_EQ(store->GetInt("MusicVolume", 4), 4);
-    ASSERT_EQ(logs.size(), 2u);
-    EXPECT_NE(logs[0].find("\"sound\" holds an integer but was read as a float"), std::string::npos)
-        << logs[0];
+    ASSERT_EQ(Logs().size(), 2u);
+    EXPECT_NE(Logs()[0].find("\"sound\" holds an integer but was read as a float"),
+              std::string::npos)
+        << Logs()[0];
 
     // The last set decides the type.
     store->SetFloat("sound", 0.5f);
@@ -136,7 +131,7 @@ TEST_F(PrefStoreFile, ValuesSurviveAReopenExactly) {
     EXPECT_EQ(store->TypeOf("whole"), PrefType::Float);
     EXPECT_EQ(store->GetFloat("whole"), 3.0f);
     EXPECT_FALSE(store->HasKey("gone"));
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(Logs().empty());
 }
 
 TEST_F(PrefStoreFile, AKillLosesOnlyTheSetsSinceTheLastFlush) {
@@ -151,7 +146,7 @@ TEST_F(PrefStoreFile, AKillLosesOnlyTheSetsSinceTheLastFlush) {
     EXPECT_EQ(store->GetInt("numOfCoins"), 100);
     EXPECT_FALSE(store->HasKey("numOfDiamonds"));
     EXPECT_TRUE(FilesMovedAside().empty());
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(Logs().empty());
 }
 
 TEST_F(PrefStoreFile, ACleanCloseKeepsUnflushedSets) {
@@ -207,7 +202,7 @@ TEST_F(PrefStoreFile, BrokenStoresAreMovedAsideAndTheGameStartsWithDefaults) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        logs.clear();
+        log.Clear();
         c.make(file);
         const std::string original = ReadFile(file);
 
@@ -218,10 +213,11 @@ TEST_F(PrefStoreFile, BrokenStoresAreMovedAsideAndTheGameStartsWithDefaults) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(store->MovedAsidePath(), aside[0]);
         EXPECT_EQ(ReadFile(aside[0]), original);
-        ASSERT_EQ(logs.size(), 1u);
-        EXPECT_NE(logs[0].find(file.string() + " cannot be read"), std::string::npos) << logs[0];
-        EXPECT_NE(logs[0].find("moved to " + aside[0].string()), std::string::npos) << logs[0];
-        EXPECT_NE(logs[0].find(c.reason), std::string::npos) << logs[0];
+        ASSERT_EQ(Logs().size(), 1u);
+        EXPECT_NE(Logs()[0].find(file.string() + " cannot be read"), std::string::npos)
+            << Logs()[0];
+        EXPECT_NE(Logs()[0].find("moved to " + aside[0].string()), std::string::npos) << Logs()[0];
+        EXPECT_NE(Logs()[0].find(c.reason), std::string::npos) << Logs()[0];
 
         // The new file works.
         store->SetInt("numOfCoins", 5);
@@ -239,7 +235,7 @@ TEST_F(PrefStoreFile, AStoreLockedByAnotherConnectionIsMovedAside) {
     auto store = PrefStore::OpenFile(file);
     EXPECT_FALSE(store->HasKey("numOfCoins"));
     EXPECT_EQ(FilesMovedAside().size(), 1u);
-    EXPECT_NE(logs.at(0).find("locked"), std::string::npos) << logs[0];
+    EXPECT_NE(Logs().at(0).find("locked"), std::string::npos) << Logs()[0];
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 }
@@ -266,8 +262,8 @@ TEST_F(PrefStoreFile, AnUncreatableFileFallsBackToMemory) {
     store->SetInt("sound", 0);
     EXPECT_EQ(store->GetInt("sound", 1), 0);
     EXPECT_TRUE(store->Flush());
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("kept in memory"), std::string::npos) << logs[0];
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_NE(Logs()[0].find("kept in memory"), std::string::npos) << Logs()[0];
 }
 
 TEST_F(PrefStoreFile, AnUnreadableFileIsMovedAside) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 
 using engine::Prefs;
 using engine::PrefStore;
@@ -28,21 +28,21 @@ TEST(Prefs, ForwardsToTheCurrentStore) {
 
 TEST(Prefs, WithoutAStoreFallsBackToMemoryAndSaysSoOnce) {
     engine::Statics::ResetAll();
-    std::vector<std::string> logs;
-    auto old = engine::Log::SetSink([&](engine::LogLevel, std::string_view, std::string_view text) {
-        logs.emplace_back(text);
-    });
-    Prefs::SetInt("sound", 0);
-    EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
-    engine::Log::SetSink(old);
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("Prefs::SetStore"), std::string::npos);
+    {
+        engine::LogCapture log;
+        Prefs::SetInt("sound", 0);
+        EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
+        const std::vector<std::string> logs = log.Texts();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("Prefs::SetStore"), std::string::npos);
+    }
 
     // A reset forgets the fallback's values too.
     engine::Statics::ResetAll();
-    old = engine::Log::SetSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    EXPECT_EQ(Prefs::GetInt("sound", 1), 1);
-    engine::Log::SetSink(old);
+    {
+        engine::LogCapture quiet;
+        EXPECT_EQ(Prefs::GetInt("sound", 1), 1);
+    }
     engine::Statics::ResetAll();
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -20,21 +20,15 @@ namespace {
 
 // A headless world at the harness' 60 frames per second, with a log capture.
 class TweenWorld : public ::testing::Test {
-protected:
-    TweenWorld() {
-        oldSink = engine::Log::SetSink([this](engine::LogLevel, std::string_view,
-                                              std::string_view text) { logs.emplace_back(text); });
-    }
-    ~TweenWorld() override { engine::Log::SetSink(oldSink); }
-
+  protected:
     void Seconds(double s) { h.StepSeconds(s); }
     engine::SceneObject& Object(const char* name = "thing") {
         return h.GetWorld().CreateObject(name);
     }
+    std::vector<std::string> Logs() const { return log.Texts(); }
 
     engine::Harness h;
-    std::vector<std::string> logs;
-    engine::Log::Sink oldSink;
+    engine::LogCapture log;  // after the harness: what its start says is not caught
 };
 
 }  // namespace
@@ -77,7 +71,7 @@ TEST_F(TweenWorld, EveryKindOfTargetEndsExactlyOnItsValue) {
     EXPECT_NEAR(world.z, 3.0f, 1e-5f);
     EXPECT_NEAR(child.GetTransform().LocalPosition().x, -3.0f, 1e-5f);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
-    EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(Logs().empty());
 }
 
 TEST_F(TweenWorld, FollowsItsEaseFromTheValueAtItsStart) {
@@ -309,8 +303,8 @@ TEST_F(TweenWorld, ASequenceRefusesATweenThatHasStarted) {
     Seconds(0.1);
     auto seq = Tweens::Sequence().Append(early);
     EXPECT_EQ(seq.GetSequence()->ChildCount(), 0u);
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("already started"), std::string::npos) << logs[0];
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_NE(Logs()[0].find("already started"), std::string::npos) << Logs()[0];
     Seconds(1);
     EXPECT_EQ(v, 1.0f);  // it runs on by itself
 }
@@ -356,16 +350,13 @@ TEST_F(TweenWorld, AZeroDurationLandsOnTheFirstUpdate) {
 
 TEST(Tweens, WithoutATweenSystemGiveEmptyHandlesAndSaySoOnce) {
     engine::Statics::ResetAll();
-    std::vector<std::string> logs;
-    auto old = engine::Log::SetSink([&](engine::LogLevel, std::string_view, std::string_view text) {
-        logs.emplace_back(text);
-    });
+    engine::LogCapture log;
     engine::World world;
     float v = 0.0f;
     auto handle = Tweens::To(v, 1.0f, 1.0f).SetEase(Ease::InBack).OnComplete([] {});
     auto seq = Tweens::Sequence().Append(handle);
     world.Step(1.0f);
-    engine::Log::SetSink(old);
+    const std::vector<std::string> logs = log.Texts();
     EXPECT_FALSE(handle);
     EXPECT_FALSE(handle.IsActive());
     EXPECT_FALSE(seq.IsActive());

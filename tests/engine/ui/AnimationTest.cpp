@@ -115,8 +115,8 @@ TEST_F(Animation, MissingClipsAndInactivePlayersAreReported) {
     EXPECT_FALSE(player->Play("NoSuchClip"));
     panel->GetObject().SetActive(false);
     EXPECT_FALSE(player->Play("ControlsShowAnim"));
-    EXPECT_EQ(logged.size(), 2u);
-    EXPECT_NE(logged[0].find("NoSuchClip"), std::string::npos);
+    EXPECT_EQ(Logged().size(), 2u);
+    EXPECT_NE(Logged()[0].find("NoSuchClip"), std::string::npos);
 }
 
 TEST_F(Animation, DeactivatingStopsPlaybackWhereItIs) {
@@ -203,8 +203,8 @@ TEST_F(AnimatorStates, UnknownParametersAndStatesAreReported) {
     animator->SetBool("open", true);  // a trigger, not a bool
     animator->SetFloat("speed", 2.0f);
     EXPECT_FALSE(animator->Play("Gone"));
-    ASSERT_EQ(logged.size(), 3u);
-    EXPECT_NE(logged[0].find("'open'"), std::string::npos);
+    ASSERT_EQ(Logged().size(), 3u);
+    EXPECT_NE(Logged()[0].find("'open'"), std::string::npos);
     EXPECT_EQ(animator->CurrentState(), "Idle");
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
@@ -26,9 +26,10 @@ TEST(HarnessUi, ClickButtonByNameAndPointerBothReachButtons) {
     EXPECT_EQ(clicks, 2);
 
     home.SetInteractable(false);
-    auto old = Log::SetSink([](LogLevel, std::string_view, std::string_view) {});
-    EXPECT_FALSE(h.ClickButton("HomeButton"));
-    EXPECT_FALSE(h.ClickButton("Text"));  // the label has no Button
-    Log::SetSink(old);
+    {
+        LogCapture quiet;
+        EXPECT_FALSE(h.ClickButton("HomeButton"));
+        EXPECT_FALSE(h.ClickButton("Text"));  // the label has no Button
+    }
     EXPECT_EQ(clicks, 2);
 }

@@ -58,7 +58,7 @@ TEST_F(Widgets, TextIsDirtyOnlyWhenSomethingChanges) {
 
     text.SetFontSize(-3.0f);
     EXPECT_EQ(text.FontSize(), 40.0f);
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(Logged().size(), 1u);
 }
 
 TEST_F(Widgets, FillAmountClampsToTheUnitRange) {
@@ -120,12 +120,10 @@ TEST(Sprites, BuiltInShapesAndBadPicturesAreReported) {
     EXPECT_EQ(alphaAt(0, 0), 0);
     EXPECT_EQ(Sprites::Find("no such sprite"), nullptr);
 
-    std::vector<std::string> errors;
-    auto old = Log::SetSink(
-        [&](LogLevel, std::string_view, std::string_view text) { errors.emplace_back(text); });
+    LogCapture log;
     EXPECT_FALSE(Sprites::Register("broken", 2, 2, std::vector<uint8_t>(15)));
     EXPECT_FALSE(Sprites::LoadPng("missing", "/nonexistent/coin.png"));
-    Log::SetSink(old);
+    const std::vector<std::string> errors = log.Texts();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[1].find("/nonexistent/coin.png"), std::string::npos);
 

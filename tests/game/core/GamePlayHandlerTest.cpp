@@ -6,12 +6,12 @@
 #include "content/Scenes.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/backends/null/NullScreenService.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameModesManager.h"
 #include "game/core/GameplayHooks.h"
@@ -107,14 +107,10 @@ TEST_F(Run, TheSelectedBikeIsSpawnedAtTheSpawnPoint) {
 TEST_F(Run, AStoredBikeOutsideTheListRidesBikeZero) {
     for (int stored : {7, -1}) {
         SCOPED_TRACE(stored);
-        std::vector<std::string> lines;
-        auto old = engine::Log::SetSink(
-            [&](engine::LogLevel, std::string_view category, std::string_view text) {
-                if (category == "core") lines.emplace_back(text);
-            });
+        engine::LogCapture log;
         PrefsManager::selectedBike(stored);
         Start(2);
-        engine::Log::SetSink(old);
+        const std::vector<std::string> lines = log.Texts("core");
         EXPECT_EQ(Bike().playerBikeProperties->playerBike.bikeIndex, 0);
         EXPECT_EQ(PrefsManager::selectedBike(), stored);
         ASSERT_EQ(lines.size(), 1u);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -114,15 +114,11 @@ TEST_F(Loading, SwitchingThePanelOnAgainResetsTheBarAndStartsANewLoad) {
 }
 
 TEST_F(Loading, ATargetThatNamesNoSceneIsReportedAndThePanelStaysUp) {
-    std::vector<std::string> errors;
-    auto old =
-        engine::Log::SetSink([&](engine::LogLevel level, std::string_view, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(text);
-        });
+    engine::LogCapture log;
     loading->UpdateParemeters(7, 3, 0);
     panel->SetActive(true);
     h.StepSeconds(1);
-    engine::Log::SetSink(old);
+    const std::vector<std::string> errors = log.Texts({}, engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("sceneToBeLoadedIndex 7"), std::string::npos);
     EXPECT_EQ(h.GetWorld().Scenes().ActiveSceneIndex(), 0);

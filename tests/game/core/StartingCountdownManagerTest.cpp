@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "game/core/StartingCountdownManager.h"
 
@@ -90,13 +90,10 @@ TEST_F(Countdown, ASecondCountdownRunsBesideTheFirstAndEachShowsTheControlsOnIts
 TEST_F(Countdown, AMissingPlayerIsNamedInTheLogAndTheOtherStillPlays) {
     h.StepSeconds(3);
     manager->controlsAnimationComponent = {};
-    std::vector<std::string> warnings;
-    auto old = engine::Log::SetSink([&](engine::LogLevel, std::string_view, std::string_view text) {
-        warnings.emplace_back(text);
-    });
+    engine::LogCapture log;
     manager->StartRaceCountdown();
     h.StepSeconds(2.5);
-    engine::Log::SetSink(old);
+    const std::vector<std::string> warnings = log.Texts();
     ASSERT_EQ(warnings.size(), 2u);  // the hide and the show
     EXPECT_NE(warnings[0].find("controlsAnimationComponent"), std::string::npos);
     EXPECT_TRUE(countdown->IsPlaying("StartingCountdownAnim"));

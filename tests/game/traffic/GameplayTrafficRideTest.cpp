@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/Scenes.h"
-#include "engine/core/Log.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
@@ -23,11 +23,7 @@ namespace game {
 namespace {
 
 TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
-    std::vector<std::string> log;
-    auto previous = engine::Log::SetSink(
-        [&](engine::LogLevel, std::string_view category, std::string_view text) {
-            if (category == "traffic") log.emplace_back(text);
-        });
+    engine::LogCapture capture;
     int recycled = 0;
     float laneX = 0;
     {
@@ -58,7 +54,7 @@ TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
         EXPECT_GT(bike->GetPosZ(), 200.0f) << "the rider got somewhere between the crashes";
         EXPECT_NEAR(bike->GetPosX(), laneX, 3.5f) << "no steering: the rider keeps to its lane";
     }
-    engine::Log::SetSink(previous);
+    const std::vector<std::string> log = capture.Texts("traffic");
     const auto count = [&](const char* prefix) {
         return std::count_if(log.begin(), log.end(),
                              [&](const std::string& s) { return s.starts_with(prefix); });

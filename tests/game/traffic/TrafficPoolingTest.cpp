@@ -4,8 +4,8 @@
 
 #include "TrafficFixture.h"
 #include "content/traffic/TrafficScene.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/testing/LogCapture.h"
 #include "game/core/GameEvents.h"
 
 namespace game::testing {
@@ -251,17 +251,12 @@ namespace game::testing {
 namespace {
 
 TEST_F(TrafficPooling, WithoutLaneMarkersNothingIsPlacedAndTheSceneIsTold) {
-    std::vector<std::string> errors;
-    auto previous = engine::Log::SetSink(
-        [&](engine::LogLevel level, std::string_view category, std::string_view text) {
-            if (level == engine::LogLevel::Error && category == "traffic")
-                errors.emplace_back(text);
-        });
+    engine::LogCapture log;
     Krel_TrafficPooling& pool = MakePool({}, 3, /*scatter=*/true);
     TrafficRunLink::Run().gameStarted = true;
     rider->GetTransform().SetPosition({0.0f, 0.0f, 1000.0f});  // every car is out of range
     harness.StepFrames(3);
-    engine::Log::SetSink(previous);
+    const std::vector<std::string> errors = log.Texts("traffic", engine::LogLevel::Error);
     EXPECT_EQ(ActiveCars(pool), 0);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("no lane markers"), std::string::npos);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "content/traffic/TrafficScene.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
@@ -22,11 +22,7 @@ namespace game {
 namespace {
 
 TEST(TrafficRide, AMinuteAtSpeedPlacesRecyclesAndScoresNearMisses) {
-    std::vector<std::string> log;
-    auto previous = engine::Log::SetSink(
-        [&](engine::LogLevel, std::string_view category, std::string_view text) {
-            if (category == "traffic") log.emplace_back(text);
-        });
+    engine::LogCapture capture;
     std::unique_ptr<engine::PhysicsWorld> physics = std::make_unique<engine::PhysicsWorld>();
     {
         engine::Harness harness({.seed = 11});
@@ -81,7 +77,7 @@ TEST(TrafficRide, AMinuteAtSpeedPlacesRecyclesAndScoresNearMisses) {
         RecordProperty("recycled", recycled);
         RecordProperty("nearMisses", handler.nearMisses);
     }
-    engine::Log::SetSink(previous);
+    const std::vector<std::string> log = capture.Texts("traffic");
     const auto nearMissLines = std::count_if(
         log.begin(), log.end(), [](const std::string& s) { return s.starts_with("Near miss"); });
     EXPECT_GT(nearMissLines, 0);

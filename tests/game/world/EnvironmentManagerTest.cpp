@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "game/world/EnvironmentManager.h"
 #include "game/world/EnvironmentPatch.h"
 #include "game/world/MeshSubdivider.h"
@@ -179,14 +179,10 @@ TEST_F(EnvironmentManagerTest, PoolsAreFoundByNamePrefixInKindOrder) {
 
 TEST_F(EnvironmentManagerTest, AnEmptyPoolMakesAnUnrefinedPatchAndSaysSo) {
     Start();
-    std::vector<std::string> errors;
-    auto previous =
-        engine::Log::SetSink([&](engine::LogLevel level, std::string_view, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(text);
-        });
+    engine::LogCapture log;
     EnvironmentManager::Pool empty;
     engine::SceneObject* made = env->GetFromPool(env->tunnelPrefab, empty);
-    engine::Log::SetSink(previous);
+    const std::vector<std::string> errors = log.Texts({}, engine::LogLevel::Error);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->ActiveSelf());
     EXPECT_EQ(errors, std::vector<std::string>{"Pool Empty"});

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
 #include "game/world/MeshSubdivider.h"
 
 namespace game {
@@ -76,13 +76,9 @@ TEST(MeshSubdivider, RefinesItsOwnRendererAndLeavesTheSharedMeshAlone) {
     EXPECT_EQ(shared->TriangleCount(), 2u);
     EXPECT_EQ(shared->VertexCount(), 4u);
 
-    std::vector<std::string> warnings;
-    auto previous =
-        engine::Log::SetSink([&](engine::LogLevel level, std::string_view, std::string_view text) {
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
-        });
+    engine::LogCapture log;
     h.GetWorld().CreateObject("Bare tree").AddComponent<MeshSubdivider>().SubdivideMesh();
-    engine::Log::SetSink(previous);
+    const std::vector<std::string> warnings = log.Texts({}, engine::LogLevel::Warning);
     EXPECT_EQ(warnings, std::vector<std::string>{"MeshSubdivider: No mesh found on Bare tree"});
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/backends/sdl_gl/GlShader.h"
-#include "engine/core/Log.h"
+#include "engine/testing/LogCapture.h"
 #include "tests/platform/render/GlContext.h"
 
 namespace {
@@ -34,12 +34,7 @@ void main() { c = vColor; }
 TEST(GlShader, LinksStagesAndNamesTheProgramThatDoesNot) {
     testing_gl::GlContext gl;
     ASSERT_TRUE(gl.Open()) << gl.Error();
-    std::vector<std::string> errors;
-    auto old = engine::Log::SetSink(
-        [&](engine::LogLevel level, std::string_view category, std::string_view text) {
-            if (level == engine::LogLevel::Error)
-                errors.push_back(std::string(category) + ": " + std::string(text));
-        });
+    engine::LogCapture log;
     const GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, kVertex, "render", "probe");
     const GLuint good = GlShader::Compile(GL_FRAGMENT_SHADER, kFragment, "render", "probe");
     const GLuint bad =
@@ -47,7 +42,9 @@ TEST(GlShader, LinksStagesAndNamesTheProgramThatDoesNot) {
     const GLuint linked = GlShader::Link(vs, good, "render", "probe");
     const GLuint broken = GlShader::Link(vs, bad, "ui", "broken probe");
     const GLuint withoutStage = GlShader::Link(vs, 0, "render", "half probe");
-    engine::Log::SetSink(old);
+    std::vector<std::string> errors;
+    for (const auto& m : log.Messages())
+        if (m.level == engine::LogLevel::Error) errors.push_back(m.category + ": " + m.text);
 
     EXPECT_NE(linked, 0u);
     EXPECT_TRUE(glIsProgram(linked));
