@@ -1,24 +1,12 @@
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 
+#include "engine/backends/sdl_gl/UiPainter.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
-
-#if LANESPLIT_HAVE_UI_PAINTER
-#include "engine/backends/sdl_gl/UiPainter.h"
-#endif
 
 #include <vector>
 
 namespace engine {
-
-#if !LANESPLIT_HAVE_UI_PAINTER
-// Until the interface painter is part of the build, the interface pass draws nothing.
-class UiPainter {
-public:
-    void Draw(World&, int, int) {}
-    int DrawCalls() const { return 0; }
-};
-#endif
 
 SdlGlBackend::SdlGlBackend() = default;
 SdlGlBackend::~SdlGlBackend() {
