@@ -2,14 +2,13 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/RunObserver.h"
-#include "app/Scenario.h"
-#include "app/ScenarioRunner.h"
 #include "app/TraceWriter.h"
 #include "content/Scenes.h"
 #include "content/scenes/SceneOptions.h"
@@ -21,23 +20,6 @@
 
 namespace app {
 namespace {
-
-/// The events of a scenario's trace, in order.
-std::vector<nlohmann::json> EventsOf(const std::string& scenarioText) {
-    auto parsed = ScenarioParser::Parse(scenarioText);
-    EXPECT_TRUE(std::holds_alternative<Scenario>(parsed)) << scenarioText;
-    if (!std::holds_alternative<Scenario>(parsed)) return {};
-    std::ostringstream trace;
-    SimSummary summary;
-    EXPECT_FALSE(ScenarioRunner(std::get<Scenario>(parsed), &trace).Run(summary).has_value());
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(trace.str());
-    for (std::string line; std::getline(lines, line);) {
-        nlohmann::json j = nlohmann::json::parse(line);
-        if (j["kind"] == "event") events.push_back(std::move(j));
-    }
-    return events;
-}
 
 /// The gameplay scene of an endless run on an empty road, headless, its trace written by the
 /// same observer as `lanesplit sim --trace`.
@@ -73,6 +55,10 @@ struct EdgeCase {
     engine::Key steer;  ///< held into the edge
     const char* side;   ///< what edge_hit reports
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EdgeScrapeTrace : public RunTrace, public testing::WithParamInterface<EdgeCase> {};
 
@@ -119,13 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Edges, EdgeScrapeTrace,
                              return info.param.name;
                          });
 
-TEST(SoundTrace, TheRidersEngineCuesFollowThePedals) {
-    // the engine's state changes reach the trace whichever way the call came
-    const std::vector<nlohmann::json> events = EventsOf(R"({"seed": 1, "duration": 3,
-        "traffic": false, "prefs": {"currentMode": 2},
-        "input": [{"t": 1, "press": "gas"}, {"t": 2, "release": "gas"}]})");
+TEST_F(RunTrace, TheRidersEngineCuesFollowThePedals) {
+    // the engine's state changes come through the run's call tables and reach the trace
+    harness.StepFrames(60);
+    harness.PressKey(engine::Key::Up);
+    harness.StepFrames(60);
+    harness.ReleaseKey(engine::Key::Up);
+    harness.StepFrames(60);
     std::vector<std::string> engine;
-    for (const auto& e : events) {
+    for (const auto& e : Events()) {
         if (e["name"] != "sound") continue;
         const std::string cue = e["cue"];
         if (cue.rfind("PlayBike", 0) == 0) engine.push_back(cue);
