@@ -67,7 +67,10 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
         error = "--record and --weather do not go together: a scenario has no forced weather";
         return false;
     }
-    if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
+    if (!o.screenshot.empty()) {
+        if (o.frames < 0) o.frames = 60;
+        o.fixedStep = 1.0f / 60;
+    }
     return true;
 }
 
@@ -81,8 +84,10 @@ void GameWindow::Register(App& app) {
     app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--screenshot FILE --frames N]",
                     "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
                     "shows that weather; --record writes the run as a scenario "
-                    "that `lanesplit sim` replays; with --screenshot, draws N frames "
-                    "(60 by default), writes a PNG and quits",
+                    "that `lanesplit sim` replays; --frames N quits after N frames of the run "
+                    "(counted once loading is over); with --screenshot (N is 60 by default) "
+                    "every frame is 1/60 s of the run whatever the machine's speed and the last "
+                    "one is written as a PNG",
                     [](App& a, const std::vector<std::string>& args) {
                         Options options;
                         std::string error;
@@ -185,11 +190,17 @@ bool GameWindow::Frame() {
     lastFrameSeconds = std::chrono::duration<double>(now - lastFrame).count();
     lastFrame = now;
     // The first frame has no previous one to measure from.
-    const float dt = world->GetTime().frameCount == 0 ? 1.0f / 60 : static_cast<float>(lastFrameSeconds);
+    float dt = world->GetTime().frameCount == 0 ? 1.0f / 60 : static_cast<float>(lastFrameSeconds);
+    if (options.fixedStep > 0) dt = options.fixedStep;
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
     if (recorder) recorder->AfterFrame(dt, *input);
     return true;
+}
+
+bool GameWindow::RunIsShowing() const {
+    const engine::SceneManager& scenes = world->Scenes();
+    return !scenes.HasScene(options.runScene) || scenes.ActiveSceneIndex() == options.runScene;
 }
 
 int GameWindow::Run(App& app) {
@@ -198,10 +209,22 @@ int GameWindow::Run(App& app) {
         app.Err() << error << "\n";
         return 1;
     }
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!options.screenshot.empty() && frame == options.frames - 1)
+    // Loading runs on the game's clocks, so with a fixed step it takes the same frames on every
+    // machine; a run that never shows within a minute of them is stuck, not slow.
+    constexpr double kRunStartLimit = 60;  // s of real time on the world's clock
+    int runFrames = 0;
+    bool runStarted = false;
+    while (options.frames < 0 || runFrames < options.frames) {
+        runStarted = runStarted || RunIsShowing();  // from here on every frame counts
+        if (!runStarted && options.frames >= 0 && world->GetTime().realTime > kRunStartLimit) {
+            app.Err() << "lanesplit: the run did not start within " << kRunStartLimit
+                      << " s of loading; nothing drawn of it\n";
+            return 1;
+        }
+        if (runStarted && !options.screenshot.empty() && runFrames == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
         if (!Frame()) break;
+        if (runStarted) ++runFrames;
     }
     if (recorder && !recorder->WriteTo(options.record, error)) {
         app.Err() << "lanesplit: " << error << "\n";

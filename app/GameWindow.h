@@ -39,7 +39,16 @@ public:
         std::string screenshot;  ///< PNG written after the last frame when set
         std::string record;      ///< the run written here as a replayable scenario when set
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
-        int frames = -1;         ///< frames to draw before quitting; -1: until the window closes
+        /// Frames to draw before quitting, counted from the first frame of `runScene` on (the
+        /// splash and loading frames before it do not count); -1: until the window closes.
+        int frames = -1;
+        /// The scene whose first frame starts the count of `frames`; a scene that is not
+        /// registered starts it at once.
+        int runScene = 2;  // the gameplay scene
+        /// > 0: every frame advances the clocks by this many seconds whatever the wall clock
+        /// says, so a frame count is the same moment of the game on every machine. --screenshot
+        /// sets 1/60.
+        float fixedStep = 0;
         /// Registers the scenes; the first scene by build index starts unless `firstScene` says.
         std::function<void(engine::SceneManager&)> registerScenes;
         int firstScene = -1;
@@ -47,8 +56,8 @@ public:
         bool inMemoryPrefs = false;
     };
 
-    /// Reads --fullscreen, --data-dir DIR, --screenshot FILE, --frames N. False, with `error`
-    /// naming the option, on anything else.
+    /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --screenshot FILE,
+    /// --frames N. False, with `error` naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
@@ -65,6 +74,8 @@ public:
     bool Frame();
     /// Start, frames until done, screenshot; the exit status.
     int Run(App& app);
+    /// Whether the run whose frames `frames` counts is on screen: `runScene` is active.
+    bool RunIsShowing() const;
 
     engine::World& GetWorld() { return *world; }
     engine::SdlGlBackend& Backend() { return *backend; }

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/Prefs.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
@@ -54,6 +55,9 @@ RunObserver::RunObserver(engine::World& w, TraceWriter& t) : world(w), trace(t) 
             line.Text("side", Name(side)).Number("points", points);
         });
     });
+    game::SoundManager::OnCue.Add(this, [this](std::string_view cue) {
+        WriteEvent("sound", [&](JsonLine& line) { line.Text("cue", cue); });
+    });
     engine::SceneManager::SceneLoaded().Add(this, [this](int index) {
         WriteEvent("scene_loaded", [&](JsonLine& line) { line.Integer("index", index); });
     });
@@ -78,6 +82,7 @@ RunObserver::RunObserver(engine::World& w, TraceWriter& t) : world(w), trace(t) 
 RunObserver::~RunObserver() {
     game::Krel_GamePlayHandler::OnRaceStarted.Remove(this);
     game::Krel_PlayerHandler::OnNearMiss.Remove(this);
+    game::SoundManager::OnCue.Remove(this);
     engine::SceneManager::SceneLoaded().Remove(this);
     game::GameEvents::Raised().Remove(this);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Watches a headless run for the trace: the game's events as they happen, a sample of the run's
-// state when asked, and the closing line with every stored preference.
+// Watches a headless run for the trace: the game's events as they happen (GameEvents, the near
+// misses, the race start, scene loads and every sound manager cue as a `sound` event), a sample
+// of the run's state when asked, and the closing line with every stored preference. The README's
+// "Headless" section lists every event and its fields.
 
 #include "app/ScenarioRunner.h"
 #include "app/TraceWriter.h"

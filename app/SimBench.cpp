@@ -5,16 +5,8 @@
 #include <chrono>
 #include <ostream>
 
-#include "app/Scenario.h"
-#include "app/ScenarioControls.h"
+#include "app/BenchRide.h"
 #include "bench/support/HeapCounter.h"
-#include "content/Scenes.h"
-#include "content/scenes/SceneOptions.h"
-#include "engine/storage/Prefs.h"
-#include "engine/backends/null/NullRenderBackend.h"
-#include "engine/testing/Harness.h"
-#include "game/core/PrefsManager.h"
-#include "game/rider/BikeController.h"
 
 namespace app {
 namespace {
@@ -25,54 +17,39 @@ bool ReadInt(const std::string& text, int low, int& out) {
     return ec == std::errc() && ptr == end && out >= low;
 }
 
-struct Measured {
-    std::vector<double> micros;  ///< per measured frame
-    uint64_t allocations = 0;
-    int allocatingFrames = 0;
-    int crashedAt = -1;  ///< measured frame where the bike was first down; -1 never
-};
+}  // namespace
 
-Measured Ride(const SimBench::Options& options) {
-    engine::Harness::Settings settings;
-    settings.seed = options.seed;
-    settings.registerScenes = content::RegisterScenes;
-    engine::Harness harness(settings);
-    // the budget is the simulation, everything but drawing: the null backend's render queue
-    // (culling, batching, sorting for a screen) is drawing work, so it is left out here
-    harness.GetWorld().RemoveSubsystem(harness.GetRender());
-    game::PrefsManager::MakePrefs();
-    engine::Prefs::SetInt("currentMode", 2);
-    engine::Prefs::Flush();
-    content::SceneOptions::trafficCars = options.cars;
-
-    Scenario scenario;
-    scenario.autopilot = true;
-    ScenarioControls controls(harness, scenario);
-    harness.LoadScene(2);
-    engine::World& world = harness.GetWorld();
-    const float step = harness.FrameStep();
+SimBench::Measured SimBench::Ride(const Options& options, const FrameHook& afterFrame) {
+    BenchRide ride(options.cars, options.seed, afterFrame);
     for (int i = 0; i < options.warmup; ++i) {
-        controls.Apply(world.GetTime().realTime);
-        world.Step(step);
+        ride.Step();
+        ride.Stepped();
     }
-    const game::BikeController* bike = harness.Find<game::BikeController>();
-
     Measured m;
     m.micros.reserve(static_cast<size_t>(options.frames));
-    for (int i = 0; i < options.frames; ++i) {
+    while (static_cast<int>(m.micros.size()) < options.frames) {
+        if (!ride.Riding() && !ride.BringBack(m.revives, m.framesNotTimed)) {
+            m.stuck = true;
+            break;
+        }
         const uint64_t before = bench::HeapCounter::Allocations();
         const auto start = std::chrono::steady_clock::now();
-        controls.Apply(world.GetTime().realTime);
-        world.Step(step);
+        ride.Step();
         const auto end = std::chrono::steady_clock::now();
         const uint64_t made = bench::HeapCounter::Allocations() - before;
+        ride.Stepped();
+        if (!ride.Riding()) {  // the frame the bike went down in: crash handling, not riding
+            ++m.framesNotTimed;
+            continue;
+        }
         m.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         m.allocations += made;
         if (made > 0) ++m.allocatingFrames;
-        if (m.crashedAt < 0 && bike && bike->GetIfCrashed()) m.crashedAt = i;
     }
     return m;
 }
+
+namespace {
 
 int RunSimBench(App& app, const std::vector<std::string>& args) {
     SimBench::Options options;
@@ -81,7 +58,12 @@ int RunSimBench(App& app, const std::vector<std::string>& args) {
         app.Err() << "bench sim: " << error << "\n";
         return App::kUsageError;
     }
-    Measured m = Ride(options);
+    const SimBench::Measured m = SimBench::Ride(options);
+    if (m.stuck) {
+        app.Err() << "bench sim: the bike did not ride again within " << BenchRide::mostFramesDown
+                  << " frames of going down; " << m.micros.size() << " riding frames measured\n";
+        return 1;
+    }
     std::vector<double> sorted = m.micros;
     std::sort(sorted.begin(), sorted.end());
     double total = 0;
@@ -92,6 +74,8 @@ int RunSimBench(App& app, const std::vector<std::string>& args) {
     std::ostream& out = app.Out();
     out << "cars " << options.cars << "\n"
         << "frames " << options.frames << "\n"
+        << "measures riding (a crash is revived at once; the frames until the bike rides again "
+           "are stepped, not timed)\n"
         << "us_per_frame_mean " << mean << "\n"
         << "us_per_frame_median " << median << "\n"
         << "us_per_frame_p95 " << p95 << "\n"
@@ -102,7 +86,8 @@ int RunSimBench(App& app, const std::vector<std::string>& args) {
             << "frames_allocating " << m.allocatingFrames << "\n";
     else
         out << "allocations_per_frame not counted in this build\n";
-    out << "crashed_at_frame " << m.crashedAt << "\n";
+    out << "revives " << m.revives << "\n"
+        << "frames_not_timed " << m.framesNotTimed << "\n";
     return 0;
 }
 
@@ -135,8 +120,9 @@ bool SimBench::ParseOptions(const std::vector<std::string>& args, Options& optio
 
 void SimBench::Register(App& app) {
     app.AddCommand({"bench sim", "[--cars N] [--frames F] [--warmup W] [--seed S]",
-                    "times gameplay frames without drawing, the autopilot riding among N cars, "
-                    "and counts their heap allocations",
+                    "times riding gameplay frames without drawing, the autopilot riding among N "
+                    "cars (a crash is revived at once and the frames until it rides again are not "
+                    "timed), and counts their heap allocations",
                     RunSimBench});
 }
 

@@ -50,6 +50,10 @@ void SoundManager::OnDestroy() {
     CancelShift();
 }
 
+void SoundManager::Observe(std::string_view operation) {
+    if (OnCue.HasListeners()) OnCue.Raise(operation);
+}
+
 bool SoundManager::SoundOn() const {
     return PrefsManager::sound() != 0;
 }
@@ -78,11 +82,13 @@ void SoundManager::OneShot(SourceSlot slot, const engine::ClipPtr& clip) {
 // ---------------------------------------------------------------- [SECTION] music
 
 void SoundManager::PlayMusic() {
+    Observe(__func__);
     if (!MusicOn() || GetWorld().Scenes().ActiveSceneIndex() == kGameplayScene) return;
     PlayMusicGameplay();
 }
 
 void SoundManager::PlayMusicGameplay() {
+    Observe(__func__);
     if (!MusicOn()) return;
     if (engine::AudioSource* music = Source(Music)) {
         music->SetClip(bgMusic);
@@ -91,65 +97,82 @@ void SoundManager::PlayMusicGameplay() {
 }
 
 void SoundManager::StopMusic() {
+    Observe(__func__);
     if (engine::AudioSource* music = Source(Music)) music->Stop();
 }
 
 void SoundManager::MuteUnMuteMusic(bool state) {
+    Observe(__func__);
     if (engine::AudioSource* music = Source(Music)) music->SetMute(state);
 }
 
 void SoundManager::MuteUnMuteVolume(bool state) {
+    Observe(__func__);
     if (engine::AudioSource* effects = Source(Effects)) effects->SetMute(state);
 }
 
 // ---------------------------------------------------------------- [SECTION] cues
 
 void SoundManager::PlayButtonTapSound() {
+    Observe(__func__);
     if (SoundOn()) OneShot(Effects, buttonClick);
 }
 void SoundManager::PlayPolicePursuitFailed() {
+    Observe(__func__);
     if (SoundOn()) OneShot(Effects, policeLevelFail);
 }
 void SoundManager::PlayMissionComplete() {
+    Observe(__func__);
     if (SoundOn()) OneShot(Effects, missionComplete);
 }
 void SoundManager::PlayCamFlash() {
+    Observe(__func__);
     if (SoundOn()) OneShot(CamFlash, speedCamFlash);
 }
 void SoundManager::PlayRadio() {
+    Observe(__func__);
     if (SoundOn()) OneShot(CamFlash, radio);
 }
 void SoundManager::PlayCashCount() {
+    Observe(__func__);
     if (SoundOn()) OneShot(Effects, cashCount);
 }
 void SoundManager::PlayCoinsAttract() {
+    Observe(__func__);
     OneShot(Effects, coinAttract);
 }
 void SoundManager::PlayCountDown() {
+    Observe(__func__);
     if (SoundOn()) OneShot(Effects, countdown);
 }
 void SoundManager::PlayCrash() {
+    Observe(__func__);
     if (SoundOn()) OneShot(Effects, crash);
 }
 
 void SoundManager::PlaySlowHit() {
+    Observe(__func__);
     if (!SoundOn()) return;
     OneShot(Scrape, carSlowHit);
     engine::Log::Info("audio", "PlayCarImpact");
 }
 
 void SoundManager::PlayScrape() {
+    Observe(__func__);
     if (SoundOn()) OneShot(Scrape, carSlowHit);
 }
 
 void SoundManager::StopMetalScrapeLoop() {
+    Observe(__func__);
     engine::Log::Info("audio", "StopMetalScrapeLoop");
 }
 void SoundManager::PlayWheelieEnd() {
+    Observe(__func__);
     engine::Log::Info("audio", "PlayWheelieEnd");
 }
 
 void SoundManager::PlayHorn() {
+    Observe(__func__);
     if (!SoundOn() || !(engine::Random::Value() > kHornChanceAbove)) return;
     engine::AudioSource* horn = Source(Horn);
     if (!horn) return;
@@ -165,6 +188,7 @@ void SoundManager::PlayHorn() {
 // ---------------------------------------------------------------- [SECTION] ticking
 
 void SoundManager::StartTicking() {
+    Observe(__func__);
     if (!SoundOn()) return;
     ++carsTurning;
     engine::AudioSource* source = Source(Ticking);
@@ -183,6 +207,7 @@ engine::Routine SoundManager::StartTickingAfterDelay(float delay) {
 }
 
 void SoundManager::StopTicking() {
+    Observe(__func__);
     int before = carsTurning;
     carsTurning = std::max(before - 1, 0);
     engine::AudioSource* source = tickingSource.Get();
@@ -192,6 +217,7 @@ void SoundManager::StopTicking() {
 // ---------------------------------------------------------------- [SECTION] rider engine
 
 void SoundManager::PlayBikeIdle() {
+    Observe(__func__);
     if (!SoundOn()) return;
     CancelShift();
     engine::AudioSource* bike = Source(Bike);
@@ -203,6 +229,7 @@ void SoundManager::PlayBikeIdle() {
 }
 
 void SoundManager::PlayBikeUpShifting() {
+    Observe(__func__);
     if (!SoundOn()) return;
     CancelShift();
     shiftToken.emplace();
@@ -241,6 +268,7 @@ void SoundManager::CancelShift() {
 }
 
 void SoundManager::StopBikeSound() {
+    Observe(__func__);
     if (engine::AudioSource* bike = Source(Bike)) bike->Stop();
 }
 

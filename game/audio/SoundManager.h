@@ -10,11 +10,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -49,6 +51,12 @@ public:
 
     /// The scene's sound manager, or nullptr when none is alive.
     static SoundManager* Instance();
+
+    /// Raised with the operation's name ("PlayScrape", "PlayBikeIdle", ...) on every call to one
+    /// of the cue operations below (all but CancelShift, a step of the idle and up-shift
+    /// requests), whichever route the call took and whether or not the preferences let it
+    /// sound: where the trace and the tests hear the game.
+    inline static engine::Event<std::string_view> OnCue;
 
     // ---- Music ----
 
@@ -116,6 +124,7 @@ public:
 private:
     enum SourceSlot { Music, Effects, Bike, CamFlash, Ticking, Horn, Scrape, SlotCount };
 
+    static void Observe(std::string_view operation);
     bool SoundOn() const;
     bool MusicOn() const;
     /// The source, or nullptr after one log line per missing source.

@@ -1,7 +1,8 @@
 #pragma once
-// A single stream of the run's notable moments (a crash, an edge hit, a sound cue, a toast) for
+// A single stream of the run's notable moments (a crash, an edge hit, a stall, a toast) for
 // whoever watches the game from outside: the scenario runner's trace, a replay check, a debug
-// overlay. Raising costs nothing when nobody listens; fields live on the caller's stack.
+// overlay. Sound cues have their own stream, SoundManager::OnCue. Raising costs nothing when
+// nobody listens; fields live on the caller's stack.
 //
 //   GameEvents::Raise("traffic_hit", {{"location", "Left"}});
 

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
@@ -32,6 +33,11 @@ constexpr float edgeImpactLoss = 5.2f;  // m/s taken by one edge impact
 constexpr float dragDecel = 1.2f;       // m/s^2
 constexpr float stallSpeed = 1.2f;      // m/s
 constexpr float clutchPause = 0.05f;    // s of game time
+
+void RaiseEdgeHit(bool right, float speed) {
+    GameEvents::Raise("edge_hit",
+                      {{"side", right ? "Right" : "Left"}, {"speed", static_cast<double>(speed)}});
+}
 
 }  // namespace
 
@@ -131,6 +137,7 @@ void BikeController::OnFrame() {
     Orient();
     TurnHandlebar(h, dt);
     if (curSpeed < stallSpeed) {
+        GameEvents::Raise("stall_reset", {{"speed", static_cast<double>(curSpeed)}});
         isCrashed = true;
         ResetBike(false);
     }
@@ -176,12 +183,13 @@ bool BikeController::RoadEdges(float h) {
     const bool left = !right && p.x < leftEnvLimit + quarterWidth;
     if (right || left) {
         if (curSpeed > 0.5f * maxSpeed) {
+            RaiseEdgeHit(right, curSpeed);
             Crash();
             return true;
         }
         EndWheeling();
         t.SetPosition({right ? rightEnvLimit - quarterWidth : leftEnvLimit + quarterWidth, 0, p.z});
-        TakeEdgeImpact();
+        TakeEdgeImpact(right);
         isScrapingRight = right && h > 0;
         isScrapingLeft = left && h < 0;
     }
@@ -189,8 +197,9 @@ bool BikeController::RoadEdges(float h) {
     return false;
 }
 
-void BikeController::TakeEdgeImpact() {
+void BikeController::TakeEdgeImpact(bool right) {
     if (!canPlayHit) return;
+    RaiseEdgeHit(right, curSpeed);
     GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
     canPlayHit = false;
     curSpeed = std::max(baseSpeed, curSpeed - edgeImpactLoss);

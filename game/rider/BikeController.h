@@ -219,7 +219,7 @@ class BikeController : public engine::Component {
   private:
     bool RunOver(float dt);
     bool RoadEdges(float h);
-    void TakeEdgeImpact();
+    void TakeEdgeImpact(bool right);
     void UpdateSpeed(bool gas, bool brake, float dt);
     void GearLogic();
     void UpdateEngine(bool gas, float dt);

@@ -73,6 +73,10 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     app::GameWindow::Options shot;
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--screenshot", "b.png"}, shot, error));
     EXPECT_EQ(shot.frames, 60);  // a screenshot run ends by itself
+    EXPECT_FLOAT_EQ(shot.fixedStep, 1.0f / 60) << "a screenshot is the same moment on any machine";
+    app::GameWindow::Options played;
+    ASSERT_TRUE(app::GameWindow::ParseOptions({"--frames", "30"}, played, error));
+    EXPECT_EQ(played.fixedStep, 0.0f) << "a played window keeps the wall clock";
 
     app::GameWindow::Options night;
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));

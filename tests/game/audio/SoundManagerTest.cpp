@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -262,6 +264,101 @@ TEST_F(SoundManagerTest, TheFirstManagerAliveIsTheInstance) {
     SoundManager& third = Load(kGameplay);
     EXPECT_EQ(SoundManager::Instance(), &third);
     (void)second;
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+/// Records the operations SoundManager::OnCue reports, in order.
+class HeardCues {
+  public:
+    HeardCues() {
+        SoundManager::OnCue.Add(this, [this](std::string_view cue) { heard.emplace_back(cue); });
+    }
+    ~HeardCues() { SoundManager::OnCue.Remove(this); }
+    /// What was heard since the last call.
+    std::vector<std::string> Take() { return std::exchange(heard, {}); }
+
+  private:
+    std::vector<std::string> heard;
+};
+
+TEST_F(SoundManagerTest, EveryCueOperationIsHeardByNameWhetherOrNotItSounds) {
+    struct Operation {
+        const char* name;
+        void (*call)(SoundManager&);
+    };
+    const Operation operations[] = {
+        {"PlayMusic", [](SoundManager& m) { m.PlayMusic(); }},
+        {"PlayMusicGameplay", [](SoundManager& m) { m.PlayMusicGameplay(); }},
+        {"StopMusic", [](SoundManager& m) { m.StopMusic(); }},
+        {"MuteUnMuteMusic", [](SoundManager& m) { m.MuteUnMuteMusic(true); }},
+        {"MuteUnMuteVolume", [](SoundManager& m) { m.MuteUnMuteVolume(false); }},
+        {"PlayButtonTapSound", [](SoundManager& m) { m.PlayButtonTapSound(); }},
+        {"PlayPolicePursuitFailed", [](SoundManager& m) { m.PlayPolicePursuitFailed(); }},
+        {"PlayMissionComplete", [](SoundManager& m) { m.PlayMissionComplete(); }},
+        {"PlayCamFlash", [](SoundManager& m) { m.PlayCamFlash(); }},
+        {"PlayRadio", [](SoundManager& m) { m.PlayRadio(); }},
+        {"PlayCashCount", [](SoundManager& m) { m.PlayCashCount(); }},
+        {"PlayCoinsAttract", [](SoundManager& m) { m.PlayCoinsAttract(); }},
+        {"PlayCountDown", [](SoundManager& m) { m.PlayCountDown(); }},
+        {"PlayCrash", [](SoundManager& m) { m.PlayCrash(); }},
+        {"PlaySlowHit", [](SoundManager& m) { m.PlaySlowHit(); }},
+        {"PlayScrape", [](SoundManager& m) { m.PlayScrape(); }},
+        {"StopMetalScrapeLoop", [](SoundManager& m) { m.StopMetalScrapeLoop(); }},
+        {"PlayWheelieEnd", [](SoundManager& m) { m.PlayWheelieEnd(); }},
+        {"PlayHorn", [](SoundManager& m) { m.PlayHorn(); }},
+        {"StartTicking", [](SoundManager& m) { m.StartTicking(); }},
+        {"StopTicking", [](SoundManager& m) { m.StopTicking(); }},
+        // the idle and the up-shift cancel a running up-shift on their way: one cue each
+        {"PlayBikeIdle", [](SoundManager& m) { m.PlayBikeIdle(); }},
+        {"PlayBikeUpShifting", [](SoundManager& m) { m.PlayBikeUpShifting(); }},
+        {"PlayBikeIdle", [](SoundManager& m) { m.PlayBikeIdle(); }},
+        {"StopBikeSound", [](SoundManager& m) { m.StopBikeSound(); }},
+    };
+    for (int sound : {1, 0}) {
+        Prefs::SetInt("sound", sound);
+        Prefs::SetInt("music", sound);
+        SoundManager& m = Load(kGameplay);
+        HeardCues cues;
+        for (const Operation& op : operations) {
+            SCOPED_TRACE(std::string(op.name) + (sound ? ", sound on" : ", sound off"));
+            op.call(m);
+            EXPECT_EQ(cues.Take(), std::vector<std::string>{op.name});
+        }
+    }
+}
+
+TEST_F(SoundManagerTest, CuesThatComeThroughTheRunsCallTablesAreHeardToo) {
+    struct Route {
+        const char* name;
+        void (*call)();
+        const char* cue;
+    };
+    const Route routes[] = {
+        {"bike engine", [] { GameplayHooks::Calls().playBikeUpShifting(); }, "PlayBikeUpShifting"},
+        {"edge scrape", [] { GameplayHooks::Calls().playScrape(); }, "PlayScrape"},
+        {"edge impact", [] { GameplayHooks::Calls().playSlowHit(); }, "PlaySlowHit"},
+        {"wheelie end", [] { GameplayHooks::Calls().playWheelieEnd(); }, "PlayWheelieEnd"},
+        {"menu music off", [] { GameplayHooks::Calls().stopMenuMusic(); }, "StopMusic"},
+        {"crash", [] { BikeCrashHooks::Calls().playCrash(); }, "PlayCrash"},
+        {"engine off", [] { BikeCrashHooks::Calls().stopBikeEngine(); }, "StopBikeSound"},
+        {"slow hit horn", [] { BikeCrashHooks::Calls().playHorn(); }, "PlayHorn"},
+        {"resume idle", [] { BikeCrashHooks::Calls().playBikeIdle(); }, "PlayBikeIdle"},
+        {"rider stop", [] { BikeCrashHooks::Calls().stopTicking(); }, "StopTicking"},
+        {"near-miss horn", [] { TrafficRunLink::Calls().playHorn(); }, "PlayHorn"},
+        {"lane change", [] { TrafficRunLink::Calls().startTicking(); }, "StartTicking"},
+    };
+    Load(kGameplay);
+    HeardCues cues;
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        r.call();
+        EXPECT_EQ(cues.Take(), std::vector<std::string>{r.cue});
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/core/GameEvents.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
@@ -293,6 +295,32 @@ TEST_F(BikeMotion, BelowStallSpeedTheBikeIsPutBackAtBaseSpeed) {
     EXPECT_EQ(bike->curSpeed, bike->baseSpeed);
     EXPECT_EQ(bike->curGear, 2);
     EXPECT_EQ(bike->curRpm, bike->MinEngineRPM);
+}
+
+TEST_F(BikeMotion, AStallAfterATrafficHitIsReportedOnceWithItsSpeed) {
+    MakeBike();
+    struct Reported {
+        std::string name;
+        double speed;
+    };
+    std::vector<Reported> reported;
+    GameEvents::Raised().Add(this, [&](std::string_view name, GameEvents::Fields fields) {
+        double speed = -1;
+        for (const EventField& f : fields)
+            if (f.key == "speed") speed = std::get<double>(f.value);
+        reported.push_back({std::string(name), speed});
+    });
+    // hit-locked with the throttle open: nothing lifts the speed back to the floor
+    Pedals(true, false);
+    bike->hasHitVehicle = true;
+    bike->curSpeed = 1.0f;
+    h.StepFrames(3);
+    GameEvents::Raised().Remove(this);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].name, "stall_reset");
+    EXPECT_FLOAT_EQ(reported[0].speed, 1.0f);
+    EXPECT_FALSE(bike->isCrashed);
+    EXPECT_EQ(bike->curSpeed, bike->baseSpeed);
 }
 
 }  // namespace
