@@ -19,8 +19,8 @@ AutopilotKeys Autopilot::Decide(const BikeController& controller, const Krel_Tra
     bike.speed = controller.GetSpeedMs();
     bike.halfWidth = controller.GetHalfWidth();
     bike.halfLength = controller.GetFrontLength();
-    bike.leftLimit = controller.leftEnvLimit;
-    bike.rightLimit = controller.rightEnvLimit;
+    bike.leftLimit = controller.settings.leftEnvLimit;
+    bike.rightLimit = controller.settings.rightEnvLimit;
     const float dt = engine::Time::DeltaTime();
     bike.lateralVelocity = dt > 0 ? controller.GetStrafe() / dt : 0.0f;
     bike.crashed = controller.GetIfCrashed();

@@ -95,8 +95,8 @@ TEST_F(TuningAssets, TheBikeCatalogReadsRecordAndEngine) {
     EXPECT_EQ(bikes[0].bike.bikeName, "Test");
     EXPECT_EQ(bikes[0].bike.bikeIndex, 0);
     EXPECT_EQ(bikes[0].bike.perUpgradeIncrement, 5.0f);
-    EXPECT_EQ(bikes[0].engine.GearRatio, (std::vector<float>{0, 0, 8, 6}));
-    EXPECT_EQ(bikes[0].engine.MaxEngineRPM, 12000.0f);
+    EXPECT_EQ(bikes[0].settings.engine.GearRatio, (std::vector<float>{0, 0, 8, 6}));
+    EXPECT_EQ(bikes[0].settings.engine.MaxEngineRPM, 12000.0f);
 
     // the garage's figures follow the stored upgrade level
     const PlayerBike& b = bikes[0].bike;
