@@ -113,10 +113,10 @@ void AddWheels(engine::SceneObject& root, game::Krel_TrafficCar& car, const Vehi
 void BuildVehicle(engine::SceneObject& root, const VehicleShape& s, const VehicleLook& look,
                   const engine::ClipPtr& engineSound) {
     root.AddComponent<engine::Rigidbody>().SetMass(1500.0f);
-    auto& car = root.AddComponent<game::Krel_TrafficCar>();
-    car.maximumSpeed = s.maximumSpeed;
-    car.frontLength = 0.5f * s.size.z;
-    car.halfWidth = 0.5f * s.size.x;
+    auto& car = root.AddComponent<game::Krel_TrafficCar>(
+        game::TrafficCarSettings{.frontLength = 0.5f * s.size.z,
+                                 .halfWidth = 0.5f * s.size.x,
+                                 .maximumSpeed = s.maximumSpeed});
     car.engineSound = engineSound;
 
     engine::SceneObject& body = root.GetWorld().CreateObject("Body", &root);

@@ -76,10 +76,10 @@ void BikeController::HitTrafficSlowly(Krel_TrafficCar& tm, float speedDecrease) 
     GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
     BikeCrashHooks::Call(BikeCrashHooks::Calls().playHorn);
     hasHitVehicle = true;
-    curSpeed = TrafficHit::SlowHitSpeed(tm.desiredSpeed, speedDecrease);
+    curSpeed = TrafficHit::SlowHitSpeed(tm.GetSpeed(), speedDecrease);
     const PushOut out =
         TrafficHit::Resolve({GetPosition(), settings.frontLength, settings.halfWidth, tm.GetPosX(),
-                             tm.GetPosZ(), tm.frontLength, tm.halfWidth});
+                             tm.GetPosZ(), tm.settings.frontLength, tm.settings.halfWidth});
     vehicleHitLocation = out.location;
     static constexpr const char* kLocations[] = {"Left", "Right", "Back", "Front", "None"};
     GameEvents::Raise("traffic_hit", {{"location", kLocations[static_cast<int>(out.location)]}});

@@ -53,7 +53,7 @@ void PlayerCollider::TouchTraffic(engine::Collider& other, BikeController& bike)
                              other.GetObject().Name(), trafficCarTag);
         return;
     }
-    relativeSpeed = std::fabs(bike.GetSpeedMs() - car->desiredSpeed);
+    relativeSpeed = std::fabs(bike.GetSpeedMs() - car->GetSpeed());
     if (TrafficHit::IsCrash(bike.GetSpeedMs(), bike.GetMaxSpeed())) {
         bike.Crash();
     } else {

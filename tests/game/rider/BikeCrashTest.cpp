@@ -86,12 +86,15 @@ class BikeCrash : public ::testing::Test {
     }
 
     void MakeCar(engine::World& world) {
-        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, 1};
+        const content::VehicleShape shape{.name = "Car",
+                                          .size = {1.8f, 1.45f, 4.5f},
+                                          .maximumSpeed = 14.0f,
+                                          .wheelRadius = 0.33f};
         engine::SceneObject& o = world.Instantiate(content::TrafficVehicles::Build(shape),
                                                    {30.0f, 0.02f, 500.0f}, glm::quat(1, 0, 0, 0));
         car = o.GetComponent<Krel_TrafficCar>();
         car->SetEnabled(false);  // it stands where the test puts it
-        car->rigidbody->SetKinematic(true);
+        car->GetComponent<engine::Rigidbody>()->SetKinematic(true);
     }
 
     /// Puts the car's body on the bike (its centre `dz` ahead and `dx` beside the bike).
@@ -195,10 +198,10 @@ TEST_F(FastBikeCrash, SlowHitsTakeTheCarsSpeedAndPushTheBikeClear) {
         const glm::vec3 b = bike->GetPosition();
         const glm::vec3 carAt = car->GetTransform().Position();
         if (c.side == BikeHitPosition::Back) {
-            EXPECT_LT(b.z + bike->GetFrontLength(), carAt.z - car->frontLength + 0.5f)
+            EXPECT_LT(b.z + bike->GetFrontLength(), carAt.z - car->settings.frontLength + 0.5f)
                 << "the push-out survives the next frame";
         } else {
-            EXPECT_GT(std::fabs(b.x - carAt.x), car->halfWidth + bike->GetHalfWidth());
+            EXPECT_GT(std::fabs(b.x - carAt.x), car->settings.halfWidth + bike->GetHalfWidth());
         }
         EXPECT_EQ(b.y, 0.0f);
     }
