@@ -73,7 +73,8 @@ bool BikeCatalog::Load(std::string_view name, std::vector<BikeEntry>& out, std::
     if (doc.Ok() && list.Size() == 0) doc.AddError(list, "lists no bikes");
     for (size_t i = 0; doc.Ok() && i < list.Size(); ++i) {
         const engine::DataNode n = list[i];
-        BikeEntry e{ReadBike(n, static_cast<int>(i)), ReadSettings(doc, n), {}};
+        BikeEntry e{
+            .bike = ReadBike(n, static_cast<int>(i)), .settings = ReadSettings(doc, n), .look = {}};
         if (n.Has("look")) {
             e.look.paint = n["look"]["paint"].AsVec4();
             e.look.length = n["look"]["length"].AsFloat(e.look.length);

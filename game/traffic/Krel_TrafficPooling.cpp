@@ -61,7 +61,7 @@ void Krel_TrafficPooling::OnStart() {
                            "four lane markers to its lines.",
                            GetObject().Name());
     CreateTraffic();
-    SpawnInitialTraffic(7, 50.0f, 75.0f);
+    SpawnInitialTraffic(initialTrafficCount, initialTrafficMinDistance, initialTrafficMaxDistance);
     StartDifficultyRoutine();
 }
 
