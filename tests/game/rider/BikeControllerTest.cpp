@@ -21,12 +21,12 @@ TEST(BikePerformance, RatingsAndUpgradeLevelGiveTheRideFigures) {
         const char* name;
         float power, handling, braking, increment;
         int level;
-        float maxSpeed, handlingOut, brakingOut;
+        float maxSpeed, handlingOut, brakingOut, acceleration;
     } cases[] = {
-        {"level 2, power 100", 100, 0, 0, 5, 2, 73.2f, 350, 7.0f},
-        {"no ratings", 0, 0, 0, 5, 0, 33.6f, 300, 4.8f},
-        {"level 0 ignores the increment", 40, 20, 30, 5, 0, 48.0f, 400, 11.4f},
-        {"a larger increment", 50, 50, 50, 10, 3, 62.4f, 700, 22.4f},
+        {"level 2, power 100", 100, 0, 0, 5, 2, 73.2f, 350, 7.0f, 0.014666f},
+        {"no ratings", 0, 0, 0, 5, 0, 33.6f, 300, 4.8f, 0.006732f},
+        {"level 0 ignores the increment", 40, 20, 30, 5, 0, 48.0f, 400, 11.4f, 0.009617f},
+        {"a larger increment", 50, 50, 50, 10, 3, 62.4f, 700, 22.4f, 0.012502f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,8 +39,7 @@ TEST(BikePerformance, RatingsAndUpgradeLevelGiveTheRideFigures) {
         EXPECT_NEAR(p.maxSpeed, c.maxSpeed, 1e-4f);
         EXPECT_NEAR(p.handling, c.handlingOut, 1e-3f);
         EXPECT_NEAR(p.braking, c.brakingOut, 1e-4f);
-        // final ratio x torque constant x speed-torque coefficient x top speed / 140
-        EXPECT_NEAR(p.maxAcceleration, 5.5f * 30 * 0.00017f * c.maxSpeed / 140, 1e-7f);
+        EXPECT_NEAR(p.maxAcceleration, c.acceleration, 1e-6f);
     }
 }
 
