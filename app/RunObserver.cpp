@@ -123,15 +123,17 @@ std::string RunObserver::BikeJson() const {
     if (!bike) return "null";
     const glm::vec3 p = bike->GetPosition();
     JsonLine b;
-    b.Number("x", p.x).Number("y", p.y).Number("z", p.z)
-        .Number("curSpeed", bike->curSpeed)
-        .Number("maxSpeed", bike->maxSpeed)
-        .Number("baseSpeed", bike->baseSpeed)
-        .Integer("curGear", bike->curGear)
-        .Number("curRpm", bike->curRpm)
-        .Text("wheelieState", Name(bike->wheelieState))
-        .Number("curWheelieCharge", bike->curWheelieCharge)
-        .Bool("isCrashed", bike->isCrashed);
+    b.Number("x", p.x)
+        .Number("y", p.y)
+        .Number("z", p.z)
+        .Number("curSpeed", bike->GetSpeedMs())
+        .Number("maxSpeed", bike->GetMaxSpeed())
+        .Number("baseSpeed", bike->GetBaseSpeed())
+        .Integer("curGear", bike->GetGearIndex())
+        .Number("curRpm", bike->GetRpm())
+        .Text("wheelieState", Name(bike->GetWheelieState()))
+        .Number("curWheelieCharge", bike->GetWheelieCharge())
+        .Bool("isCrashed", bike->GetIfCrashed());
     return b.Finish();
 }
 

@@ -49,7 +49,11 @@ struct PoolScene {
         }
         pool->mainCamera = &rider;
         pool->spikeChanceAtMax = 0;  // measure placement, not spike blocks
-        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, cars};
+        const content::VehicleShape shape{.name = "Car",
+                                          .size = {1.8f, 1.45f, 4.5f},
+                                          .maximumSpeed = 14.0f,
+                                          .wheelRadius = 0.33f,
+                                          .frequence = cars};
         pool->trafficCars.push_back({content::TrafficVehicles::Build(shape), cars});
         harness.StepFrames(1);
         game::TrafficRunLink::Rider().object = &rider;
@@ -59,7 +63,7 @@ struct PoolScene {
         for (int i = 0; i < cars; ++i) {
             game::Krel_TrafficCar& car = *pool->_trafficCars[static_cast<size_t>(i)];
             car.GetObject().SetActive(true);
-            car.currentLine = i % 4;
+            car.SetCurrentLine(i % 4);
             const float z = start + rowGap * static_cast<float>(i / 4);
             car.GetTransform().SetPosition(
                 {laneX[i % 4], 0.05f, crowded ? std::min(z, 400.0f) : z});
@@ -76,13 +80,13 @@ void PlaceOneCar(benchmark::State& state) {
     for (auto _ : state) {
         game::Krel_TrafficCar& car = *scene.pool->_trafficCars[next];
         const glm::vec3 home = car.GetTransform().Position();
-        const int lane = car.currentLine;
+        const int lane = car.GetCurrentLine();
         scene.pool->ReAlignTraffic(car);
         placed += car.GetObject().ActiveSelf();
         // put it back so every iteration sees the same pool (a few transform writes, timed too:
         // pausing the clock would cost more than they do)
         car.GetObject().SetActive(true);
-        car.currentLine = lane;
+        car.SetCurrentLine(lane);
         car.GetTransform().SetPosition(home);
         next = (next + 1) % static_cast<size_t>(cars);
     }

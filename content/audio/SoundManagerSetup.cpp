@@ -1,6 +1,7 @@
 #include "content/audio/SoundManagerSetup.h"
 
 #include "content/audio/GameClips.h"
+#include "content/audio/SoundLevels.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -14,25 +15,13 @@
 namespace content {
 
 namespace {
-// Levels chosen so the music sits under the cues and the engine under both.
-struct SourceSettings {
-    const char* name;
-    float volume;
-    bool loop;
-};
-constexpr SourceSettings kMusic{"Music", 0.45f, true};
-constexpr SourceSettings kEffects{"Effects", 0.9f, false};
-// The engine's place in the mix is its group's level, not the source's volume: stopping and
-// resuming the bike switch the source between 0 and 1 and must come back to the same level.
-constexpr SourceSettings kBike{"Bike", 1.0f, true};
-constexpr float kEngineMixVolume = 0.55f;
-constexpr SourceSettings kCamFlash{"CamFlash", 0.8f, false};
-constexpr SourceSettings kTicking{"Ticking", 0.5f, false};
-constexpr SourceSettings kHorn{"Horn", 1.0f, false};
-constexpr SourceSettings kScrape{"Scrape", 0.7f, false};
 
-engine::AudioSource& AddSource(engine::SceneObject& parent, const SourceSettings& s) {
-    engine::SceneObject& o = parent.GetWorld().CreateObject(s.name, &parent);
+// The levels come from resources/sounds.json: the music sits under the cues and the engine under
+// both. The engine's place in the mix is its group's level, not the source's volume: stopping
+// and resuming the bike switch the source between 0 and 1 and must come back to the same level.
+engine::AudioSource& AddSource(engine::SceneObject& parent, const char* name,
+                               const SoundLevels::Source& s) {
+    engine::SceneObject& o = parent.GetWorld().CreateObject(name, &parent);
     auto& source = o.AddComponent<engine::AudioSource>();
     source.SetPlayOnEnable(false);
     source.SetVolume(s.volume);
@@ -57,8 +46,9 @@ engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view
             clipName);
         return nullptr;
     }
-    return game::Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0, 0.35f,
-                                                        clip, true, true, false);
+    return game::Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0,
+                                                        SoundLevels::Get().soundtrackVolume, clip,
+                                                        true, true, false);
 }
 }  // namespace
 
@@ -93,16 +83,17 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     BindGameplayHooks();
     engine::SceneObject& root = world.CreateObject("SoundManager");
     auto& m = root.AddComponent<game::SoundManager>();
-    m.musicSource = AddSource(root, kMusic);
-    m.effectsSource = AddSource(root, kEffects);
-    m.bikeSource = AddSource(root, kBike);
+    const SoundLevels& levels = SoundLevels::Get();
+    m.musicSource = AddSource(root, "Music", levels.music);
+    m.effectsSource = AddSource(root, "Effects", levels.effects);
+    m.bikeSource = AddSource(root, "Bike", levels.bike);
     auto engineMix = std::make_shared<engine::AudioMixerGroup>("Engine");
-    engineMix->SetVolume(kEngineMixVolume);
+    engineMix->SetVolume(levels.engineMixVolume);
     m.bikeSource->SetOutputGroup(engineMix);
-    m.camFlashSource = AddSource(root, kCamFlash);
-    m.tickingSource = AddSource(root, kTicking);
-    m.hornSource = AddSource(root, kHorn);
-    m.bikeScrapeSource = AddSource(root, kScrape);
+    m.camFlashSource = AddSource(root, "CamFlash", levels.camFlash);
+    m.tickingSource = AddSource(root, "Ticking", levels.ticking);
+    m.hornSource = AddSource(root, "Horn", levels.horn);
+    m.bikeScrapeSource = AddSource(root, "Scrape", levels.scrape);
 
     m.bgMusic = GameClips::Get(GameClip::Music);
     m.buttonClick = GameClips::Get(GameClip::ButtonTap);

@@ -73,15 +73,6 @@ BikeLookMeshes MakeLook(const BikeEntry& e) {
     return look;
 }
 
-void ApplyEngine(game::BikeController& bike, const BikeEngine& engine) {
-    bike.GearRatio = engine.GearRatio;
-    bike.MaxEngineRPM = engine.MaxEngineRPM;
-    bike.MinEngineRPM = engine.MinEngineRPM;
-    bike.MaxEngineTorque = engine.MaxEngineTorque;
-    bike.FinalGearRatio = engine.FinalGearRatio;
-    bike.GearRpmRatio = engine.GearRpmRatio;
-}
-
 engine::SceneObject& Child(engine::SceneObject& root, const char* name, const glm::vec3& at) {
     engine::SceneObject& child = root.GetWorld().CreateObject(name, &root);
     child.GetTransform().SetLocalPosition(at);
@@ -94,11 +85,11 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
     body.SetKinematic(true);
     body.SetUseGravity(false);
     auto& properties = root.AddComponent<game::PlayerBikeProperties>(e.bike);
-    auto& bike = root.AddComponent<game::BikeController>();
+    game::BikeSettings settings = e.settings;
+    settings.halfWidth = BikeModels::halfWidth;
+    settings.frontLength = 0.5f * e.look.length;
+    auto& bike = root.AddComponent<game::BikeController>(std::move(settings));
     bike.playerBikeProperties = engine::Ref<game::PlayerBikeProperties>(properties);
-    bike.halfWidth = BikeModels::halfWidth;
-    bike.frontLength = 0.5f * e.look.length;
-    ApplyEngine(bike, e.engine);
 
     Child(root, "Model", {0, 0, 0}).AddComponent<engine::MeshRenderer>(look.model, look.material);
     engine::SceneObject& handlebar =

@@ -28,6 +28,10 @@ game::Krel_TrafficPooling& TrafficScene::Build(engine::World& world, engine::Sce
     pool.mainCamera = camera;
     pool.minBikeGap = spikeBlockCarGap;
     pool.trafficCars = TrafficVehicles::PoolEntries(*SceneOptions::trafficCars);
+    const InitialTraffic& initial = TrafficVehicles::Table().initialTraffic;
+    pool.initialTrafficCount = initial.count;
+    pool.initialTrafficMinDistance = initial.minDistance;
+    pool.initialTrafficMaxDistance = initial.maxDistance;
     return pool;
 }
 

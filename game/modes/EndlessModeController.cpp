@@ -147,11 +147,12 @@ void EndlessModeController::OnCrashed() {
     if (timeoutCoroutine) StopRoutine(timeoutCoroutine);
     timeoutCoroutine = StartRoutine(IeTimeoutTimer());
     if (bikeController) bikeController->StopGame();
-    GameEvents::Raise("revive_offer", {{"score", currentScore}, {"seconds", reviveOfferSeconds}});
+    GameEvents::Raise("revive_offer",
+                      {{"score", currentScore}, {"seconds", timings.reviveOfferSeconds}});
 }
 
 engine::Routine EndlessModeController::IeTimeoutTimer() {
-    timeoutRemainingTime = reviveOfferSeconds;
+    timeoutRemainingTime = timings.reviveOfferSeconds;
     while (timeoutRemainingTime > 0) {
         --timeoutRemainingTime;
         Write(timeoutCounterText, timeoutRemainingTime);
@@ -207,7 +208,7 @@ engine::Task EndlessModeController::Revive(std::string_view kind) {
     if (bikeController) bikeController->CareerModeCrash();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeIdle();
     const engine::Ref<EndlessModeController> self(this);
-    const bool waited = co_await engine::Delay{reviveResumeDelayMs, reviveCancel.Token()};
+    const bool waited = co_await engine::Delay{timings.reviveResumeDelayMs, reviveCancel.Token()};
     if (!waited || !self) co_return;
     // the stopped bike can still be hit while it waits; a crash then has opened a new offer
     if (self->offerOpen || self->hasLevelEnded) co_return;
@@ -234,11 +235,12 @@ void EndlessModeController::EndLevel() {
 
 void EndlessModeController::UpdateRewardTexts() {
     totalReward = distanceReward + speedingReward + overtakeReward + retrogradeReward;
-    StartRoutine(ScoreIncrease(totalReward, totalRewardText, 0, countUpStartDelay));
-    StartRoutine(ScoreIncrease(distanceReward, distanceRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(speedingReward, speedingRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(retrogradeReward, retrogradeRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(overtakeReward, overtakeRewardText, 0, countUpLineDelay));
+    StartRoutine(ScoreIncrease(totalReward, totalRewardText, 0, timings.countUpStartDelay));
+    StartRoutine(ScoreIncrease(distanceReward, distanceRewardText, 0, timings.countUpLineDelay));
+    StartRoutine(ScoreIncrease(speedingReward, speedingRewardText, 0, timings.countUpLineDelay));
+    StartRoutine(
+        ScoreIncrease(retrogradeReward, retrogradeRewardText, 0, timings.countUpLineDelay));
+    StartRoutine(ScoreIncrease(overtakeReward, overtakeRewardText, 0, timings.countUpLineDelay));
     PrefsManager::numOfCoins(PrefsManager::numOfCoins() + totalReward);
 }
 

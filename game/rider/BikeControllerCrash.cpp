@@ -76,9 +76,10 @@ void BikeController::HitTrafficSlowly(Krel_TrafficCar& tm, float speedDecrease) 
     GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
     BikeCrashHooks::Call(BikeCrashHooks::Calls().playHorn);
     hasHitVehicle = true;
-    curSpeed = TrafficHit::SlowHitSpeed(tm.desiredSpeed, speedDecrease);
-    const PushOut out = TrafficHit::Resolve({GetPosition(), frontLength, halfWidth, tm.GetPosX(),
-                                             tm.GetPosZ(), tm.frontLength, tm.halfWidth});
+    curSpeed = TrafficHit::SlowHitSpeed(tm.GetSpeed(), speedDecrease);
+    const PushOut out =
+        TrafficHit::Resolve({GetPosition(), settings.frontLength, settings.halfWidth, tm.GetPosX(),
+                             tm.GetPosZ(), tm.settings.frontLength, tm.settings.halfWidth});
     vehicleHitLocation = out.location;
     static constexpr const char* kLocations[] = {"Left", "Right", "Back", "Front", "None"};
     GameEvents::Raise("traffic_hit", {{"location", kLocations[static_cast<int>(out.location)]}});
@@ -122,7 +123,7 @@ void BikeController::ResetBike(bool isResuming) {
     if (isResuming) return;
     curGear = 2;
     curSpeed = baseSpeed;
-    curRpm = MinEngineRPM;
+    curRpm = settings.engine.MinEngineRPM;
     mEngineInertialTorque = mEngineDampingTorque = mEngineEngineRadDiff = 0;
     mEngineProducedTorque = mRpmForInternalUsage = 0;
     StartRoutine(StartBlinking());

@@ -92,7 +92,7 @@ bool Krel_TrafficCar::IsLaneFree(int targetLine, float checkDistance) {
     Krel_TrafficPooling* pool = Pool();
     if (!pool || targetLine < 0 || targetLine >= pool->LaneCount()) return false;
     const glm::vec3 p = GetTransform().Position();
-    const float bodyWidth = bodyCollider ? bodyCollider->Size().x : 2.0f * halfWidth;
+    const float bodyWidth = bodyCollider ? bodyCollider->Size().x : 2.0f * settings.halfWidth;
     boxCenter = {pool->LaneX()[static_cast<size_t>(targetLine)], p.y, p.z + checkDistance / 2};
     halfExtents = {0.75f * bodyWidth, 1.0f, checkDistance / 2};
     std::vector<engine::Collider*>& found = overlapScratch;
@@ -101,7 +101,7 @@ bool Krel_TrafficCar::IsLaneFree(int targetLine, float checkDistance) {
                                 engine::QueryTriggers::Collide);
     for (engine::Collider* c : found) {
         if (&c->GetObject() == &GetObject()) continue;
-        if (!c->IsTrigger() || c->GetObject().CompareTag(playerTag)) return false;
+        if (!c->IsTrigger() || c->GetObject().CompareTag(settings.playerTag)) return false;
     }
     return true;
 }
@@ -182,7 +182,7 @@ void Krel_TrafficCar::OnCreate() {
     }
     distance = TrafficSpeedRule::restingDistance;
     CreateEngineSound();
-    _maximumSpeed = maximumSpeed;
+    _maximumSpeed = maximumSpeed = settings.maximumSpeed;
     if (!triggerCollider) GetTriggerVolume();
     const int layer = TrafficRunLink::TrafficCarLayerIndex();
     for (size_t i = 0; i < GetObject().ChildCount(); ++i) GetObject().Child(i)->SetLayer(layer);
@@ -269,32 +269,38 @@ void Krel_TrafficCar::OnFrame() {
     SpinWheels(dt);
 }
 
+float Krel_TrafficCar::IndicatorIntensity(SignalsOn signals, float signalTimer, float lampX,
+                                          float current) {
+    const float lit = signalTimer < blinkOn ? 1.0f : 0.0f;
+    switch (signals) {
+        case SignalsOn::Off:
+            return 0;
+        case SignalsOn::Left:
+            return lampX < 0 ? lit : current;
+        case SignalsOn::Right:
+            return lampX > 0 ? lit : current;
+        case SignalsOn::All:
+            return lit;
+    }
+    return current;
+}
+
+float Krel_TrafficCar::BrakeLightIntensity(bool brakingOn, bool headlightsOn, bool isDarkWeather) {
+    return brakingOn ? 1.0f : headlightsOn ? 0.6f : isDarkWeather ? 0.4f : 0.0f;
+}
+
 void Krel_TrafficCar::UpdateLights(float dt) {
     signalTimer += dt;
     for (const auto& ref : signalLights) {
         engine::GlowLight* lamp = ref.Get();
         if (!lamp) continue;
-        const float lit = signalTimer < blinkOn ? 1.0f : 0.0f;
-        const float x = lamp->GetTransform().LocalPosition().x;
-        switch (signalsOn) {
-            case SignalsOn::Off:
-                lamp->intensity = 0;
-                break;
-            case SignalsOn::Left:
-                if (x < 0) lamp->intensity = lit;
-                break;
-            case SignalsOn::Right:
-                if (x > 0) lamp->intensity = lit;
-                break;
-            case SignalsOn::All:
-                lamp->intensity = lit;
-                break;
-        }
+        lamp->intensity = IndicatorIntensity(
+            signalsOn, signalTimer, lamp->GetTransform().LocalPosition().x, lamp->intensity);
         if (signalsOn != SignalsOn::Off && signalTimer >= blinkPeriod) signalTimer = 0;
     }
     for (const auto& ref : headLights)
-        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = headlightsOn ? 0.5f : 0.0f;
-    const float brake = brakingOn ? 1.0f : headlightsOn ? 0.6f : isDarkWeather ? 0.4f : 0.0f;
+        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = HeadLightIntensity(headlightsOn);
+    const float brake = BrakeLightIntensity(brakingOn, headlightsOn, isDarkWeather);
     for (const auto& ref : brakeLights)
         if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = brake;
 }

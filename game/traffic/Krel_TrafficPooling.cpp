@@ -61,7 +61,7 @@ void Krel_TrafficPooling::OnStart() {
                            "four lane markers to its lines.",
                            GetObject().Name());
     CreateTraffic();
-    SpawnInitialTraffic(7, 50.0f, 75.0f);
+    SpawnInitialTraffic(initialTrafficCount, initialTrafficMinDistance, initialTrafficMaxDistance);
     StartDifficultyRoutine();
 }
 
@@ -113,7 +113,7 @@ bool Krel_TrafficPooling::IsActive(const Krel_TrafficCar& car) const {
 bool Krel_TrafficPooling::LaneHasCarNearZ(int laneIdx, float z, float minSpacing) const {
     for (const auto& ref : _trafficCars) {
         const Krel_TrafficCar* car = ref.Get();
-        if (!car || !IsActive(*car) || car->currentLine != laneIdx) continue;
+        if (!car || !IsActive(*car) || car->GetCurrentLine() != laneIdx) continue;
         if (std::fabs(car->GetTransform().Position().z - z) < minSpacing) return true;
     }
     return false;
@@ -153,7 +153,7 @@ bool Krel_TrafficPooling::TryPlaceCar(Krel_TrafficCar& car, int laneIdx, float t
             z += 0.5f * minSpacing;
             continue;
         }
-        car.currentLine = laneIdx;
+        car.SetCurrentLine(laneIdx);
         engine::Transform& t = car.GetTransform();
         t.SetPosition({lane.x + engine::Random::Range(-0.1f, 0.1f), lane.y, z});
         if (type == TrafficType::OneWay) {

@@ -154,7 +154,7 @@ TEST_F(Run, TheModeSwitchesOnOneControllerAndNamesTheStartEvent) {
 
 TEST_F(Run, TheTextsShowDistanceAndSpeed) {
     Start(2);
-    Bike().curSpeed = Bike().baseSpeed = 87.4f / 3.6f;
+    Bike().SetSpeedForTest(87.4f / 3.6f);  // still above 86.5 km/h after a frame of coasting
     handler->distanceCovered = 1.2540f;
     handler->uiUpdateTimer = 0.099f;
     h.StepFrames(1);
@@ -167,10 +167,13 @@ TEST_F(Run, TheTextsShowDistanceAndSpeed) {
 
 TEST_F(Run, DistanceGrowsWithTheBikesSpeed) {
     Start(2, 15.0f, false);
-    Bike().curSpeed = Bike().baseSpeed = 20;  // 72 km/h
+    h.PressKey(engine::Key::Up);  // full throttle: the speed changes all the time
     const float before = handler->distanceCovered;
+    const float startZ = Bike().GetPosZ();
     h.StepSeconds(10);
-    EXPECT_NEAR(handler->distanceCovered - before, 0.2f, 0.002f);
+    const float ridden = Bike().GetPosZ() - startZ;  // m
+    EXPECT_GT(ridden, 150.0f);
+    EXPECT_NEAR(handler->distanceCovered - before, ridden / 1000, 0.002f);
 }
 
 // ---- difficulty ----

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundLevels.h"
 #include "content/bikes/BikeCatalog.h"
+#include "content/traffic/TrafficVehicles.h"
 #include "engine/storage/Resources.h"
 #include "engine/testing/Harness.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/PrefsManager.h"
+#include "game/modes/EndlessTimings.h"
 
 namespace game {
 namespace {
@@ -95,8 +98,8 @@ TEST_F(TuningAssets, TheBikeCatalogReadsRecordAndEngine) {
     EXPECT_EQ(bikes[0].bike.bikeName, "Test");
     EXPECT_EQ(bikes[0].bike.bikeIndex, 0);
     EXPECT_EQ(bikes[0].bike.perUpgradeIncrement, 5.0f);
-    EXPECT_EQ(bikes[0].engine.GearRatio, (std::vector<float>{0, 0, 8, 6}));
-    EXPECT_EQ(bikes[0].engine.MaxEngineRPM, 12000.0f);
+    EXPECT_EQ(bikes[0].settings.engine.GearRatio, (std::vector<float>{0, 0, 8, 6}));
+    EXPECT_EQ(bikes[0].settings.engine.MaxEngineRPM, 12000.0f);
 
     // the garage's figures follow the stored upgrade level
     const PlayerBike& b = bikes[0].bike;
@@ -133,6 +136,182 @@ TEST_F(TuningAssets, ABadBikeCatalogNamesFileAndField) {
         std::string error;
         EXPECT_FALSE(content::BikeCatalog::Load("bikes", bikes, error));
         EXPECT_NE(error.find("bikes.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// ---- the shipped assets ----
+
+TEST(ShippedTuning, EveryAssetLoadsWithoutAnError) {
+    engine::Harness h;  // the build's own resources folder
+    std::string error;
+    content::TrafficTable traffic;
+    EXPECT_TRUE(content::TrafficVehicles::Load("traffic", traffic, error)) << error;
+    EXPECT_EQ(traffic.vehicles.size(), 5u);
+    content::SoundLevels sounds;
+    EXPECT_TRUE(content::SoundLevels::Load("sounds", sounds, error)) << error;
+    EndlessTimings endless;
+    EXPECT_TRUE(EndlessTimings::Load("endless", endless, error)) << error;
+}
+
+// ---- the traffic table ----
+
+constexpr const char* oneVehicle = R"({
+  "vehicles": [{"name": "Van", "size": [2, 2.2, 5.2], "maximumSpeed": 11, "wheelRadius": 0.36,
+                "frequence": 3, "color": [0.9, 0.9, 0.88, 1]}],
+  "initialTraffic": {"count": 4, "minDistance": 30, "maxDistance": 60}
+})";
+
+TEST_F(TuningAssets, TheTrafficTableReadsVehiclesAndTheInitialScatter) {
+    Write("traffic", oneVehicle);
+    content::TrafficTable table;
+    std::string error;
+    ASSERT_TRUE(content::TrafficVehicles::Load("traffic", table, error)) << error;
+    ASSERT_EQ(table.vehicles.size(), 1u);
+    const content::VehicleShape& van = table.vehicles[0];
+    EXPECT_EQ(van.name, "Van");
+    EXPECT_EQ(van.size, glm::vec3(2.0f, 2.2f, 5.2f));
+    EXPECT_EQ(van.maximumSpeed, 11.0f);
+    EXPECT_EQ(van.wheelRadius, 0.36f);
+    EXPECT_EQ(van.frequence, 3);
+    EXPECT_EQ(van.color, glm::vec4(0.9f, 0.9f, 0.88f, 1.0f));
+    EXPECT_EQ(table.initialTraffic.count, 4);
+    EXPECT_EQ(table.initialTraffic.minDistance, 30.0f);
+    EXPECT_EQ(table.initialTraffic.maxDistance, 60.0f);
+}
+
+TEST_F(TuningAssets, ABadTrafficTableNamesFileAndField) {
+    // one field of the good table replaced by `from` -> `to`
+    const struct {
+        const char* from;
+        const char* to;
+        const char* mentions;
+    } cases[] = {
+        {R"("vehicles": [{)", R"("vehicles": [], "x": [{)", "vehicles"},
+        {R"("name": "Van")", R"("name": "")", "vehicles[0].name"},
+        {R"("name": "Van", )", "", "vehicles[0].name: missing"},
+        {R"("size": [2, 2.2, 5.2])", R"("size": [2, 2.2])", "vehicles[0].size"},
+        {R"("size": [2, 2.2, 5.2])", R"("size": [2, 0, 5.2])", "vehicles[0].size"},
+        {R"("maximumSpeed": 11)", R"("maximumSpeed": "fast")", "vehicles[0].maximumSpeed"},
+        {R"("maximumSpeed": 11)", R"("maximumSpeed": -1)", "vehicles[0].maximumSpeed"},
+        {R"("wheelRadius": 0.36)", R"("wheelRadius": 0)", "vehicles[0].wheelRadius"},
+        {R"("frequence": 3)", R"("frequence": 2.5)", "vehicles[0].frequence"},
+        {R"("frequence": 3)", R"("frequence": -3)", "vehicles[0].frequence"},
+        {R"("color": [0.9, 0.9, 0.88, 1])", R"("color": [0.9, 0.9, 1.88, 1])",
+         "vehicles[0].color[2]"},
+        {R"("count": 4)", R"("count": -1)", "initialTraffic.count"},
+        {R"("minDistance": 30)", R"("minDistance": -30)", "initialTraffic.minDistance"},
+        {R"("maxDistance": 60)", R"("maxDistance": 20)", "initialTraffic.maxDistance"},
+        {R"("initialTraffic")", R"("initial")", "initialTraffic"},
+        {R"(})", R"()", "traffic.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        std::string text = oneVehicle;
+        const size_t at = text.rfind(c.from);
+        ASSERT_NE(at, std::string::npos);
+        Write("traffic", text.replace(at, std::string(c.from).size(), c.to));
+        content::TrafficTable table;
+        std::string error;
+        EXPECT_FALSE(content::TrafficVehicles::Load("traffic", table, error));
+        EXPECT_NE(error.find("traffic.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// ---- the sound levels ----
+
+std::string Levels(const std::string& music = R"({"volume": 0.4, "loop": true})",
+                   const std::string& tail = R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3)") {
+    const std::string plain = R"({"volume": 0.6, "loop": false})";
+    return R"({"sources": {"Music": )" + music + R"(, "Effects": )" + plain + R"(, "Bike": )" +
+           plain + R"(, "CamFlash": )" + plain + R"(, "Ticking": )" + plain + R"(, "Horn": )" +
+           plain + R"(, "Scrape": )" + plain + "}, " + tail + "}";
+}
+
+TEST_F(TuningAssets, TheSoundLevelsReadEverySource) {
+    Write("sounds", Levels());
+    content::SoundLevels levels;
+    std::string error;
+    ASSERT_TRUE(content::SoundLevels::Load("sounds", levels, error)) << error;
+    EXPECT_EQ(levels.music.volume, 0.4f);
+    EXPECT_TRUE(levels.music.loop);
+    for (const auto* s : {&levels.effects, &levels.bike, &levels.camFlash, &levels.ticking,
+                          &levels.horn, &levels.scrape}) {
+        EXPECT_EQ(s->volume, 0.6f);
+        EXPECT_FALSE(s->loop);
+    }
+    EXPECT_EQ(levels.engineMixVolume, 0.5f);
+    EXPECT_EQ(levels.soundtrackVolume, 0.3f);
+}
+
+TEST_F(TuningAssets, BadSoundLevelsNameFileAndField) {
+    const struct {
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {Levels(R"({"volume": 1.2, "loop": true})"), "sources.Music.volume"},
+        {Levels(R"({"volume": -0.1, "loop": true})"), "sources.Music.volume"},
+        {Levels(R"({"volume": 0.4})"), "sources.Music.loop"},
+        {Levels(R"({"volume": 0.4, "loop": "yes"})"), "sources.Music.loop"},
+        {Levels(R"({"volume": 0.4, "loop": true}, "Effect": {})"), "sources.Effect"},
+        {Levels(R"({"volume": 0.4, "loop": true})", R"("soundtrackVolume": 0.3)"),
+         "engineMixVolume"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 2, "soundtrackVolume": 0.3)"),
+         "engineMixVolume"},
+        {"[]", "sounds.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Write("sounds", c.text);
+        content::SoundLevels levels;
+        std::string error;
+        EXPECT_FALSE(content::SoundLevels::Load("sounds", levels, error));
+        EXPECT_NE(error.find("sounds.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// ---- the endless mode's timings ----
+
+TEST_F(TuningAssets, TheEndlessTimingsReadEveryField) {
+    Write("endless", R"({"reviveOfferSeconds": 5, "reviveResumeDelayMs": 1000,
+                         "countUpStartDelay": 1.5, "countUpLineDelay": 0.5})");
+    EndlessTimings t;
+    std::string error;
+    ASSERT_TRUE(EndlessTimings::Load("endless", t, error)) << error;
+    EXPECT_EQ(t.reviveOfferSeconds, 5);
+    EXPECT_EQ(t.reviveResumeDelayMs, 1000);
+    EXPECT_EQ(t.countUpStartDelay, 1.5f);
+    EXPECT_EQ(t.countUpLineDelay, 0.5f);
+}
+
+TEST_F(TuningAssets, BadEndlessTimingsNameFileAndField) {
+    const std::string tail = R"(, "countUpStartDelay": 2, "countUpLineDelay": 1})";
+    const struct {
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {R"({"reviveOfferSeconds": 0, "reviveResumeDelayMs": 2500)" + tail, "reviveOfferSeconds"},
+        {R"({"reviveOfferSeconds": 9.5, "reviveResumeDelayMs": 2500)" + tail, "reviveOfferSeconds"},
+        {R"({"reviveOfferSeconds": 10, "reviveResumeDelayMs": -1)" + tail, "reviveResumeDelayMs"},
+        {R"({"reviveOfferSeconds": 10)" + tail, "reviveResumeDelayMs: missing"},
+        {R"({"reviveOfferSeconds": 10, "reviveResumeDelayMs": 2500, "countUpStartDelay": -2,
+             "countUpLineDelay": 1})",
+         "countUpStartDelay"},
+        {R"({"reviveOfferSeconds": 10, "reviveResumeDelayMs": 2500, "countUpStartDelay": 2,
+             "countUpLineDelay": "soon"})",
+         "countUpLineDelay"},
+        {R"({"reviveOfferSeconds": 10,)", "endless.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Write("endless", c.text);
+        EndlessTimings t;
+        std::string error;
+        EXPECT_FALSE(EndlessTimings::Load("endless", t, error));
+        EXPECT_NE(error.find("endless.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
 }

@@ -176,7 +176,7 @@ TEST_F(EndlessMode, YesWithoutDiamondsToastsTakesNothingAndTheCountdownStillEnds
     EXPECT_EQ(engine::Toast::Instance()->Message(), "Not Enough Diamonds!");
     EXPECT_EQ(PrefsManager::numOfDiamonds(), 0);
     EXPECT_TRUE(Shown("timeoutCanvas"));
-    EXPECT_TRUE(bike->isCrashed);
+    EXPECT_TRUE(bike->GetIfCrashed());
     h.StepSeconds(6.5);
     EXPECT_FALSE(Shown("levelCompleteCanvas")) << "the offer keeps its own ten seconds";
     h.StepSeconds(1.0);
@@ -193,7 +193,7 @@ TEST_F(EndlessMode, ADiamondReviveRidesOnAndTheNextCrashOpensAFreshOfferFromTen)
     h.StepFrames(1);
     EXPECT_EQ(PrefsManager::numOfDiamonds(), 1);
     EXPECT_FALSE(Shown("timeoutCanvas"));
-    EXPECT_FALSE(bike->isCrashed) << "the bike is restored where it stands";
+    EXPECT_FALSE(bike->GetIfCrashed()) << "the bike is restored where it stands";
     EXPECT_FALSE(bike->Enabled()) << "and waits for the countdown";
     h.StepSeconds(2.6);
     EXPECT_TRUE(bike->Enabled());
@@ -276,7 +276,7 @@ TEST(EndlessModeRuns, OnlyARewardedReviveForEndlessWhileTheOfferIsOpenRevives) {
         Data_Quen::RewardedAdWatched();
         fresh.StepSeconds(3);
         EXPECT_EQ(rider->Enabled(), c.revives);
-        EXPECT_EQ(rider->isCrashed, !c.revives);
+        EXPECT_EQ(rider->GetIfCrashed(), !c.revives);
         EXPECT_EQ(PrefsManager::numOfDiamonds(), 0);
         EXPECT_EQ(run->hasLevelEnded, c.declineFirst);
     }

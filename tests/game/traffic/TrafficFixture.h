@@ -47,15 +47,30 @@ class TrafficFixture : public ::testing::Test {
         return out;
     }
 
+    /// A plain car cruising at up to 14 m/s.
+    static content::VehicleShape PlainCar(int count) {
+        return {.name = "Car",
+                .size = {1.8f, 1.45f, 4.5f},
+                .maximumSpeed = 14.0f,
+                .wheelRadius = 0.33f,
+                .frequence = count};
+    }
+
     /// A pool over `lanes` holding `count` plain cars (and nothing scattered: the rider is
     /// taken away while the pool starts, unless `scatter`).
     Krel_TrafficPooling& MakePool(std::vector<float> lanes, int count, bool scatter = false) {
+        return MakePool(std::move(lanes), std::vector{PlainCar(count)}, scatter);
+    }
+    /// A pool over `lanes` holding the cars of `shapes`, in order.
+    Krel_TrafficPooling& MakePool(std::vector<float> lanes,
+                                  const std::vector<content::VehicleShape>& shapes,
+                                  bool scatter = false) {
         engine::SceneObject& o = World().CreateObject("Traffic Pooling");
         auto& pool = o.AddComponent<Krel_TrafficPooling>();
         pool.lines = MakeLanes(std::move(lanes));
         pool.mainCamera = rider;
-        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, count};
-        pool.trafficCars.push_back({content::TrafficVehicles::Build(shape), count});
+        for (const content::VehicleShape& shape : shapes)
+            pool.trafficCars.push_back({content::TrafficVehicles::Build(shape), shape.frequence});
         if (!scatter) TrafficRunLink::Rider().object.Reset();
         harness.StepFrames(1);  // start of life: the pool makes its cars
         TrafficRunLink::Rider().object = rider;

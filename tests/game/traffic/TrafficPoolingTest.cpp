@@ -45,7 +45,7 @@ TEST_F(TrafficPooling, StartUpScattersCarsAheadWithoutOverlappingVolumes) {
         const glm::vec3 p = car.GetTransform().Position();
         EXPECT_GT(p.z, 10.0f);
         EXPECT_FLOAT_EQ(p.y, laneY);
-        EXPECT_NEAR(p.x, roadLanes[static_cast<size_t>(car.currentLine)], 0.1001f);
+        EXPECT_NEAR(p.x, roadLanes[static_cast<size_t>(car.GetCurrentLine())], 0.1001f);
         EXPECT_FALSE(pool.CheckIfClipping(*car.triggerCollider));
     }
     harness.StepFrames(2);
@@ -116,9 +116,9 @@ TEST_F(TrafficPooling, OnTheShippedRoadASpikeBlockOfThreeCarsLeavesExactlyOneLan
         for (const auto& car : pool._trafficCars) {
             const glm::vec3 p = car->GetTransform().Position();
             if (!car->GetObject().ActiveSelf() || std::fabs(p.z - z) > 50.0f) continue;
-            EXPECT_NEAR(p.x, pool.LaneX()[static_cast<size_t>(car->currentLine)], 0.1001f);
+            EXPECT_NEAR(p.x, pool.LaneX()[static_cast<size_t>(car->GetCurrentLine())], 0.1001f);
             EXPECT_FALSE(pool.CheckIfClipping(*car->triggerCollider));
-            ++carsInLane[car->currentLine];
+            ++carsInLane[car->GetCurrentLine()];
         }
         const auto open = std::find(std::begin(carsInLane), std::end(carsInLane), 0);
         ASSERT_NE(open, std::end(carsInLane));
@@ -186,7 +186,7 @@ TEST_F(TrafficPooling, TryPlaceCarReportsFalseWithoutMovingWhenTheLaneIsFull) {
     for (int k = 0; k < 6; ++k) {
         Krel_TrafficCar& blocker = *pool._trafficCars[static_cast<size_t>(k)];
         blocker.GetObject().SetActive(true);
-        blocker.currentLine = 1;
+        blocker.SetCurrentLine(1);  // placed as the pool would
         blocker.GetTransform().SetPosition({-1.75f, laneY, 100.0f + 0.5f * spacing * k});
     }
     Krel_TrafficCar& car = *pool._trafficCars[6];

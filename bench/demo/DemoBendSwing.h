@@ -6,10 +6,10 @@
 #include "engine/core/Ref.h"
 #include "engine/render/WorldBendController.h"
 
-namespace content {
+namespace bench {
 
 class DemoBendSwing : public engine::Component {
-public:
+  public:
     // ---- Tunable ----
     float horizontal = 30.0f;  ///< largest horizontal bend size
     float vertical = 12.0f;    ///< largest vertical bend size
@@ -19,4 +19,4 @@ public:
     void OnFrame() override;
 };
 
-}  // namespace content
+}  // namespace bench

@@ -7,10 +7,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
-namespace content {
+namespace bench {
 
 class DemoMover : public engine::Component {
-public:
+  public:
     // ---- Tunable ----
     float speed = 20.0f;   ///< m/s along +z
     float behind = 30.0f;  ///< m behind the leader before it is moved ahead
@@ -20,4 +20,4 @@ public:
     void OnFrame() override;
 };
 
-}  // namespace content
+}  // namespace bench

@@ -1,17 +1,17 @@
 #pragma once
 // A scene that shows every part of the drawing pipeline: a four-lane road with markings and
 // verges, roadside blocks, a rider box followed by the main camera, traffic with head and tail
-// glows, the sun, fog and a slowly swinging world bend. It is the app's scene until the game's
-// own scenes are registered, and a fixed load for the drawing benchmark.
+// glows, the sun, fog and a slowly swinging world bend: a fixed load for the drawing benchmark
+// (lanesplit bench render --demo), apart from the game's own scenes.
 
 namespace engine {
 class World;
 }
 
-namespace content {
+namespace bench {
 
 class DemoScene {
-public:
+  public:
     struct Settings {
         int cars = 40;
         bool night = false;
@@ -20,4 +20,4 @@ public:
     static void Build(engine::World& world, const Settings& settings);
 };
 
-}  // namespace content
+}  // namespace bench

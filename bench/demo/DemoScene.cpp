@@ -1,10 +1,12 @@
 // DemoScene
 //   [1] meshes: road segment, props, rider, cars
 //   [2] the scene: lighting, road, rider and camera, traffic
-#include "content/DemoScene.h"
+#include "bench/demo/DemoScene.h"
 
-#include "content/DemoBendSwing.h"
-#include "content/DemoMover.h"
+#include <array>
+
+#include "bench/demo/DemoBendSwing.h"
+#include "bench/demo/DemoMover.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -15,9 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WorldBendController.h"
 
-#include <array>
-
-namespace content {
+namespace bench {
 namespace {
 
 using engine::MeshBuilder;
@@ -35,9 +35,12 @@ std::shared_ptr<engine::Mesh> RoadSegment() {
     MeshBuilder b;
     b.AddRoadStrip({0, 0, 0}, 4 * kLaneWidth, kSegmentLength, 4, 8, vec4(0.23f, 0.24f, 0.26f, 1));
     for (float side : {-1.0f, 1.0f}) {
-        b.AddRoadStrip({side * 8.0f, 0.02f, 0}, 2.0f, kSegmentLength, 1, 8, vec4(0.55f, 0.53f, 0.5f, 1));
-        b.AddRoadStrip({side * 29.0f, -0.05f, 0}, 40.0f, kSegmentLength, 2, 8, vec4(0.33f, 0.55f, 0.25f, 1));
-        b.AddBox({side * 7.05f, 0.03f, 0}, {0.15f, 0.02f, kSegmentLength}, vec4(0.95f, 0.95f, 0.9f, 1));
+        b.AddRoadStrip({side * 8.0f, 0.02f, 0}, 2.0f, kSegmentLength, 1, 8,
+                       vec4(0.55f, 0.53f, 0.5f, 1));
+        b.AddRoadStrip({side * 29.0f, -0.05f, 0}, 40.0f, kSegmentLength, 2, 8,
+                       vec4(0.33f, 0.55f, 0.25f, 1));
+        b.AddBox({side * 7.05f, 0.03f, 0}, {0.15f, 0.02f, kSegmentLength},
+                 vec4(0.95f, 0.95f, 0.9f, 1));
     }
     for (float x : {-kLaneWidth, 0.0f, kLaneWidth})
         for (float z = -kSegmentLength / 2 + 2; z < kSegmentLength / 2; z += 10)
@@ -67,7 +70,8 @@ std::shared_ptr<engine::Mesh> House() {
 
 std::shared_ptr<engine::Mesh> Rider() {
     MeshBuilder b;
-    const vec4 frame(0.85f, 0.1f, 0.1f, 1), tyre(0.08f, 0.08f, 0.08f, 1), suit(0.15f, 0.2f, 0.35f, 1);
+    const vec4 frame(0.85f, 0.1f, 0.1f, 1), tyre(0.08f, 0.08f, 0.08f, 1),
+        suit(0.15f, 0.2f, 0.35f, 1);
     b.AddCylinder({0, 0.33f, 0.7f}, 0.33f, 0.14f, 10, engine::Axis::X, tyre);
     b.AddCylinder({0, 0.33f, -0.7f}, 0.33f, 0.16f, 10, engine::Axis::X, tyre);
     b.AddBox({0, 0.65f, 0}, {0.32f, 0.4f, 1.2f}, frame);
@@ -167,7 +171,8 @@ void Traffic(engine::World& world, engine::SceneObject& rider, int cars, bool ni
         for (float x : {-0.65f, 0.65f}) {
             engine::SceneObject& tail = world.CreateObject("Tail", &car);
             tail.GetTransform().SetLocalPosition({x, 0.75f, -2.12f});
-            tail.AddComponent<engine::GlowLight>(vec4(1, 0.08f, 0.05f, 1), night ? 1.0f : 0.5f, 0.35f);
+            tail.AddComponent<engine::GlowLight>(vec4(1, 0.08f, 0.05f, 1), night ? 1.0f : 0.5f,
+                                                 0.35f);
             if (!night) continue;
             engine::SceneObject& head = world.CreateObject("Head", &car);
             head.GetTransform().SetLocalPosition({x, 0.7f, 2.12f});
@@ -178,7 +183,9 @@ void Traffic(engine::World& world, engine::SceneObject& rider, int cars, bool ni
 
 }  // namespace
 
-void DemoScene::Build(engine::World& world) { Build(world, Settings()); }
+void DemoScene::Build(engine::World& world) {
+    Build(world, Settings());
+}
 
 void DemoScene::Build(engine::World& world, const Settings& settings) {
     Lighting(world, settings.night);
@@ -190,4 +197,4 @@ void DemoScene::Build(engine::World& world, const Settings& settings) {
     Traffic(world, rider, settings.cars, settings.night);
 }
 
-}  // namespace content
+}  // namespace bench

@@ -1,8 +1,8 @@
-#include "content/DemoMover.h"
+#include "bench/demo/DemoMover.h"
 
 #include "engine/core/Time.h"
 
-namespace content {
+namespace bench {
 
 void DemoMover::OnFrame() {
     engine::Transform& t = GetTransform();
@@ -15,4 +15,4 @@ void DemoMover::OnFrame() {
     t.SetPosition(p);
 }
 
-}  // namespace content
+}  // namespace bench
