@@ -16,13 +16,6 @@ class SceneObject;
 namespace game {
 
 struct GameplayCalls {
-    // sound cues
-    std::function<void()> playBikeUpShifting;
-    std::function<void()> playBikeIdle;
-    std::function<void()> playScrape;
-    std::function<void()> playSlowHit;
-    std::function<void()> playWheelieEnd;
-    std::function<void()> stopMenuMusic;
     /// Makes the looping gameplay soundtrack on `owner` from the named clip; nullptr when the
     /// clip is unknown.
     std::function<engine::AudioSource*(engine::SceneObject& owner, std::string_view clip)>

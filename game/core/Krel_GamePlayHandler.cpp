@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_DunewickProperties.h"
@@ -87,7 +88,7 @@ void Krel_GamePlayHandler::OnStart() {
     trafficPooling = registry->trafficPoolingManager;
     if (!SpawnPlayer()) return;
     StartRoutine(RaceStart());
-    GameplayHooks::Call(GameplayHooks::Calls().stopMenuMusic);
+    if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
     SendStartEvent();
     PrefsManager::numOfTimesUserHasPlayed(PrefsManager::numOfTimesUserHasPlayed() + 1);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameplayCanvasesManager.h"
 #include "game/core/GameplayHooks.h"
@@ -51,8 +52,10 @@ void BikeController::Crash() {
     if (isCrashed) return;
     engine::Log::Info("traffic", "The bike crashed at {:.1f} m/s, x {:.2f}, z {:.1f}.", curSpeed,
                       GetPosX(), GetPosZ());
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopBikeEngine);
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().playCrash);
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->StopBikeSound();
+        sound->PlayCrash();
+    }
     isCrashed = true;
     GameEvents::Raise("crash", {{"speed", static_cast<double>(curSpeed)}});
     curSpeed = 0;
@@ -73,8 +76,10 @@ void BikeController::Crash() {
 }
 
 void BikeController::HitTrafficSlowly(Krel_TrafficCar& tm, float speedDecrease) {
-    GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().playHorn);
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlaySlowHit();
+        sound->PlayHorn();
+    }
     hasHitVehicle = true;
     curSpeed = TrafficHit::SlowHitSpeed(tm.desiredSpeed, speedDecrease);
     const PushOut out = TrafficHit::Resolve({GetPosition(), frontLength, halfWidth, tm.GetPosX(),
@@ -142,9 +147,11 @@ void BikeController::StopGame() {
     MobileInputHandler::horizontalInput = 0.0f;
     MobileInputHandler::gasPressed = false;
     MobileInputHandler::brakePressed = false;
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopBikeEngine);
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopTicking);
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().setBikeAudioVolume, 0.0f);
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->StopBikeSound();
+        sound->StopTicking();
+        if (sound->bikeSource) sound->bikeSource->SetVolume(0.0f);
+    }
     Krel_GamePlayHandler::gameState = GameState::Finished;
     if (Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance()) flow->SetGameStarted(false);
     curSpeed = 0;
@@ -160,8 +167,10 @@ void BikeController::ResumeGame() {
     SetEnabled(true);
     if (Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance()) flow->SetGameStarted(true);
     Krel_GamePlayHandler::gameState = GameState::Running;
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().setBikeAudioVolume, 1.0f);
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().playBikeIdle);
+    if (SoundManager* sound = SoundManager::Instance()) {
+        if (sound->bikeSource) sound->bikeSource->SetVolume(1.0f);
+        sound->PlayBikeIdle();
+    }
     if (Krel_TrafficPooling* pool = Krel_TrafficPooling::Instance()) pool->TrafficSoundsState(true);
     curSpeed = baseSpeed;
 }

@@ -8,13 +8,6 @@
 namespace game {
 
 struct BikeCrashCalls {
-    // sounds
-    std::function<void()> stopBikeEngine;           ///< engine loop off
-    std::function<void()> playCrash;                ///< the crash sound
-    std::function<void()> playHorn;                 ///< a horn after a slow hit
-    std::function<void()> stopTicking;              ///< the indicator tick
-    std::function<void(float)> setBikeAudioVolume;  ///< the sound manager's bike source, 0 to 1
-    std::function<void()> playBikeIdle;             ///< the idle engine sound
     // camera
     std::function<void()> playCameraCrashEffect;
     std::function<void()> resetCameraCrashEffect;

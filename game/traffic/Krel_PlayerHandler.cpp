@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "game/audio/Krel_CreateAudioSource.h"
+#include "game/audio/SoundManager.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/NearMissScoring.h"
 #include "game/traffic/TrafficRunLink.h"
@@ -81,7 +82,7 @@ void Krel_PlayerHandler::SideRay(const glm::vec3& origin, const glm::vec3& direc
                                  engine::QueryTriggers::Ignore)) {
         has = true;
         name = hit.Object().Name();
-        if (horn && TrafficRunLink::Calls().playHorn) TrafficRunLink::Calls().playHorn();
+        if (SoundManager* sound = horn ? SoundManager::Instance() : nullptr) sound->PlayHorn();
         return;
     }
     const auto threshold = static_cast<float>(TrafficRunLink::Run().minimumSpeedForGainScore);

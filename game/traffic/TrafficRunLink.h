@@ -44,9 +44,6 @@ struct TrafficRunCalls {
     std::function<void(Krel_PlayerHandler&, const std::array<int, 4>&)> crashedPlayer;
     /// The endless controller adds a near miss's whole-number bonus.
     std::function<void(int)> addEndlessBonusScore;
-    /// Sound cues: a horn (the sound manager decides whether it plays), the indicator tick.
-    std::function<void()> playHorn;
-    std::function<void()> startTicking;
 };
 
 class TrafficRunLink {

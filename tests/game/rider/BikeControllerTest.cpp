@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
+#include "tests/game/audio/HeardCues.h"
 #include "tests/game/rider/BikeFixture.h"
 
 namespace game {
@@ -159,20 +159,21 @@ TEST_F(BikeMotion, OneEdgeImpactUntilTheBikeReturnsInsideTheRearmZone) {
 }
 
 TEST_F(BikeMotion, ScrapeSoundOnlyWhileSteeringIntoTheEdge) {
+    HearCues();
     MakeBike();
-    int scrapes = 0;
-    GameplayHooks::Calls().playScrape = [&] { ++scrapes; };
+    HeardCues heard;
+    const auto scrapes = [&] { return heard.Count("PlayScrape"); };
     bike->curSpeed = 10;
     PlaceAt(bike->rightEnvLimit);
     Steer(0);
     h.StepFrames(3);
-    EXPECT_EQ(scrapes, 0);
+    EXPECT_EQ(scrapes(), 0);
     EXPECT_FALSE(bike->isScrapingRight);
     EXPECT_NEAR(bike->GetPosX(), bike->rightEnvLimit - bike->quarterWidth, 0.01f);
     Steer(1);
     PlaceAt(bike->rightEnvLimit);
     h.StepFrames(3);
-    EXPECT_EQ(scrapes, 3);
+    EXPECT_EQ(scrapes(), 3);
     EXPECT_TRUE(bike->isScrapingRight);
 }
 
@@ -332,9 +333,8 @@ namespace {
 // ---- dashboard and engine sound ----
 
 TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
-    std::vector<std::string> cues;
-    GameplayHooks::Calls().playBikeUpShifting = [&] { cues.push_back("up"); };
-    GameplayHooks::Calls().playBikeIdle = [&] { cues.push_back("idle"); };
+    HearCues();
+    HeardCues heard;
     MakeBike();
     Pedals(true, false);
     h.StepFrames(5);
@@ -342,7 +342,11 @@ TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
     h.StepFrames(5);
     Pedals(false, false);
     h.StepFrames(5);
-    EXPECT_EQ(cues, (std::vector<std::string>{"idle", "up", "idle"}));
+    std::vector<std::string> engine;
+    for (const std::string& cue : heard.Take())
+        if (cue == "PlayBikeIdle" || cue == "PlayBikeUpShifting") engine.push_back(cue);
+    EXPECT_EQ(engine,
+              (std::vector<std::string>{"PlayBikeIdle", "PlayBikeUpShifting", "PlayBikeIdle"}));
 }
 
 TEST_F(BikeMotion, NeedlesAndReadoutsShowSpeedAndRpm) {

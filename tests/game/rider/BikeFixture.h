@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/rider/BikeController.h"
@@ -46,6 +47,11 @@ class BikeFixture : public ::testing::Test {
         bike->lastLocalPos = bike->GetTransform().LocalPosition();
     }
     float Dt() const { return h.FrameStep(); }
+    /// Puts the game's sound manager in the world, so the bike's cues are heard.
+    void HearCues() {
+        content::SoundManagerSetup::Build(h.GetWorld());
+        h.StepFrames(1);
+    }
 
     engine::Harness h;
     BikeController* bike = nullptr;

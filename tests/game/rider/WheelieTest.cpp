@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
+#include "tests/game/audio/HeardCues.h"
 #include "tests/game/rider/BikeFixture.h"
 
 namespace game {
@@ -149,9 +149,9 @@ class WheelieFall : public Wheelie, public ::testing::WithParamInterface<FallCas
 };
 
 TEST_P(WheelieFall, TheFrontWheelIsDownAfterAFrameRateDependentCount) {
+    HearCues();
     MakeBike();
-    int ends = 0;
-    GameplayHooks::Calls().playWheelieEnd = [&] { ++ends; };
+    HeardCues heard;
     Lifted();
     h.StepSeconds(3);
     ASSERT_NEAR(bike->curWheelieValue, 36, 0.01f);
@@ -162,7 +162,7 @@ TEST_P(WheelieFall, TheFrontWheelIsDownAfterAFrameRateDependentCount) {
         ++frames;
     }
     EXPECT_EQ(frames, GetParam().frames);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(heard.Count("PlayWheelieEnd"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, WheelieFall,

@@ -1,9 +1,11 @@
 #include <vector>
 
 #include "TrafficFixture.h"
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/Prefs.h"
 #include "game/traffic/Krel_PlayerHandler.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game::testing {
 namespace {
@@ -71,12 +73,15 @@ TEST_F(PlayerHandler, NearMissNeedsStrictlyMoreThanTheScoreSpeed) {
 }
 
 TEST_F(PlayerHandler, TwoCarsWithoutTheRayComingFreeCountOnce) {
+    content::SoundManagerSetup::Build(World());
+    HeardCues heard;
     Box(-1.5f, 10.0f, 14.0f);
     Box(-1.5f, 14.0f, 18.0f);
     Box(1.5f, 30.0f, 34.0f);
     Ride(25.0f, 2.0);
     EXPECT_EQ(handler->nearMisses, 2);
     EXPECT_EQ(sides, (std::vector<Side>{Side::Left, Side::Right}));
+    EXPECT_GT(heard.Count("PlayHorn"), 0) << "a car on the left asks the sound manager for a horn";
 }
 
 TEST_F(PlayerHandler, EndlessCombosGrowTheBonusAndRestartAfterTwoSeconds) {

@@ -1,11 +1,13 @@
 #include <cmath>
 
 #include "TrafficFixture.h"
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GlowLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game::testing {
 namespace {
@@ -68,10 +70,13 @@ TEST_F(TrafficCar, OneWayCarChangesLaneWithItsIndicatorAndArrives) {
     TrafficRunLink::Rider().curSpeed = 30.0f;
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
+    content::SoundManagerSetup::Build(World());
     harness.StepSeconds(1.0);
+    HeardCues heard;
     car.changingLines = ChangingLines::Right;
     harness.StepFrames(2);
     EXPECT_EQ(car.signalsOn, SignalsOn::Right);
+    EXPECT_GT(heard.Count("StartTicking"), 0) << "the indicator ticks through the sound manager";
     ASSERT_TRUE(harness.StepUntil([&] { return car.currentLine == 2; }, 60 * 10));
     EXPECT_EQ(car.signalsOn, SignalsOn::Off);
     EXPECT_EQ(car.changingLines, ChangingLines::Straight);
