@@ -24,8 +24,6 @@ struct GameplayCalls {
     std::function<void(std::string_view)> sendDesignEvent;
     /// The road streaming follows this object when it has none yet.
     std::function<void(engine::SceneObject&)> offerEnvironmentPlayer;
-    /// The crash's panel and mode routing, after the bike has stopped.
-    std::function<void()> onBikeCrashed;
 };
 
 class GameplayHooks {

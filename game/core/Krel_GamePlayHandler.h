@@ -27,6 +27,8 @@ class Text;
 namespace game {
 
 class BikeController;
+class CameraCrashEffect;
+class CameraShaker;
 class Krel_PlayerHandler;
 class Krel_TrafficPooling;
 class PlayerBikeProperties;
@@ -54,9 +56,9 @@ class Krel_GamePlayHandler : public engine::Component {
     static Krel_GamePlayHandler* Instance();
 
     // ---- authored ----
-    engine::Ref<engine::SceneObject> spawnLocation;  ///< the bike is placed here
-    engine::Ref<engine::Component> cameraCrashEffect;
-    engine::Ref<engine::Component> cameraShaker;
+    engine::Ref<engine::SceneObject> spawnLocation;    ///< the bike is placed here
+    engine::Ref<CameraCrashEffect> cameraCrashEffect;  ///< played and reset by the bike
+    engine::Ref<CameraShaker> cameraShaker;            ///< driven and stopped by the bike
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::Text> distanceCoveredText;
     engine::Ref<engine::Text> digitalSpeedText;

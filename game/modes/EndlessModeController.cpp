@@ -23,7 +23,6 @@
 #include "game/core/ReferencesManager.h"
 #include "game/modes/ModeHooks.h"
 #include "game/rider/BikeController.h"
-#include "game/rider/BikeCrashHooks.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
 
@@ -52,15 +51,11 @@ void EndlessModeController::OnEnable() {
     Data_Quen::onRewardedAdWatched.Add(this, [self](RewardedAdType type) {
         if (self) self->ClaimRevive(type);
     });
-    BikeCrashHooks::Calls().endlessCrashed = [self] {
-        if (self) self->OnCrashed();
-    };
     TrafficRunLink::Calls().addEndlessBonusScore = [](int points) { AddBonusScore(points); };
 }
 
 void EndlessModeController::OnDisable() {
     Data_Quen::onRewardedAdWatched.Remove(this);
-    BikeCrashHooks::Calls().endlessCrashed = nullptr;
     TrafficRunLink::Calls().addEndlessBonusScore = nullptr;
 }
 

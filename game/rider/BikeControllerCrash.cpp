@@ -9,13 +9,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
+#include "game/core/GameModesManager.h"
 #include "game/core/GameplayCanvasesManager.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
+#include "game/modes/EndlessModeController.h"
 #include "game/rider/BikeController.h"
-#include "game/rider/BikeCrashHooks.h"
+#include "game/rider/CameraCrashEffect.h"
+#include "game/rider/CameraFollow.h"
+#include "game/rider/CameraShaker.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/TrafficHit.h"
 #include "game/traffic/Krel_TrafficCar.h"
@@ -30,8 +34,6 @@ constexpr int blinkSteps = 13;      // flips after the first wait
 constexpr float careerReviveDelay = 2.0f;
 constexpr float strayLimit = 7.0f;  // |x| beyond which a stall puts the bike back on the road
 constexpr float respawnX = 1.75f;
-constexpr int policePursuit = 0;
-constexpr int career = 1;
 
 void ShowCrashPanel(bool show) {
     ReferencesManager* registry = ReferencesManager::Instance();
@@ -39,6 +41,37 @@ void ShowCrashPanel(bool show) {
         registry ? registry->gameplayCanvasesManager.Get() : nullptr;
     if (engine::SceneObject* panel = canvases ? canvases->crashCanvas.Get() : nullptr)
         panel->SetActive(show);
+}
+
+CameraCrashEffect* CrashEffect() {
+    Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance();
+    return flow ? flow->cameraCrashEffect.Get() : nullptr;
+}
+
+// The endless controller of the run while it is switched on.
+EndlessModeController* EndlessController() {
+    ReferencesManager* registry = ReferencesManager::Instance();
+    GameModesManager* modes = registry ? registry->gameModesManager.Get() : nullptr;
+    engine::SceneObject* object = modes ? modes->endlessModeController.Get() : nullptr;
+    auto* endless = object ? object->GetComponent<EndlessModeController>() : nullptr;
+    return endless && endless->IsActiveAndEnabled() ? endless : nullptr;
+}
+
+void HandOverTheCrash(BikeController& bike) {
+    switch (static_cast<ModeEnum>(PrefsManager::currentMode())) {
+        case ModeEnum::policePursuit:
+            // the police pursuit controller is not part of the game yet
+            engine::Log::Info("modes",
+                              "The bike crashed in a police pursuit, which has no controller yet; "
+                              "no capture starts.");
+            break;
+        case ModeEnum::career:
+            bike.Invoke("CareerModeCrash", careerReviveDelay, [&bike] { bike.CareerModeCrash(); });
+            break;
+        default:
+            if (EndlessModeController* endless = EndlessController()) endless->OnCrashed();
+            break;
+    }
 }
 
 }  // namespace
@@ -60,18 +93,10 @@ void BikeController::Crash() {
     GameEvents::Raise("crash", {{"speed", static_cast<double>(curSpeed)}});
     curSpeed = 0;
     EndWheeling();
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().playCameraCrashEffect);
+    if (CameraCrashEffect* effect = CrashEffect()) effect->PlayCrash();
     Krel_GamePlayHandler::gameState = GameState::Finished;
     ShowCrashPanel(true);
-    const int mode = PrefsManager::currentMode();
-    if (mode == policePursuit) {
-        BikeCrashHooks::Call(BikeCrashHooks::Calls().policeCaught);
-    } else if (mode == career) {
-        Invoke("CareerModeCrash", careerReviveDelay, [this] { CareerModeCrash(); });
-    } else {
-        BikeCrashHooks::Call(BikeCrashHooks::Calls().endlessCrashed);
-    }
-    GameplayHooks::Call(GameplayHooks::Calls().onBikeCrashed);
+    HandOverTheCrash(*this);
     SetRenderersVisible(false);
 }
 
@@ -121,7 +146,7 @@ void BikeController::ResetBike(bool isResuming) {
             GetTransform().SetPosition(p);
         }
         lastLocalPos = GetTransform().LocalPosition();
-        BikeCrashHooks::Call(BikeCrashHooks::Calls().resetChaseCamera);
+        if (CameraFollow* follow = GetComponent<CameraFollow>()) follow->Reset();
         isCrashed = false;
     }
     if (isResuming) return;
@@ -139,7 +164,7 @@ void BikeController::CareerModeCrash() {
     ShowCrashPanel(false);
     isCrashed = false;
     curSpeed = baseSpeed;
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().resetCameraCrashEffect);
+    if (CameraCrashEffect* effect = CrashEffect()) effect->ResetCam();
     StartRoutine(StartBlinking());
 }
 
@@ -157,7 +182,8 @@ void BikeController::StopGame() {
     curSpeed = 0;
     if (Krel_TrafficPooling* pool = Krel_TrafficPooling::Instance())
         pool->TrafficSoundsState(false);
-    BikeCrashHooks::Call(BikeCrashHooks::Calls().stopCameraShaker);
+    Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance();
+    if (CameraShaker* shaker = flow ? flow->cameraShaker.Get() : nullptr) shaker->StopShake();
     // only the bike's own frame and physics-step work stop; its trigger volume (another
     // component) stays live, so contacts still reach PlayerCollider
     SetEnabled(false);

@@ -15,7 +15,6 @@
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
 #include "game/modes/ModeHooks.h"
-#include "game/rider/BikeCrashHooks.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
 #include "tests/game/modes/EndlessRunFixture.h"
@@ -61,7 +60,11 @@ TEST(EndlessModeRuns, TheControllerRunsForModeTwoAndEveryUnknownModeOnly) {
         fresh.StepFrames(2);
         EXPECT_EQ(fresh.Find<EndlessModeController>() != nullptr, c.endless);
         EXPECT_EQ(fresh.FindObject("endlessGameplayCanvas") != nullptr, c.endless);
-        EXPECT_EQ(static_cast<bool>(BikeCrashHooks::Calls().endlessCrashed), c.endless);
+        BikeController* bike = fresh.Find<BikeController>();
+        ASSERT_NE(bike, nullptr);
+        bike->Crash();
+        const EndlessModeController* endless = fresh.Find<EndlessModeController>();
+        EXPECT_EQ(endless && endless->IsOfferOpen(), c.endless) << "a crash reaches it";
         EXPECT_EQ(static_cast<bool>(TrafficRunLink::Calls().addEndlessBonusScore), c.endless);
     }
 }
