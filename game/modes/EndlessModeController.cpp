@@ -19,9 +19,10 @@
 #include "game/core/GameEvents.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/Pell_Loading.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
-#include "game/modes/ModeHooks.h"
+#include "game/core/StartingCountdownManager.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
@@ -197,7 +198,10 @@ engine::Task EndlessModeController::Revive(std::string_view kind) {
     offerOpen = false;
     StopRoutine(timeoutCoroutine);
     GameEvents::Raise("revive", {{"kind", kind}});
-    if (ModeHooks::Calls().startRaceCountdown) ModeHooks::Calls().startRaceCountdown();
+    ReferencesManager* registry = ReferencesManager::Instance();
+    if (StartingCountdownManager* countdown =
+            registry ? registry->startingCountdownManager.Get() : nullptr)
+        countdown->StartRaceCountdown();
     Show(timeoutCanvas, false);
     if (bikeController) bikeController->CareerModeCrash();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeIdle();
@@ -268,12 +272,13 @@ void EndlessModeController::OnContinueClicked() {
 
 void EndlessModeController::LoadMenu() {
     GameEvents::Raise("load_scene", {{"index", menuSceneIndex}});
-    if (ModeHooks::Calls().showLoading) {
-        ModeHooks::Calls().showLoading(menuSceneIndex, menuLoadingSpeed, 0.0f);
+    ReferencesManager* registry = ReferencesManager::Instance();
+    if (Pell_Loading* loading = registry ? registry->pell_Loading.Get() : nullptr) {
+        loading->Show(menuSceneIndex, menuLoadingSpeed, 0.0f);
         return;
     }
     // a background load takes over at the end of a frame, never inside this click
-    engine::Log::Info("modes", "No loading panel is bound; the menu scene loads directly.");
+    engine::Log::Info("modes", "The scene has no loading panel; the menu scene loads directly.");
     GetWorld().Scenes().LoadSceneAsync(menuSceneIndex);
 }
 

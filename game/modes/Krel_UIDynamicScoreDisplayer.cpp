@@ -19,7 +19,6 @@
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/PrefsManager.h"
-#include "game/modes/ModeHooks.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 
 namespace game {
@@ -164,8 +163,9 @@ void Krel_UIDynamicScoreDisplayer::Krel_PlayerHandler_OnNearMiss(Krel_PlayerHand
 
 std::string Krel_UIDynamicScoreDisplayer::PopupText(float score) const {
     if (PrefsManager::currentMode() == careerMode) {
-        const auto& careerScore = ModeHooks::Calls().careerScore;
-        return fmt::format("+{}s", careerScore ? careerScore() : score);
+        // The career combo's seconds belong here; until the game has a career controller the
+        // popup shows the near miss's own value.
+        return fmt::format("+{}s", score);
     }
     return fmt::format("+{}", static_cast<int>(score));
 }

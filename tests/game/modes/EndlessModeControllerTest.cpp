@@ -13,8 +13,8 @@
 #include "game/core/GameConstants.h"
 #include "game/core/GameModesManager.h"
 #include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/Pell_Loading.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
-#include "game/modes/ModeHooks.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
 #include "tests/game/modes/EndlessRunFixture.h"
@@ -362,33 +362,28 @@ TEST(EndlessModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
-        struct Load {
-            int scene;
-            float speed, delay;
-        };
-        std::vector<Load> loads;
         PrefsManager::currentMode(2);
         ASSERT_TRUE(fresh.LoadScene(2));
         fresh.StepFrames(2);
-        // in place of the scene's own panel, which binds the call as the scene is built
-        ModeHooks::Calls().showLoading = [&](int s, float f, float d) {
-            loads.push_back({s, f, d});
-        };
+        Pell_Loading* loading = fresh.Find<Pell_Loading>(true);
+        ASSERT_NE(loading, nullptr);
+        ASSERT_FALSE(loading->GetObject().ActiveSelf());
         fresh.Find<BikeController>()->Crash();
         fresh.StepFrames(1);
         ASSERT_TRUE(fresh.ClickButton("timeoutNoButton"));
         ASSERT_TRUE(fresh.ClickButton(c.button));
-        ASSERT_EQ(loads.size(), 1u);
-        EXPECT_EQ(loads[0].scene, 1);
-        EXPECT_EQ(loads[0].speed, 3.0f);
-        EXPECT_EQ(loads[0].delay, 0.0f);
+        EXPECT_TRUE(loading->GetObject().ActiveSelf()) << "the scene's loading panel is shown";
+        EXPECT_EQ(loading->sceneToBeLoadedIndex, 1);
+        EXPECT_EQ(loading->speedFactor, 3.0f);
+        EXPECT_EQ(loading->Delaytime, 0.0f);
         EXPECT_EQ(*GameConstants::isOpenModeSelection, c.opensModeSelection);
     }
 }
 
 TEST_F(EndlessMode, WithoutALoadingPanelHomeLoadsTheMenuDirectly) {
     Start();
-    ModeHooks::Calls().showLoading = nullptr;
+    h.GetWorld().Destroy(h.Find<Pell_Loading>(true)->GetObject());
+    h.StepFrames(1);
     Crash();
     std::vector<int> loaded;
     engine::SceneManager::SceneLoaded().Add(this, [&](int index) { loaded.push_back(index); });
