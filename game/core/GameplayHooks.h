@@ -20,8 +20,6 @@ struct GameplayCalls {
     /// clip is unknown.
     std::function<engine::AudioSource*(engine::SceneObject& owner, std::string_view clip)>
         makeSoundtrack;
-    /// A design event, bound only while the analytics front exists.
-    std::function<void(std::string_view)> sendDesignEvent;
     /// The road streaming follows this object when it has none yet.
     std::function<void(engine::SceneObject&)> offerEnvironmentPlayer;
 };

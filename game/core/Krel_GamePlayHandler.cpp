@@ -15,6 +15,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_DunewickProperties.h"
@@ -138,8 +139,7 @@ engine::Routine Krel_GamePlayHandler::RaceStart() {
 }
 
 void Krel_GamePlayHandler::SendStartEvent() {
-    const auto& send = GameplayHooks::Calls().sendDesignEvent;
-    if (!send) return;
+    const auto send = [](std::string_view event) { DesignEvents::Send(event); };
     switch (PrefsManager::currentMode()) {
         case 0:
             send("GameStarted_Mode_PolicePursuit");

@@ -12,12 +12,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
-#include "game/ads/AdsHooks.h"
 #include "game/ads/Data_Quen.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/Pell_Loading.h"
 #include "game/core/PrefsManager.h"
@@ -183,7 +182,9 @@ void EndlessModeController::OnTimeoutYesClicked() {
 
 void EndlessModeController::OnGetNowClicked() {
     Data_Quen::RewardAdType = RewardedAdType::ReviveEndless;
-    AdsHooks::Call(AdsHooks::Calls().showRewardedAd);
+    // the ads manager is not part of the game yet: no video plays, the offer keeps waiting
+    engine::Log::Info("ads",
+                      "There is no ads manager; the rewarded video for a revive is not shown.");
     Send("FreeCoins_MainMenu_GetNow_Clicked");
 }
 
@@ -225,7 +226,9 @@ void EndlessModeController::EndLevel() {
     if (totalRewardText) totalRewardText->SetText("0");
     if (bikeController) bikeController->StopGame();
     Show(levelCompleteCanvas, true);
-    AdsHooks::Call(AdsHooks::Calls().showInterstitial);
+    // the ads manager is not part of the game yet
+    engine::Log::Info("ads",
+                      "There is no ads manager; the interstitial after the run is not shown.");
     Send("Endless_Level_Crashed");
     GameEvents::Raise("results",
                       {{"score", currentScore}, {"best", savedHighScore}, {"coins", totalReward}});
@@ -283,7 +286,7 @@ void EndlessModeController::LoadMenu() {
 }
 
 void EndlessModeController::Send(std::string_view designEvent) const {
-    GameplayHooks::Call(GameplayHooks::Calls().sendDesignEvent, designEvent);
+    DesignEvents::Send(designEvent);
 }
 
 }  // namespace game

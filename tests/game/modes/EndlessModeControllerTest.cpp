@@ -142,7 +142,6 @@ TEST_F(EndlessMode, TheStartClearsTheNearMissPointsOfAnEarlierRun) {
 // ---- the revive offer ----
 
 TEST_F(EndlessMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheRunEnds) {
-    WithAds();
     Start();
     Crash();
     engine::Time::SetTimeScale(0);
@@ -166,7 +165,7 @@ TEST_F(EndlessMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheRunEnd
     EXPECT_TRUE(Shown("levelCompleteCanvas"));
     EXPECT_FALSE(controller->IsOfferOpen());
     EXPECT_EQ(designEvents, Events{"Endless_Level_Crashed"});
-    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(Interstitials(), 1);
 }
 
 TEST_F(EndlessMode, YesWithoutDiamondsToastsTakesNothingAndTheCountdownStillEndsTheRun) {
@@ -285,14 +284,12 @@ TEST(EndlessModeRuns, OnlyARewardedReviveForEndlessWhileTheOfferIsOpenRevives) {
     }
 }
 
-TEST(EndlessModeRuns, WatchAVideoAsksForAnEndlessReviveOnlyWhenAnAdsManagerIsThere) {
-    for (bool ads : {false, true}) {
-        SCOPED_TRACE(ads);
+TEST(EndlessModeRuns, WatchAVideoAsksForAnEndlessReviveAndWaitsWithoutAnAdsManager) {
+    {
         engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
-        int requests = 0;
-        if (ads) AdsHooks::Calls().showRewardedAd = [&] { ++requests; };
-        std::vector<std::string> sent;
-        GameplayHooks::Calls().sendDesignEvent = [&](std::string_view e) { sent.emplace_back(e); };
+        engine::LogCapture log;
+        SentDesignEvents design;
+        std::vector<std::string>& sent = design.sent;
         PrefsManager::currentMode(2);
         ASSERT_TRUE(fresh.LoadScene(2));
         fresh.StepFrames(2);
@@ -301,7 +298,9 @@ TEST(EndlessModeRuns, WatchAVideoAsksForAnEndlessReviveOnlyWhenAnAdsManagerIsThe
         sent.clear();
         ASSERT_TRUE(fresh.ClickButton("getNowButton"));
         EXPECT_EQ(*Data_Quen::RewardAdType, RewardedAdType::ReviveEndless);
-        EXPECT_EQ(requests, ads ? 1 : 0);
+        EXPECT_EQ(log.Texts("ads"),
+                  std::vector<std::string>{
+                      "There is no ads manager; the rewarded video for a revive is not shown."});
         EXPECT_EQ(sent, Events{"FreeCoins_MainMenu_GetNow_Clicked"});
         EXPECT_NE(fresh.FindObject("timeoutCanvas"), nullptr) << "the offer waits for the ad";
     }
@@ -330,7 +329,6 @@ TEST_F(EndlessMode, DecliningWithNoRewardsShowsZeroOnEveryLinePlaysNoCashAndAdds
 
 TEST_F(EndlessMode, RewardLinesCountUpAfterTheirDelaysAndTheCoinsArriveAtOnce) {
     PrefsManager::numOfCoins(50);
-    WithAds();
     Start();
     Crash();
     controller->distanceReward = 120;
@@ -338,7 +336,7 @@ TEST_F(EndlessMode, RewardLinesCountUpAfterTheirDelaysAndTheCoinsArriveAtOnce) {
     ASSERT_TRUE(h.ClickButton("timeoutNoButton"));
     EXPECT_EQ(PrefsManager::numOfCoins(), 200);
     EXPECT_EQ(controller->totalReward, 150);
-    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(Interstitials(), 1);
     h.StepSeconds(0.9);
     EXPECT_EQ(Label("distanceRewardText"), "0") << "each line waits one real second";
     h.StepSeconds(0.5);
