@@ -59,11 +59,6 @@ void Krel_GamePlayHandler::OnCreate() {
     // a run is watched, not touched: the screen must not dim in the middle of it
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     PublishRunState();
-    TrafficRunLink::Calls().crashedPlayer = [ref = engine::Ref<Krel_GamePlayHandler>(this)](
-                                                Krel_PlayerHandler& player,
-                                                const std::array<int, 4>& scores) {
-        if (ref) ref->CrashedPlayer(player, scores);
-    };
 }
 
 void Krel_GamePlayHandler::CreateSoundtrack() {

@@ -51,12 +51,10 @@ void EndlessModeController::OnEnable() {
     Data_Quen::onRewardedAdWatched.Add(this, [self](RewardedAdType type) {
         if (self) self->ClaimRevive(type);
     });
-    TrafficRunLink::Calls().addEndlessBonusScore = [](int points) { AddBonusScore(points); };
 }
 
 void EndlessModeController::OnDisable() {
     Data_Quen::onRewardedAdWatched.Remove(this);
-    TrafficRunLink::Calls().addEndlessBonusScore = nullptr;
 }
 
 void EndlessModeController::OnDestroy() {

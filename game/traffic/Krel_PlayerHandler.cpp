@@ -12,6 +12,8 @@
 #include "engine/storage/Prefs.h"
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/modes/EndlessModeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/NearMissScoring.h"
 #include "game/traffic/TrafficRunLink.h"
@@ -115,8 +117,7 @@ void Krel_PlayerHandler::RegisterNearMiss(Side side) {
         endlessScore = bonus;
         const int reported = static_cast<int>(bonus);
         if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, static_cast<float>(reported), side);
-        if (TrafficRunLink::Calls().addEndlessBonusScore)
-            TrafficRunLink::Calls().addEndlessBonusScore(reported);
+        EndlessModeController::AddBonusScore(reported);
     }
 }
 
@@ -136,8 +137,14 @@ void Krel_PlayerHandler::GameOver() {
     const TrafficRunState& run = TrafficRunLink::Run();
     const std::array<int, 4> payouts = NearMissScoring::Payouts(
         distance, nearMisses, highSpeedTotal, opposideDirectionTotal, run.payout);
-    if (TrafficRunLink::Calls().crashedPlayer)
-        TrafficRunLink::Calls().crashedPlayer(*this, payouts);
+    if (Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance()) {
+        flow->CrashedPlayer(*this, payouts);
+        return;
+    }
+    engine::Log::Warning("traffic",
+                         "Krel_PlayerHandler on \"{}\" found no flow controller; the end of the "
+                         "run is not handed over.",
+                         GetObject().Name());
 }
 
 }  // namespace game

@@ -65,7 +65,6 @@ TEST(EndlessModeRuns, TheControllerRunsForModeTwoAndEveryUnknownModeOnly) {
         bike->Crash();
         const EndlessModeController* endless = fresh.Find<EndlessModeController>();
         EXPECT_EQ(endless && endless->IsOfferOpen(), c.endless) << "a crash reaches it";
-        EXPECT_EQ(static_cast<bool>(TrafficRunLink::Calls().addEndlessBonusScore), c.endless);
     }
 }
 
@@ -113,7 +112,7 @@ TEST_F(EndlessMode, TheScoreIsWholeMetresAheadPlusNearMissPointsAndTheBestIsStor
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        if (r.bonus) TrafficRunLink::Calls().addEndlessBonusScore(r.bonus);
+        if (r.bonus) EndlessModeController::AddBonusScore(r.bonus);
         PlaceBike(r.metres);
         EXPECT_EQ(controller->currentScore, r.score);
         EXPECT_EQ(Label("highscoreText"), std::to_string(r.score));
@@ -125,8 +124,8 @@ TEST_F(EndlessMode, APopupOnlyShowsItsPointsAndNeverRaisesTheStoredBestByItself)
     PrefsManager::endlessHighScore(1000);
     Start();
     bike->StopGame();
-    // what a 150-point near miss does: the bonus through the traffic link, then the popup
-    TrafficRunLink::Calls().addEndlessBonusScore(150);
+    // what a 150-point near miss does: the bonus for the endless controller, then the popup
+    EndlessModeController::AddBonusScore(150);
     Krel_UIDynamicScoreDisplayer::Instance()->DisplayScore(150.0f, 0.0f);
     h.StepFrames(1);
     EXPECT_EQ(controller->currentScore, 150);
