@@ -19,6 +19,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_DunewickProperties.h"
+#include "game/core/ModeEnum.h"
 #include "game/core/PlayerBikesHolder.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
@@ -135,14 +136,14 @@ engine::Routine Krel_GamePlayHandler::RaceStart() {
 
 void Krel_GamePlayHandler::SendStartEvent() {
     const auto send = [](std::string_view event) { DesignEvents::Send(event); };
-    switch (PrefsManager::currentMode()) {
-        case 0:
+    switch (static_cast<ModeEnum>(PrefsManager::currentMode())) {
+        case ModeEnum::policePursuit:
             send("GameStarted_Mode_PolicePursuit");
             break;
-        case 1:
+        case ModeEnum::career:
             send(fmt::format("GameStarted_Mode_Career_{}", PrefsManager::currentFakeCareerLevel()));
             break;
-        case 2:
+        case ModeEnum::endless:
             send("GameStarted_Mode_Endless");
             break;
         default:
@@ -180,7 +181,7 @@ void Krel_GamePlayHandler::UpdateTexts(float speedKmh) {
 }
 
 void Krel_GamePlayHandler::IncrementDifficulty() {
-    if (runMode == 0) return;
+    if (runMode == ModeEnum::policePursuit) return;
     currentMilestones = static_cast<int>(std::floor(2 * distanceCovered));
     if (currentMilestones <= milestonesPassed || Krel_TrafficPooling::IsLoweredDifficultyInterval())
         return;
@@ -248,8 +249,8 @@ void Krel_GamePlayHandler::PublishRunState() {
     TrafficRunState& run = TrafficRunLink::Run();
     run.trafficModeType = trafficModeType;
     run.darkWeather = weather != Weather::day;
-    runMode = PrefsManager::currentMode();
-    run.currentMode = runMode;
+    run.currentMode = PrefsManager::currentMode();
+    runMode = static_cast<ModeEnum>(run.currentMode);
     if (const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance()) {
         run.trafficCarsLayer = props->trafficCarsLayer;
         run.minimumSpeedForGainScore = props->_minimumSpeedForGainScore;

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "game/core/GameState.h"
+#include "game/core/ModeEnum.h"
 #include "game/core/Weather.h"
 #include "game/traffic/TrafficType.h"
 
@@ -110,7 +111,7 @@ class Krel_GamePlayHandler : public engine::Component {
 
   private:
     // The stored mode as the run began; the difficulty ramp reads it every frame.
-    int runMode = 0;
+    ModeEnum runMode = ModeEnum::policePursuit;
 
     void CreateSoundtrack();
     bool SpawnPlayer();

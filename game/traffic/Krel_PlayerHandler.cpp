@@ -13,6 +13,7 @@
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/ModeEnum.h"
 #include "game/modes/EndlessModeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/NearMissScoring.h"
@@ -20,12 +21,7 @@
 
 namespace game {
 
-namespace {
-
-constexpr int policePursuit = 0;
-constexpr int career = 1;
-
-}  // namespace
+namespace {}  // namespace
 
 bool Krel_PlayerHandler::Counting() const {
     return !crashed && TrafficRunLink::Run().gameStarted;
@@ -100,15 +96,15 @@ void Krel_PlayerHandler::RegisterNearMiss(Side side) {
     maxCombo = std::max(maxCombo, combo);
     engine::Log::Info("traffic", "Near miss on the {} at {:.1f} m/s: combo {}, {} this run.",
                       side == Side::Left ? "left" : "right", speed, combo, nearMisses);
-    const int mode = TrafficRunLink::Run().currentMode;
-    if (mode == policePursuit) {
+    const auto mode = static_cast<ModeEnum>(TrafficRunLink::Run().currentMode);
+    if (mode == ModeEnum::policePursuit) {
         engine::Prefs::SetInt("numOfCoins",
                               engine::Prefs::GetInt("numOfCoins") + NearMissScoring::pursuitCoins);
         engine::Prefs::Flush();
         if (OnNearMiss.HasListeners())
             OnNearMiss.Raise(*this, static_cast<float>(NearMissScoring::pursuitCoins), side);
         if (onNearMissCoins.HasListeners()) onNearMissCoins.Raise();
-    } else if (mode == career) {
+    } else if (mode == ModeEnum::career) {
         if (careerModeNearMiss.HasListeners()) careerModeNearMiss.Raise();
         if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, 0.1f, side);
     } else {
