@@ -5,7 +5,6 @@
 #include "engine/storage/Prefs.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
@@ -72,11 +71,6 @@ RunObserver::RunObserver(engine::World& w, TraceWriter& t) : world(w), trace(t) 
             }
         });
     });
-    // headless, the runner stands in for the analytics front and records what it would send
-    if (!game::GameplayHooks::Calls().sendDesignEvent)
-        game::GameplayHooks::Calls().sendDesignEvent = [](std::string_view event) {
-            game::GameEvents::Raise("design_event", {{"event", event}});
-        };
 }
 
 RunObserver::~RunObserver() {

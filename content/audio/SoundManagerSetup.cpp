@@ -9,8 +9,6 @@
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameplayHooks.h"
-#include "game/rider/BikeCrashHooks.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace content {
 
@@ -30,14 +28,6 @@ engine::AudioSource& AddSource(engine::SceneObject& parent, const char* name,
     return source;
 }
 
-// Calls the manager alive when the call is made; nothing when there is none.
-template <void (game::SoundManager::*Cue)()>
-std::function<void()> Forward() {
-    return [] {
-        if (game::SoundManager* m = game::SoundManager::Instance()) (m->*Cue)();
-    };
-}
-
 engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view clipName) {
     engine::ClipPtr clip = GameClips::Find(clipName);
     if (!clip) {
@@ -54,29 +44,7 @@ engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view
 
 void SoundManagerSetup::BindGameplayHooks() {
     game::GameplayCalls& calls = game::GameplayHooks::Calls();
-    calls.playBikeUpShifting = Forward<&game::SoundManager::PlayBikeUpShifting>();
-    calls.playBikeIdle = Forward<&game::SoundManager::PlayBikeIdle>();
-    calls.playScrape = Forward<&game::SoundManager::PlayScrape>();
-    calls.playSlowHit = Forward<&game::SoundManager::PlaySlowHit>();
-    calls.playWheelieEnd = Forward<&game::SoundManager::PlayWheelieEnd>();
-    calls.stopMenuMusic = Forward<&game::SoundManager::StopMusic>();
     calls.makeSoundtrack = MakeSoundtrack;
-
-    game::BikeCrashCalls& bike = game::BikeCrashHooks::Calls();
-    bike.stopBikeEngine = Forward<&game::SoundManager::StopBikeSound>();
-    bike.playCrash = Forward<&game::SoundManager::PlayCrash>();
-    bike.playHorn = Forward<&game::SoundManager::PlayHorn>();
-    bike.stopTicking = Forward<&game::SoundManager::StopTicking>();
-    bike.playBikeIdle = Forward<&game::SoundManager::PlayBikeIdle>();
-    bike.setBikeAudioVolume = [](float volume) {
-        game::SoundManager* m = game::SoundManager::Instance();
-        if (engine::AudioSource* source = m ? m->bikeSource.Get() : nullptr)
-            source->SetVolume(volume);
-    };
-
-    game::TrafficRunCalls& traffic = game::TrafficRunLink::Calls();
-    traffic.playHorn = Forward<&game::SoundManager::PlayHorn>();
-    traffic.startTicking = Forward<&game::SoundManager::StartTicking>();
 }
 
 game::SoundManager& SoundManagerSetup::Build(engine::World& world) {

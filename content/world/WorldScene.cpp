@@ -1,11 +1,10 @@
 #include "content/world/WorldScene.h"
 
-#include "content/scenes/SceneOptions.h"
-
 #include <memory>
 #include <string>
 
 #include "content/scenes/GameplayScene.h"
+#include "content/scenes/SceneOptions.h"
 #include "content/world/PatchTemplates.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
@@ -25,7 +24,6 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ReferencesManager.h"
 #include "game/rider/BikeController.h"
-#include "game/rider/BikeCrashHooks.h"
 #include "game/rider/CameraCrashEffect.h"
 #include "game/rider/CameraFollow.h"
 #include "game/rider/CameraShaker.h"
@@ -101,27 +99,8 @@ void WorldScene::AddCameras(GameplaySceneParts& scene) {
     cam.AddComponent<engine::AudioListener>();
     auto& crash = cam.AddComponent<game::CameraCrashEffect>();
     scene.handler->mainCamera = engine::Ref<engine::Camera>(camera);
-    scene.handler->cameraShaker = engine::Ref<engine::Component>(shaker);
-    scene.handler->cameraCrashEffect = engine::Ref<engine::Component>(crash);
-
-    game::BikeCrashCalls& calls = game::BikeCrashHooks::Calls();
-    engine::Ref<game::CameraShaker> shakerRef(shaker);
-    engine::Ref<game::CameraCrashEffect> crashRef(crash);
-    calls.playCameraCrashEffect = [crashRef] {
-        if (crashRef) crashRef->PlayCrash();
-    };
-    calls.resetCameraCrashEffect = [crashRef] {
-        if (crashRef) crashRef->ResetCam();
-    };
-    calls.stopCameraShaker = [shakerRef] {
-        if (shakerRef) shakerRef->StopShake();
-    };
-    calls.resetChaseCamera = [] {
-        auto* handler = game::Krel_GamePlayHandler::Instance();
-        if (!handler || !handler->bikeController) return;
-        if (auto* follow = handler->bikeController->GetComponent<game::CameraFollow>())
-            follow->Reset();
-    };
+    scene.handler->cameraShaker = engine::Ref<game::CameraShaker>(shaker);
+    scene.handler->cameraCrashEffect = engine::Ref<game::CameraCrashEffect>(crash);
 }
 
 void WorldScene::AddRoad(GameplaySceneParts& scene) {

@@ -16,23 +16,12 @@ class SceneObject;
 namespace game {
 
 struct GameplayCalls {
-    // sound cues
-    std::function<void()> playBikeUpShifting;
-    std::function<void()> playBikeIdle;
-    std::function<void()> playScrape;
-    std::function<void()> playSlowHit;
-    std::function<void()> playWheelieEnd;
-    std::function<void()> stopMenuMusic;
     /// Makes the looping gameplay soundtrack on `owner` from the named clip; nullptr when the
     /// clip is unknown.
     std::function<engine::AudioSource*(engine::SceneObject& owner, std::string_view clip)>
         makeSoundtrack;
-    /// A design event, bound only while the analytics front exists.
-    std::function<void(std::string_view)> sendDesignEvent;
     /// The road streaming follows this object when it has none yet.
     std::function<void(engine::SceneObject&)> offerEnvironmentPlayer;
-    /// The crash's panel and mode routing, after the bike has stopped.
-    std::function<void()> onBikeCrashed;
 };
 
 class GameplayHooks {

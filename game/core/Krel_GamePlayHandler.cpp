@@ -14,9 +14,12 @@
 #include "engine/render/Screen.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameplayHooks.h"
 #include "game/core/Krel_DunewickProperties.h"
+#include "game/core/ModeEnum.h"
 #include "game/core/PlayerBikesHolder.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
@@ -57,11 +60,6 @@ void Krel_GamePlayHandler::OnCreate() {
     // a run is watched, not touched: the screen must not dim in the middle of it
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     PublishRunState();
-    TrafficRunLink::Calls().crashedPlayer = [ref = engine::Ref<Krel_GamePlayHandler>(this)](
-                                                Krel_PlayerHandler& player,
-                                                const std::array<int, 4>& scores) {
-        if (ref) ref->CrashedPlayer(player, scores);
-    };
 }
 
 void Krel_GamePlayHandler::CreateSoundtrack() {
@@ -87,7 +85,7 @@ void Krel_GamePlayHandler::OnStart() {
     trafficPooling = registry->trafficPoolingManager;
     if (!SpawnPlayer()) return;
     StartRoutine(RaceStart());
-    GameplayHooks::Call(GameplayHooks::Calls().stopMenuMusic);
+    if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
     SendStartEvent();
     PrefsManager::numOfTimesUserHasPlayed(PrefsManager::numOfTimesUserHasPlayed() + 1);
 }
@@ -137,16 +135,15 @@ engine::Routine Krel_GamePlayHandler::RaceStart() {
 }
 
 void Krel_GamePlayHandler::SendStartEvent() {
-    const auto& send = GameplayHooks::Calls().sendDesignEvent;
-    if (!send) return;
-    switch (PrefsManager::currentMode()) {
-        case 0:
+    const auto send = [](std::string_view event) { DesignEvents::Send(event); };
+    switch (static_cast<ModeEnum>(PrefsManager::currentMode())) {
+        case ModeEnum::policePursuit:
             send("GameStarted_Mode_PolicePursuit");
             break;
-        case 1:
+        case ModeEnum::career:
             send(fmt::format("GameStarted_Mode_Career_{}", PrefsManager::currentFakeCareerLevel()));
             break;
-        case 2:
+        case ModeEnum::endless:
             send("GameStarted_Mode_Endless");
             break;
         default:
@@ -184,7 +181,7 @@ void Krel_GamePlayHandler::UpdateTexts(float speedKmh) {
 }
 
 void Krel_GamePlayHandler::IncrementDifficulty() {
-    if (runMode == 0) return;
+    if (runMode == ModeEnum::policePursuit) return;
     currentMilestones = static_cast<int>(std::floor(2 * distanceCovered));
     if (currentMilestones <= milestonesPassed || Krel_TrafficPooling::IsLoweredDifficultyInterval())
         return;
@@ -252,8 +249,8 @@ void Krel_GamePlayHandler::PublishRunState() {
     TrafficRunState& run = TrafficRunLink::Run();
     run.trafficModeType = trafficModeType;
     run.darkWeather = weather != Weather::day;
-    runMode = PrefsManager::currentMode();
-    run.currentMode = runMode;
+    run.currentMode = PrefsManager::currentMode();
+    runMode = static_cast<ModeEnum>(run.currentMode);
     if (const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance()) {
         run.trafficCarsLayer = props->trafficCarsLayer;
         run.minimumSpeedForGainScore = props->_minimumSpeedForGainScore;

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "game/core/GameState.h"
+#include "game/core/ModeEnum.h"
 #include "game/core/Weather.h"
 #include "game/traffic/TrafficType.h"
 
@@ -27,6 +28,8 @@ class Text;
 namespace game {
 
 class BikeController;
+class CameraCrashEffect;
+class CameraShaker;
 class Krel_PlayerHandler;
 class Krel_TrafficPooling;
 class PlayerBikeProperties;
@@ -54,9 +57,9 @@ class Krel_GamePlayHandler : public engine::Component {
     static Krel_GamePlayHandler* Instance();
 
     // ---- authored ----
-    engine::Ref<engine::SceneObject> spawnLocation;  ///< the bike is placed here
-    engine::Ref<engine::Component> cameraCrashEffect;
-    engine::Ref<engine::Component> cameraShaker;
+    engine::Ref<engine::SceneObject> spawnLocation;    ///< the bike is placed here
+    engine::Ref<CameraCrashEffect> cameraCrashEffect;  ///< played and reset by the bike
+    engine::Ref<CameraShaker> cameraShaker;            ///< driven and stopped by the bike
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::Text> distanceCoveredText;
     engine::Ref<engine::Text> digitalSpeedText;
@@ -108,7 +111,7 @@ class Krel_GamePlayHandler : public engine::Component {
 
   private:
     // The stored mode as the run began; the difficulty ramp reads it every frame.
-    int runMode = 0;
+    ModeEnum runMode = ModeEnum::policePursuit;
 
     void CreateSoundtrack();
     bool SpawnPlayer();

@@ -12,8 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/MobileInputHandler.h"
@@ -200,14 +200,16 @@ bool BikeController::RoadEdges(float h) {
         isScrapingRight = right && h > 0;
         isScrapingLeft = left && h < 0;
     }
-    if (isScrapingLeft || isScrapingRight) GameplayHooks::Call(GameplayHooks::Calls().playScrape);
+    if (isScrapingLeft || isScrapingRight) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayScrape();
+    }
     return false;
 }
 
 void BikeController::TakeEdgeImpact(bool right) {
     if (!canPlayHit) return;
     RaiseEdgeHit(right, curSpeed);
-    GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySlowHit();
     canPlayHit = false;
     curSpeed = std::max(baseSpeed, curSpeed - edgeImpactLoss);
 }
@@ -371,11 +373,11 @@ void BikeController::UpdateIndicators() {
 void BikeController::UpdateSoundState(bool gas, bool brake) {
     if (gas && !brake) {
         if (currentSoundState != SoundState::Accelerating) {
-            GameplayHooks::Call(GameplayHooks::Calls().playBikeUpShifting);
+            if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeUpShifting();
             currentSoundState = SoundState::Accelerating;
         }
     } else if (currentSoundState != SoundState::Idle) {
-        GameplayHooks::Call(GameplayHooks::Calls().playBikeIdle);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeIdle();
         currentSoundState = SoundState::Idle;
     }
 }
@@ -432,7 +434,7 @@ void BikeController::UpdateWheelie(float dt) {
         curWheelieValue -= 5 * elapsedWheelieFallTime * elapsedWheelieFallTime;
         if (curWheelieValue <= 0.101f) {
             curWheelieValue = 0;
-            GameplayHooks::Call(GameplayHooks::Calls().playWheelieEnd);
+            if (SoundManager* sound = SoundManager::Instance()) sound->PlayWheelieEnd();
         }
     }
     if (wheelieState == WheelingState::Charging) {

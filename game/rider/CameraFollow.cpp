@@ -113,8 +113,7 @@ void CameraFollow::FollowHeight(const BikeController& bike, float dt) {
 
 void CameraFollow::ApplySpeedShake(const BikeController& bike) const {
     Krel_GamePlayHandler* handler = Krel_GamePlayHandler::Instance();
-    if (!handler || !handler->cameraShaker) return;
-    if (auto* shaker = dynamic_cast<CameraShaker*>(handler->cameraShaker.Get()))
+    if (CameraShaker* shaker = handler ? handler->cameraShaker.Get() : nullptr)
         shaker->FollowSpeed(bike.GetSpeedMs(), bike.GetMaxSpeed());
 }
 

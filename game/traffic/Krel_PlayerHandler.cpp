@@ -11,18 +11,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "game/audio/Krel_CreateAudioSource.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/ModeEnum.h"
+#include "game/modes/EndlessModeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/NearMissScoring.h"
 #include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 
-namespace {
-
-constexpr int policePursuit = 0;
-constexpr int career = 1;
-
-}  // namespace
+namespace {}  // namespace
 
 bool Krel_PlayerHandler::Counting() const {
     return !crashed && TrafficRunLink::Run().gameStarted;
@@ -81,7 +80,7 @@ void Krel_PlayerHandler::SideRay(const glm::vec3& origin, const glm::vec3& direc
                                  engine::QueryTriggers::Ignore)) {
         has = true;
         name = hit.Object().Name();
-        if (horn && TrafficRunLink::Calls().playHorn) TrafficRunLink::Calls().playHorn();
+        if (SoundManager* sound = horn ? SoundManager::Instance() : nullptr) sound->PlayHorn();
         return;
     }
     const auto threshold = static_cast<float>(TrafficRunLink::Run().minimumSpeedForGainScore);
@@ -97,15 +96,15 @@ void Krel_PlayerHandler::RegisterNearMiss(Side side) {
     maxCombo = std::max(maxCombo, combo);
     engine::Log::Info("traffic", "Near miss on the {} at {:.1f} m/s: combo {}, {} this run.",
                       side == Side::Left ? "left" : "right", speed, combo, nearMisses);
-    const int mode = TrafficRunLink::Run().currentMode;
-    if (mode == policePursuit) {
+    const auto mode = static_cast<ModeEnum>(TrafficRunLink::Run().currentMode);
+    if (mode == ModeEnum::policePursuit) {
         engine::Prefs::SetInt("numOfCoins",
                               engine::Prefs::GetInt("numOfCoins") + NearMissScoring::pursuitCoins);
         engine::Prefs::Flush();
         if (OnNearMiss.HasListeners())
             OnNearMiss.Raise(*this, static_cast<float>(NearMissScoring::pursuitCoins), side);
         if (onNearMissCoins.HasListeners()) onNearMissCoins.Raise();
-    } else if (mode == career) {
+    } else if (mode == ModeEnum::career) {
         if (careerModeNearMiss.HasListeners()) careerModeNearMiss.Raise();
         if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, 0.1f, side);
     } else {
@@ -114,8 +113,7 @@ void Krel_PlayerHandler::RegisterNearMiss(Side side) {
         endlessScore = bonus;
         const int reported = static_cast<int>(bonus);
         if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, static_cast<float>(reported), side);
-        if (TrafficRunLink::Calls().addEndlessBonusScore)
-            TrafficRunLink::Calls().addEndlessBonusScore(reported);
+        EndlessModeController::AddBonusScore(reported);
     }
 }
 
@@ -135,8 +133,14 @@ void Krel_PlayerHandler::GameOver() {
     const TrafficRunState& run = TrafficRunLink::Run();
     const std::array<int, 4> payouts = NearMissScoring::Payouts(
         distance, nearMisses, highSpeedTotal, opposideDirectionTotal, run.payout);
-    if (TrafficRunLink::Calls().crashedPlayer)
-        TrafficRunLink::Calls().crashedPlayer(*this, payouts);
+    if (Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance()) {
+        flow->CrashedPlayer(*this, payouts);
+        return;
+    }
+    engine::Log::Warning("traffic",
+                         "Krel_PlayerHandler on \"{}\" found no flow controller; the end of the "
+                         "run is not handed over.",
+                         GetObject().Name());
 }
 
 }  // namespace game

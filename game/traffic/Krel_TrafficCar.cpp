@@ -20,6 +20,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/Krel_CreateAudioSource.h"
+#include "game/audio/SoundManager.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
 #include "game/traffic/TrafficSpeedRule.h"
@@ -258,8 +259,8 @@ void Krel_TrafficCar::StepLaneChange() {
     changingLines = step.state.changingLines;
     signalsOn = step.state.signalsOn;
     if (step.steeringYawDegrees) steeringAngle = YawDegrees(*step.steeringYawDegrees);
-    if (step.ticking && TrafficRunLink::Calls().startTicking)
-        TrafficRunLink::Calls().startTicking();
+    if (!step.ticking) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->StartTicking();
 }
 
 void Krel_TrafficCar::OnFrame() {

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameEvents.h"
+#include "game/core/ModeEnum.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/TrafficRunLink.h"
 
@@ -23,7 +24,6 @@ engine::StaticValue<engine::Ref<Krel_TrafficPooling>> instance;
 engine::StaticValue<bool> loweredInterval{false};
 
 constexpr float zJitter = 4.0f;
-constexpr int policePursuit = 0;
 
 bool IsSelfOrDescendant(const engine::SceneObject& object, const engine::SceneObject& ancestor) {
     for (const engine::SceneObject* o = &object; o; o = o->Parent())
@@ -327,12 +327,12 @@ void Krel_TrafficPooling::CheckStrayCars() {
 // ---- difficulty routine ----
 
 void Krel_TrafficPooling::StartDifficultyRoutine() {
-    if (TrafficRunLink::Run().currentMode == policePursuit) return;
+    if (static_cast<ModeEnum>(TrafficRunLink::Run().currentMode) == ModeEnum::policePursuit) return;
     StartRoutine(DecreaseDifficultyOnIntervals());
 }
 
 engine::Routine Krel_TrafficPooling::DecreaseDifficultyOnIntervals() {
-    while (TrafficRunLink::Run().currentMode != policePursuit) {
+    while (static_cast<ModeEnum>(TrafficRunLink::Run().currentMode) != ModeEnum::policePursuit) {
         co_await engine::WaitSeconds{waitToAlterDifficulty};
         currerntGapDifficulty = trafficGapDifficulty;
         currentSpikeChance = spikeChanceAtMax;

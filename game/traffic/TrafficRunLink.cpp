@@ -10,7 +10,6 @@ namespace {
 
 engine::StaticValue<TrafficRunState> runState;
 engine::StaticValue<TrafficRider> rider;
-engine::StaticValue<TrafficRunCalls> calls;
 
 }  // namespace
 
@@ -20,10 +19,6 @@ TrafficRunState& TrafficRunLink::Run() {
 
 TrafficRider& TrafficRunLink::Rider() {
     return *rider;
-}
-
-TrafficRunCalls& TrafficRunLink::Calls() {
-    return *calls;
 }
 
 int TrafficRunLink::TrafficCarLayerIndex() {

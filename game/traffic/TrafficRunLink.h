@@ -6,7 +6,6 @@
 // and bind the calls; tests and benchmarks set it directly. Process-wide; reset between tests.
 
 #include <array>
-#include <functional>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -36,24 +35,10 @@ struct TrafficRider {
     float baseSpeed = 0;  ///< m/s
 };
 
-class Krel_PlayerHandler;
-
-/// Calls out of traffic and scoring; an unbound call does nothing.
-struct TrafficRunCalls {
-    /// The flow controller takes over the end of the run with the four payouts.
-    std::function<void(Krel_PlayerHandler&, const std::array<int, 4>&)> crashedPlayer;
-    /// The endless controller adds a near miss's whole-number bonus.
-    std::function<void(int)> addEndlessBonusScore;
-    /// Sound cues: a horn (the sound manager decides whether it plays), the indicator tick.
-    std::function<void()> playHorn;
-    std::function<void()> startTicking;
-};
-
 class TrafficRunLink {
   public:
     static TrafficRunState& Run();
     static TrafficRider& Rider();
-    static TrafficRunCalls& Calls();
     /// Index of the traffic-car layer: the lowest set bit of the mask, 0 for an empty mask.
     static int TrafficCarLayerIndex();
 };

@@ -7,8 +7,7 @@
 #include "engine/testing/Harness.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameplayHooks.h"
-#include "game/rider/BikeCrashHooks.h"
-#include "game/traffic/TrafficRunLink.h"
+#include "tests/game/audio/HeardCues.h"
 
 #include <gtest/gtest.h>
 
@@ -222,24 +221,9 @@ TEST_F(SoundManagerTest, TickingStartsFiveGameSecondsAfterTheFirstRequestAndStop
     EXPECT_EQ(m.CarsTurning(), 0);
 }
 
-TEST_F(SoundManagerTest, TheRunsSoundCallsReachTheManagerAndTheSoundtrackIsMadeByName) {
-    SoundManager& m = Load(kGameplay);
+TEST_F(SoundManagerTest, TheGameplaySoundtrackIsMadeByClipName) {
+    Load(kGameplay);
     GameplayCalls& calls = GameplayHooks::Calls();
-    calls.playBikeIdle();
-    EXPECT_EQ(Started(*m.bikeSource), std::vector<std::string>{"engine_idle"});
-    calls.playSlowHit();
-    EXPECT_EQ(Started(*m.bikeScrapeSource), std::vector<std::string>{"slow_hit"});
-    BikeCrashHooks::Calls().playCrash();
-    EXPECT_EQ(Started(*m.effectsSource), std::vector<std::string>{"crash"});
-    BikeCrashHooks::Calls().setBikeAudioVolume(0.3f);
-    EXPECT_EQ(m.bikeSource->Volume(), 0.3f);
-    BikeCrashHooks::Calls().stopBikeEngine();
-    EXPECT_FALSE(m.bikeSource->IsPlaying());
-    TrafficRunLink::Calls().startTicking();
-    EXPECT_EQ(m.CarsTurning(), 1);
-    BikeCrashHooks::Calls().stopTicking();
-    EXPECT_EQ(m.CarsTurning(), 0);
-
     engine::SceneObject& handler = h.GetWorld().CreateObject("GamePlayHandler");
     AudioSource* track = calls.makeSoundtrack(handler, "music");
     ASSERT_TRUE(track);
@@ -248,10 +232,6 @@ TEST_F(SoundManagerTest, TheRunsSoundCallsReachTheManagerAndTheSoundtrackIsMadeB
     EXPECT_TRUE(track->Loop());
     EXPECT_EQ(track->SpatialBlend(), 0.0f);
     EXPECT_EQ(calls.makeSoundtrack(handler, "no such clip"), nullptr);
-
-    h.GetWorld().Destroy(m.GetObject());
-    h.StepFrames(1);
-    calls.playBikeIdle();  // no manager: nothing happens
 }
 
 TEST_F(SoundManagerTest, TheFirstManagerAliveIsTheInstance) {
@@ -273,19 +253,6 @@ namespace game {
 namespace {
 
 /// Records the operations SoundManager::OnCue reports, in order.
-class HeardCues {
-  public:
-    HeardCues() {
-        SoundManager::OnCue.Add(this, [this](std::string_view cue) { heard.emplace_back(cue); });
-    }
-    ~HeardCues() { SoundManager::OnCue.Remove(this); }
-    /// What was heard since the last call.
-    std::vector<std::string> Take() { return std::exchange(heard, {}); }
-
-  private:
-    std::vector<std::string> heard;
-};
-
 TEST_F(SoundManagerTest, EveryCueOperationIsHeardByNameWhetherOrNotItSounds) {
     struct Operation {
         const char* name;
@@ -329,35 +296,6 @@ TEST_F(SoundManagerTest, EveryCueOperationIsHeardByNameWhetherOrNotItSounds) {
             op.call(m);
             EXPECT_EQ(cues.Take(), std::vector<std::string>{op.name});
         }
-    }
-}
-
-TEST_F(SoundManagerTest, CuesThatComeThroughTheRunsCallTablesAreHeardToo) {
-    struct Route {
-        const char* name;
-        void (*call)();
-        const char* cue;
-    };
-    const Route routes[] = {
-        {"bike engine", [] { GameplayHooks::Calls().playBikeUpShifting(); }, "PlayBikeUpShifting"},
-        {"edge scrape", [] { GameplayHooks::Calls().playScrape(); }, "PlayScrape"},
-        {"edge impact", [] { GameplayHooks::Calls().playSlowHit(); }, "PlaySlowHit"},
-        {"wheelie end", [] { GameplayHooks::Calls().playWheelieEnd(); }, "PlayWheelieEnd"},
-        {"menu music off", [] { GameplayHooks::Calls().stopMenuMusic(); }, "StopMusic"},
-        {"crash", [] { BikeCrashHooks::Calls().playCrash(); }, "PlayCrash"},
-        {"engine off", [] { BikeCrashHooks::Calls().stopBikeEngine(); }, "StopBikeSound"},
-        {"slow hit horn", [] { BikeCrashHooks::Calls().playHorn(); }, "PlayHorn"},
-        {"resume idle", [] { BikeCrashHooks::Calls().playBikeIdle(); }, "PlayBikeIdle"},
-        {"rider stop", [] { BikeCrashHooks::Calls().stopTicking(); }, "StopTicking"},
-        {"near-miss horn", [] { TrafficRunLink::Calls().playHorn(); }, "PlayHorn"},
-        {"lane change", [] { TrafficRunLink::Calls().startTicking(); }, "StartTicking"},
-    };
-    Load(kGameplay);
-    HeardCues cues;
-    for (const Route& r : routes) {
-        SCOPED_TRACE(r.name);
-        r.call();
-        EXPECT_EQ(cues.Take(), std::vector<std::string>{r.cue});
     }
 }
 

@@ -14,7 +14,6 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameModesManager.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
@@ -23,6 +22,7 @@
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
+#include "tests/game/core/SentDesignEvents.h"
 
 namespace game {
 namespace {
@@ -131,10 +131,8 @@ TEST_F(Run, TheModeSwitchesOnOneControllerAndNamesTheStartEvent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        std::vector<std::string> events;
-        GameplayHooks::Calls().sendDesignEvent = [&](std::string_view e) {
-            events.emplace_back(e);
-        };
+        SentDesignEvents design;
+        std::vector<std::string>& events = design.sent;
         PrefsManager::currentFakeCareerLevel(3);
         Start(c.mode);
         h.StepFrames(1);

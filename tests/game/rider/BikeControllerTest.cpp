@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
+#include "tests/game/audio/HeardCues.h"
 #include "tests/game/rider/BikeFixture.h"
 
 namespace game {
@@ -167,20 +167,20 @@ TEST_F(BikeMotion, OneEdgeImpactUntilTheBikeReturnsInsideTheRearmZone) {
 }
 
 TEST_F(BikeMotion, ScrapeSoundOnlyWhileSteeringIntoTheEdge) {
-    int scrapes = 0;
-    GameplayHooks::Calls().playScrape = [&] { ++scrapes; };
+    HearCues();
+    HeardCues heard;
     const BikeSettings s = Settings();
     Steer(0);
     MakeBike(Record(), s, s.rightEnvLimit);  // made on the limit: pushed back to the zone
     h.StepFrames(3);
-    EXPECT_EQ(scrapes, 0);
+    EXPECT_EQ(heard.Count("PlayScrape"), 0);
     EXPECT_FALSE(bike->IsScrapingRight());
     EXPECT_NEAR(bike->GetPosX(), s.rightEnvLimit - bike->GetQuarterWidth(), 0.01f);
     SteerUntil(1, [&] { return bike->IsScrapingRight(); });
-    scrapes = 0;
+    heard.Take();
     Steer(1);
     h.StepFrames(3);
-    EXPECT_EQ(scrapes, 3);
+    EXPECT_EQ(heard.Count("PlayScrape"), 3);
     EXPECT_TRUE(bike->IsScrapingRight());
 }
 
@@ -311,11 +311,13 @@ TEST_F(BikeMotion, AStallIsReportedOnceWithItsSpeed) {
         reported.push_back({std::string(name), speed});
     });
     bike->SetSpeedForTest(1.0f);  // below the stall speed, above the floor
-    h.StepFrames(3);
+    h.StepFrames(1);
     GameEvents::Raised().Remove(this);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].name, "stall_reset");
-    EXPECT_FLOAT_EQ(reported[0].speed, 1.0f);
+    // the speed the stall check saw: below the stall speed, after this frame's coasting from 1
+    EXPECT_LT(reported[0].speed, 1.0);
+    EXPECT_GT(reported[0].speed, 0.5);
     EXPECT_FALSE(bike->GetIfCrashed());
     EXPECT_EQ(bike->GetSpeedMs(), bike->GetBaseSpeed());
 }
@@ -329,9 +331,8 @@ namespace {
 // ---- dashboard and engine sound ----
 
 TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
-    std::vector<std::string> cues;
-    GameplayHooks::Calls().playBikeUpShifting = [&] { cues.push_back("up"); };
-    GameplayHooks::Calls().playBikeIdle = [&] { cues.push_back("idle"); };
+    HearCues();
+    HeardCues heard;
     MakeBike();
     Pedals(true, false);
     h.StepFrames(5);
@@ -339,7 +340,11 @@ TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
     h.StepFrames(5);
     Pedals(false, false);
     h.StepFrames(5);
-    EXPECT_EQ(cues, (std::vector<std::string>{"idle", "up", "idle"}));
+    std::vector<std::string> engine;
+    for (const std::string& cue : heard.Take())
+        if (cue == "PlayBikeIdle" || cue == "PlayBikeUpShifting") engine.push_back(cue);
+    EXPECT_EQ(engine,
+              (std::vector<std::string>{"PlayBikeIdle", "PlayBikeUpShifting", "PlayBikeIdle"}));
 }
 
 TEST_F(BikeMotion, NeedlesAndReadoutsShowSpeedAndRpm) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundManagerSetup.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
 #include "engine/core/World.h"
@@ -29,6 +30,7 @@
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/TrafficRunLink.h"
 #include "game/world/RoadSegmentRespawnCollider.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game {
 namespace {
@@ -303,6 +305,42 @@ TEST_F(BikeCrash, StopGameKeepsTheVolumeLiveAndResumeRidesOn) {
     harness.StepFrames(10);
     EXPECT_GT(bike->GetPosition().z, z);
     PlayerCollider::onPlayerEnteredPolicePursuitTrigger.Remove(this);
+}
+
+TEST_F(BikeCrash, CrashHitStopAndResumeSoundThroughTheSoundManager) {
+    SoundManager& sound = content::SoundManagerSetup::Build(harness.GetWorld());
+    harness.StepFrames(1);
+    struct Step {
+        const char* name;
+        void (*act)(BikeController&, Krel_TrafficCar&);
+        std::vector<std::string> cues;
+        float bikeVolume;
+    } steps[] = {
+        {"slow hit",
+         [](BikeController& b, Krel_TrafficCar& c) { b.HitTrafficSlowly(c, 2.0f); },
+         {"PlaySlowHit", "PlayHorn"},
+         1.0f},
+        {"crash",
+         [](BikeController& b, Krel_TrafficCar&) { b.Crash(); },
+         {"StopBikeSound", "PlayCrash"},
+         1.0f},
+        {"stop",
+         [](BikeController& b, Krel_TrafficCar&) { b.StopGame(); },
+         {"StopBikeSound", "StopTicking"},
+         0.0f},
+        {"resume",
+         [](BikeController& b, Krel_TrafficCar&) { b.ResumeGame(); },
+         {"PlayBikeIdle"},
+         1.0f},
+    };
+    HeardCues heard;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act(*bike, *car);
+        EXPECT_EQ(heard.Take(), s.cues);
+        EXPECT_EQ(sound.bikeSource->Volume(), s.bikeVolume);
+    }
+    EXPECT_FALSE(sound.bikeSource->IsPlaying() && sound.bikeSource->Clip() == sound.bikeLoop);
 }
 
 TEST_F(BikeCrash, RoadSegmentMarkersRaiseTheirStartOrEndEventWithThePatch) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
 #include "game/rider/BikeController.h"
@@ -74,6 +75,11 @@ class BikeFixture : public ::testing::Test {
     }
     void Steer(float horizontal) { MobileInputHandler::horizontalInput = horizontal; }
     float Dt() const { return h.FrameStep(); }
+    /// Puts the game's sound manager in the world, so the bike's cues are heard.
+    void HearCues() {
+        content::SoundManagerSetup::Build(h.GetWorld());
+        h.StepFrames(1);
+    }
 
     /// Full throttle, straight on, until the bike goes at `speed` m/s or more; false when it does
     /// not within `seconds`. The gas stays pressed.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/core/GameplayHooks.h"
+#include <utility>
+
 #include "game/core/Krel_GamePlayHandler.h"
+#include "tests/game/audio/HeardCues.h"
 #include "tests/game/rider/BikeFixture.h"
 
 namespace game {
@@ -132,9 +134,9 @@ class WheelieFall : public Wheelie, public ::testing::WithParamInterface<FallCas
 };
 
 TEST_P(WheelieFall, TheFrontWheelIsDownAfterAFrameRateDependentCount) {
+    HearCues();
     MakeBike();
-    int ends = 0;
-    GameplayHooks::Calls().playWheelieEnd = [&] { ++ends; };
+    HeardCues heard;
     Lift();
     h.StepSeconds(3);
     ASSERT_NEAR(bike->GetCurrentWheelingValue(), 36, 0.01f);
@@ -145,7 +147,7 @@ TEST_P(WheelieFall, TheFrontWheelIsDownAfterAFrameRateDependentCount) {
         ++frames;
     }
     EXPECT_EQ(frames, GetParam().frames);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(heard.Count("PlayWheelieEnd"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, WheelieFall,

@@ -1,9 +1,13 @@
 #include <vector>
 
 #include "TrafficFixture.h"
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/Prefs.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/modes/EndlessModeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game::testing {
 namespace {
@@ -22,7 +26,6 @@ class PlayerHandler : public TrafficFixture {
             shown.push_back(points);
             sides.push_back(s);
         });
-        TrafficRunLink::Calls().addEndlessBonusScore = [this](int b) { bonuses.push_back(b); };
     }
 
     /// A solid traffic-car box beside the road at x, from z0 to z1.
@@ -42,13 +45,21 @@ class PlayerHandler : public TrafficFixture {
             p.z += speed / 60.0f;
             rider->GetTransform().SetPosition(p);
             harness.StepFrames(1);
+            TakeEndlessBonus();
         }
+    }
+    /// What reached the endless controller's bonus this frame, one entry a near miss.
+    void TakeEndlessBonus() {
+        const int total = *EndlessModeController::bonusScore;
+        if (total != bonusSeen) bonuses.push_back(total - bonusSeen);
+        bonusSeen = total;
     }
 
     Krel_PlayerHandler* handler = nullptr;
     std::vector<float> shown;
     std::vector<Side> sides;
     std::vector<int> bonuses;
+    int bonusSeen = 0;
 };
 
 TEST_F(PlayerHandler, NearMissNeedsStrictlyMoreThanTheScoreSpeed) {
@@ -71,12 +82,15 @@ TEST_F(PlayerHandler, NearMissNeedsStrictlyMoreThanTheScoreSpeed) {
 }
 
 TEST_F(PlayerHandler, TwoCarsWithoutTheRayComingFreeCountOnce) {
+    content::SoundManagerSetup::Build(World());
+    HeardCues heard;
     Box(-1.5f, 10.0f, 14.0f);
     Box(-1.5f, 14.0f, 18.0f);
     Box(1.5f, 30.0f, 34.0f);
     Ride(25.0f, 2.0);
     EXPECT_EQ(handler->nearMisses, 2);
     EXPECT_EQ(sides, (std::vector<Side>{Side::Left, Side::Right}));
+    EXPECT_GT(heard.Count("PlayHorn"), 0) << "a car on the left asks the sound manager for a horn";
 }
 
 TEST_F(PlayerHandler, EndlessCombosGrowTheBonusAndRestartAfterTwoSeconds) {
@@ -137,9 +151,11 @@ TEST_F(PlayerHandler, RayBehindRemovesAClosingCar) {
 
 TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
     std::vector<std::array<int, 4>> handed;
-    TrafficRunLink::Calls().crashedPlayer = [&](Krel_PlayerHandler&, const std::array<int, 4>& p) {
-        handed.push_back(p);
-    };
+    World().CreateObject("Flow").AddComponent<Krel_GamePlayHandler>();
+    harness.StepFrames(1);
+    TrafficRunLink::Run().gameStarted = true;  // the flow controller starts a run stopped
+    Krel_GamePlayHandler::OnPlayerDied.Add(
+        this, [&](Krel_PlayerHandler&, const std::array<int, 4>& p) { handed.push_back(p); });
     handler->SetCrashed(false);
     EXPECT_TRUE(handed.empty());
     handler->distance = 1.2345f;
@@ -149,6 +165,8 @@ TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
     handler->SetCrashed(true);
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], (std::array<int, 4>{444, 120, 79, 1}));
+    Krel_GamePlayHandler::OnPlayerDied.Remove(this);
+    TrafficRunLink::Run().gameStarted = true;  // only the crash itself may stop the counting
     Box(-1.5f, 10.0f, 14.0f);
     const float distance = handler->distance;
     Ride(25.0f, 1.0);

@@ -1,11 +1,13 @@
 #include <cmath>
 
 #include "TrafficFixture.h"
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GlowLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game::testing {
 namespace {
@@ -75,11 +77,14 @@ TEST_F(TrafficCar, OneWayCarChangesLaneWithItsIndicatorAndArrives) {
     TrafficRunLink::Rider().curSpeed = 30.0f;
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 0, 100.0f);  // lane 0: only a change right is possible
+    content::SoundManagerSetup::Build(World());
     harness.StepSeconds(1.0);
+    HeardCues heard;
     ASSERT_TRUE(StartLaneChange(car));
     ASSERT_EQ(car.GetChangingLines(), ChangingLines::Right);
     harness.StepFrames(2);
     EXPECT_EQ(car.GetSignalsOn(), SignalsOn::Right);
+    EXPECT_GT(heard.Count("StartTicking"), 0) << "the indicator ticks through the sound manager";
     ASSERT_TRUE(harness.StepUntil([&] { return car.GetCurrentLine() == 1; }, 60 * 10));
     EXPECT_EQ(car.GetSignalsOn(), SignalsOn::Off);
     EXPECT_EQ(car.GetChangingLines(), ChangingLines::Straight);
