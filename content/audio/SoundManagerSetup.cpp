@@ -4,11 +4,9 @@
 #include "content/audio/SoundLevels.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/GameplayHooks.h"
+#include "game/core/Krel_DunewickProperties.h"
 
 namespace content {
 
@@ -28,27 +26,18 @@ engine::AudioSource& AddSource(engine::SceneObject& parent, const char* name,
     return source;
 }
 
-engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view clipName) {
-    engine::ClipPtr clip = GameClips::Find(clipName);
-    if (!clip) {
-        engine::Log::Warning(
-            "audio", "There is no clip named '{}' for the gameplay soundtrack; the run has none.",
-            clipName);
-        return nullptr;
-    }
-    return game::Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0,
-                                                        SoundLevels::Get().soundtrackVolume, clip,
-                                                        true, true, false);
-}
 }  // namespace
 
-void SoundManagerSetup::BindGameplayHooks() {
-    game::GameplayCalls& calls = game::GameplayHooks::Calls();
-    calls.makeSoundtrack = MakeSoundtrack;
+void SoundManagerSetup::AddGameplaySoundtracks(game::SoundManager& m) {
+    m.soundtrackVolume = SoundLevels::Get().soundtrackVolume;
+    const game::Krel_DunewickProperties* props = game::Krel_DunewickProperties::Instance();
+    if (!props) return;
+    // Only the named themes are synthesized; a name without a clip is reported when it is picked.
+    for (const std::string& name : props->gameplayClips)
+        if (engine::ClipPtr clip = GameClips::Find(name)) m.gameplaySoundtracks.push_back(clip);
 }
 
 game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
-    BindGameplayHooks();
     engine::SceneObject& root = world.CreateObject("SoundManager");
     auto& m = root.AddComponent<game::SoundManager>();
     const SoundLevels& levels = SoundLevels::Get();

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/rider/BikeController.h"
+#include "game/rider/CameraFollow.h"
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/rider/PlayerCollider.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -114,6 +115,14 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
     box.SetTrigger(true);
     volume.AddComponent<game::PlayerCollider>().bikeController =
         engine::Ref<game::BikeController>(bike);
+
+    // The chase camera: it finds the scene's main camera through the flow controller.
+    engine::SceneObject& anchor = root.GetWorld().CreateObject("CameraAnchor", &root);
+    anchor.GetTransform().SetLocalPosition({0, 2.3f, -5.6f});
+    anchor.GetTransform().SetLocalEulerAngles({9, 0, 0});
+    auto& follow = root.AddComponent<game::CameraFollow>();
+    follow.bikeController = engine::Ref<game::BikeController>(bike);
+    follow.parentTrans = engine::Ref<engine::SceneObject>(anchor);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void GameplayScene::Build(engine::World& world,
 }
 
 void GameplayScene::AddSound(GameplaySceneParts& scene) {
-    SoundManagerSetup::Build(*scene.world);
+    SoundManagerSetup::AddGameplaySoundtracks(SoundManagerSetup::Build(*scene.world));
 }
 
 void GameplayScene::AddFlow(GameplaySceneParts& scene) {

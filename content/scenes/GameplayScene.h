@@ -43,8 +43,8 @@ class GameplayScene {
                       const std::function<void(GameplaySceneParts&)>& addMore);
 
     // ---- steps, in the order Build runs them ----
-    /// The sound manager with its sources and clips; first, so the run's sound calls (the
-    /// flow controller's soundtrack among them) are bound before anything calls them.
+    /// The sound manager with its sources, clips and soundtracks; first, so the flow controller
+    /// finds it when it makes the run's soundtrack at its creation.
     static void AddSound(GameplaySceneParts& scene);
     /// The registry and the flow controller (created first: the others register in it).
     static void AddFlow(GameplaySceneParts& scene);

@@ -19,13 +19,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ReferencesManager.h"
-#include "game/rider/BikeController.h"
 #include "game/rider/CameraCrashEffect.h"
-#include "game/rider/CameraFollow.h"
 #include "game/rider/CameraShaker.h"
 #include "game/world/EnvironmentManager.h"
 #include "game/world/MapCurveController.h"
@@ -36,21 +33,6 @@ namespace content {
 namespace {
 
 using Type = game::EnvironmentPatchType;
-
-/// The camera anchor on the bike and the chase camera, added when the bike is spawned.
-void RigBike(engine::SceneObject& bikeRoot) {
-    auto* bike = bikeRoot.GetComponentInChildren<game::BikeController>(true);
-    if (!bike) return;
-    engine::SceneObject& anchor =
-        bikeRoot.GetWorld().CreateObject("CameraAnchor", &bike->GetObject());
-    anchor.GetTransform().SetLocalPosition({0, 2.3f, -5.6f});
-    anchor.GetTransform().SetLocalEulerAngles({9, 0, 0});
-    auto& follow = bike->GetObject().AddComponent<game::CameraFollow>();
-    follow.bikeController = engine::Ref<game::BikeController>(bike);
-    follow.parentTrans = engine::Ref<engine::SceneObject>(anchor);
-    if (auto* handler = game::Krel_GamePlayHandler::Instance())
-        follow.bikeCam = handler->mainCamera;
-}
 
 std::shared_ptr<engine::Mesh> RainMesh() {
     engine::MeshBuilder b;
@@ -113,13 +95,7 @@ void WorldScene::AddRoad(GameplaySceneParts& scene) {
     env.villagePrefab = PatchTemplates::Of(Type::village);
     env.tunnelPrefab = PatchTemplates::Of(Type::tunnel);
     env.bridgePrefab = PatchTemplates::Of(Type::bridge);
-    scene.registry->environmentManager = engine::Ref<engine::Component>(env);
-
-    engine::Ref<game::EnvironmentManager> envRef(env);
-    game::GameplayHooks::Calls().offerEnvironmentPlayer = [envRef](engine::SceneObject& bike) {
-        if (envRef && !envRef->player) envRef->player = engine::Ref<engine::SceneObject>(bike);
-        RigBike(bike);
-    };
+    scene.registry->environmentManager = engine::Ref<game::EnvironmentManager>(env);
 
     // The opening patches would lie over the streamed road, so this scene lists no pursuit
     // levels: the level manager keeps its pool and lays nothing.

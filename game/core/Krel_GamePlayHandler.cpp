@@ -17,7 +17,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
-#include "game/core/GameplayHooks.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/ModeEnum.h"
 #include "game/core/PlayerBikesHolder.h"
@@ -28,6 +27,7 @@
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficRunLink.h"
+#include "game/world/EnvironmentManager.h"
 
 namespace game {
 
@@ -66,8 +66,9 @@ void Krel_GamePlayHandler::CreateSoundtrack() {
     const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance();
     if (!props || props->gameplayClips.empty()) return;
     const int pick = engine::Random::Range(0, static_cast<int>(props->gameplayClips.size()));
-    const auto& make = GameplayHooks::Calls().makeSoundtrack;
-    engine::AudioSource* source = make ? make(GetObject(), props->gameplayClips[pick]) : nullptr;
+    SoundManager* sound = SoundManager::Instance();
+    engine::AudioSource* source =
+        sound ? sound->MakeSoundtrack(GetObject(), props->gameplayClips[pick]) : nullptr;
     if (!source) return;
     source->SetVolume(engine::Prefs::GetFloat(GameConstants::musicVolumeKey, 0.35f));
     source->SetIgnoreListenerPause(true);
@@ -122,7 +123,9 @@ bool Krel_GamePlayHandler::SpawnPlayer() {
     playerBikeProperties =
         engine::Ref<PlayerBikeProperties>(bike.GetComponentInChildren<PlayerBikeProperties>(true));
     TrafficRunLink::Rider().object = playerGameobject;
-    GameplayHooks::Call(GameplayHooks::Calls().offerEnvironmentPlayer, bike);
+    // The road streams around the bike unless the scene gave it another object to follow.
+    if (EnvironmentManager* road = registry->environmentManager.Get(); road && !road->player)
+        road->player = playerGameobject;
     if (playerHandler) OnPlayerSpawned.Raise(*playerHandler);
     return true;
 }

@@ -15,6 +15,7 @@ class WorldBendController;
 
 namespace game {
 
+class EnvironmentManager;
 class GameplayCanvasesManager;
 class Krel_GamePlayHandler;
 class PlayerBikesHolder;
@@ -30,7 +31,7 @@ class ReferencesManager : public engine::Component {
     engine::Ref<Krel_GamePlayHandler> gamePlayHandler;
     engine::Ref<engine::WorldBendController> worldBendingController;
     engine::Ref<PlayerBikesHolder> playerBikeHolder;
-    engine::Ref<engine::Component> environmentManager;
+    engine::Ref<EnvironmentManager> environmentManager;
     engine::Ref<GameModesManager> gameModesManager;
     engine::Ref<Pell_Loading> pell_Loading;
     engine::Ref<engine::Component> weatherManager;

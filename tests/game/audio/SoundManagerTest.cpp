@@ -6,7 +6,6 @@
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/GameplayHooks.h"
 #include "tests/game/audio/HeardCues.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +30,13 @@ constexpr int kMenu = 1, kGameplay = 2;
 class SoundManagerTest : public ::testing::Test {
 protected:
     engine::Harness h{{.frameStep = 0.005f, .registerScenes = [](engine::SceneManager& scenes) {
-                           for (int i : {kMenu, kGameplay})
-                               scenes.Register(i, "scene", [](engine::World& w) {
-                                   content::SoundManagerSetup::Build(w);
-                               });
+                           scenes.Register(kMenu, "scene", [](engine::World& w) {
+                               content::SoundManagerSetup::Build(w);
+                           });
+                           scenes.Register(kGameplay, "scene", [](engine::World& w) {
+                               content::SoundManagerSetup::AddGameplaySoundtracks(
+                                   content::SoundManagerSetup::Build(w));
+                           });
                        }}};
     engine::NullAudioBackend& output =
         static_cast<engine::NullAudioBackend&>(h.GetAudio().Backend());
@@ -222,16 +224,17 @@ TEST_F(SoundManagerTest, TickingStartsFiveGameSecondsAfterTheFirstRequestAndStop
 }
 
 TEST_F(SoundManagerTest, TheGameplaySoundtrackIsMadeByClipName) {
-    Load(kGameplay);
-    GameplayCalls& calls = GameplayHooks::Calls();
+    SoundManager& m = Load(kGameplay);
     engine::SceneObject& handler = h.GetWorld().CreateObject("GamePlayHandler");
-    AudioSource* track = calls.makeSoundtrack(handler, "music");
+    AudioSource* track = m.MakeSoundtrack(handler, "gameplay_theme_b");
     ASSERT_TRUE(track);
     EXPECT_EQ(track->GetObject().Name(), "GamePlay Soundtrack");
     EXPECT_TRUE(track->IsPlaying());
     EXPECT_TRUE(track->Loop());
     EXPECT_EQ(track->SpatialBlend(), 0.0f);
-    EXPECT_EQ(calls.makeSoundtrack(handler, "no such clip"), nullptr);
+    EXPECT_EQ(track->Clip(), GameClips::Get(GameClip::GameplayThemeB));
+    EXPECT_EQ(m.MakeSoundtrack(handler, "no such clip"), nullptr);
+    EXPECT_EQ(m.MakeSoundtrack(handler, "music"), nullptr) << "only the tuning record's themes";
 }
 
 TEST_F(SoundManagerTest, TheFirstManagerAliveIsTheInstance) {
