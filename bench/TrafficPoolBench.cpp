@@ -14,14 +14,16 @@
 #include <new>
 
 #include "bench/support/HeapCounter.h"
+#include "content/bikes/BikeCatalog.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/Harness.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ struct PoolScene {
     std::unique_ptr<engine::PhysicsWorld> physics = std::make_unique<engine::PhysicsWorld>();
     engine::Harness harness;
     game::Krel_TrafficPooling* pool = nullptr;
+    game::BikeController* bike = nullptr;
+    game::Krel_GamePlayHandler* flow = nullptr;
 
     /// `crowded`: the cars stand in the spawn window, so most attempts fail; otherwise they stand
     /// behind the rider, as the cars waiting to be recycled do, and the first attempt succeeds.
@@ -38,8 +42,17 @@ struct PoolScene {
         engine::World& world = harness.GetWorld();
         if (!world.GetSubsystem<engine::PhysicsWorld>()) world.AddSubsystem(*physics);
         content::TrafficLayers::Register();
-        game::TrafficRunLink::Run().trafficCarsLayer = content::TrafficLayers::TrafficCarMask();
         engine::SceneObject& rider = world.CreateObject("Rider");
+        // the run's owners: the rider's bike, its speed set rather than ridden, and a flow
+        // controller that the rider joins once the cars are made
+        game::BikeSettings settings = content::BikeCatalog::Bikes().at(0).settings;
+        settings.startSpeed = 0;
+        bike = &rider.AddComponent<game::BikeController>(settings);
+        bike->SetEnabled(false);
+        flow = &world.CreateObject("GamePlayHandler").AddComponent<game::Krel_GamePlayHandler>();
+        flow->SetEnabled(false);  // the run's state only: no scene to set up, nothing to time
+        flow->trafficModeType = game::TrafficType::OneWay;
+        flow->bikeController = engine::Ref<game::BikeController>(bike);
         engine::SceneObject& o = world.CreateObject("Traffic Pooling");
         pool = &o.AddComponent<game::Krel_TrafficPooling>();
         for (float x : laneX) {
@@ -56,7 +69,7 @@ struct PoolScene {
                                           .frequence = cars};
         pool->trafficCars.push_back({content::TrafficVehicles::Build(shape), cars});
         harness.StepFrames(1);
-        game::TrafficRunLink::Rider().object = &rider;
+        flow->playerGameobject = engine::Ref<engine::SceneObject>(rider);
         // every car active, four abreast
         const float start = crowded ? 150.0f : -100.0f;
         const float rowGap = crowded ? 25.0f : 100.0f / static_cast<float>(cars / 4 + 1);
@@ -108,9 +121,9 @@ BENCHMARK(PlaceOneCar)
 void TrafficFrame(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     PoolScene scene(cars, false);
-    engine::SceneObject* rider = game::TrafficRunLink::Rider().object.Get();
-    game::TrafficRunLink::Rider().curSpeed = 30.0f;
-    game::TrafficRunLink::Run().gameStarted = true;
+    engine::SceneObject* rider = scene.flow->playerGameobject.Get();
+    scene.bike->SetSpeedForTest(30.0f);
+    scene.flow->SetGameStarted(true);
     // spread the cars over the range the pool keeps them in
     for (int i = 0; i < cars; ++i) {
         game::Krel_TrafficCar& car = *scene.pool->_trafficCars[static_cast<size_t>(i)];

@@ -26,7 +26,6 @@
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "game/world/EnvironmentManager.h"
 
 namespace game {
@@ -45,6 +44,36 @@ Krel_GamePlayHandler* Krel_GamePlayHandler::Instance() {
     return found;
 }
 
+bool Krel_GamePlayHandler::IsGameStarted() {
+    const Krel_GamePlayHandler* h = Instance();
+    return h && h->gameStarted;
+}
+
+TrafficType Krel_GamePlayHandler::CurrentTrafficType() {
+    const Krel_GamePlayHandler* h = Instance();
+    return h ? h->trafficModeType : TrafficType::OneWay;
+}
+
+bool Krel_GamePlayHandler::IsDarkWeather() {
+    const Krel_GamePlayHandler* h = Instance();
+    return h && h->weather != Weather::day;
+}
+
+ModeEnum Krel_GamePlayHandler::CurrentRunMode() {
+    const Krel_GamePlayHandler* h = Instance();
+    return h ? h->runMode : ModeEnum::endless;
+}
+
+engine::SceneObject* Krel_GamePlayHandler::Rider() {
+    const Krel_GamePlayHandler* h = Instance();
+    return h ? h->playerGameobject.Get() : nullptr;
+}
+
+const BikeController* Krel_GamePlayHandler::RiderBike() {
+    const Krel_GamePlayHandler* h = Instance();
+    return h ? h->bikeController.Get() : nullptr;
+}
+
 // ---- creation ----
 
 void Krel_GamePlayHandler::OnCreate() {
@@ -59,7 +88,7 @@ void Krel_GamePlayHandler::OnCreate() {
     engine::Time::SetTargetFrameRate(60);
     // a run is watched, not touched: the screen must not dim in the middle of it
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
-    PublishRunState();
+    runMode = static_cast<ModeEnum>(PrefsManager::currentMode());
 }
 
 void Krel_GamePlayHandler::CreateSoundtrack() {
@@ -122,7 +151,6 @@ bool Krel_GamePlayHandler::SpawnPlayer() {
         engine::Ref<Krel_PlayerHandler>(bike.GetComponentInChildren<Krel_PlayerHandler>(true));
     playerBikeProperties =
         engine::Ref<PlayerBikeProperties>(bike.GetComponentInChildren<PlayerBikeProperties>(true));
-    TrafficRunLink::Rider().object = playerGameobject;
     // The road streams around the bike unless the scene gave it another object to follow.
     if (EnvironmentManager* road = registry->environmentManager.Get(); road && !road->player)
         road->player = playerGameobject;
@@ -236,35 +264,6 @@ void Krel_GamePlayHandler::Paused() {
         OnPaused.Raise();
     else
         OnResumed.Raise();
-}
-
-void Krel_GamePlayHandler::SetGameStarted(bool value) {
-    gameStarted = value;
-    TrafficRunLink::Run().gameStarted = value;
-}
-
-void Krel_GamePlayHandler::SetWeather(Weather value) {
-    weather = value;
-    TrafficRunLink::Run().darkWeather = value != Weather::day;
-}
-
-void Krel_GamePlayHandler::PublishRunState() {
-    TrafficRunState& run = TrafficRunLink::Run();
-    run.trafficModeType = trafficModeType;
-    run.darkWeather = weather != Weather::day;
-    run.currentMode = PrefsManager::currentMode();
-    runMode = static_cast<ModeEnum>(run.currentMode);
-    if (const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance()) {
-        run.trafficCarsLayer = props->trafficCarsLayer;
-        run.minimumSpeedForGainScore = props->_minimumSpeedForGainScore;
-        run.minimumSpeedForHighSpeed = props->_minimumSpeedForHighSpeed;
-        run.payout = {props->_totalDistanceMoneyMP, props->_totalNearMissMoneyMP,
-                      props->_totalOverspeedMoneyMP, props->_totalOppositeDirectionMP};
-    }
-}
-
-void Krel_GamePlayHandler::OnDisable() {
-    if (TrafficRunLink::Rider().object == playerGameobject) TrafficRunLink::Rider().object.Reset();
 }
 
 }  // namespace game

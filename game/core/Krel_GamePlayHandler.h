@@ -56,6 +56,20 @@ class Krel_GamePlayHandler : public engine::Component {
     /// The cached controller, or the first one in the loaded scene (then cached).
     static Krel_GamePlayHandler* Instance();
 
+    // ---- the run as traffic and scoring read it; each default holds without a controller ----
+    /// The race is on (false).
+    static bool IsGameStarted();
+    /// The run's traffic type (OneWay).
+    static TrafficType CurrentTrafficType();
+    /// Every weather but day is dark: traffic switches its head lights on (false).
+    static bool IsDarkWeather();
+    /// The stored mode as the run began (endless).
+    static ModeEnum CurrentRunMode();
+    /// The spawned bike's root object (nullptr).
+    static engine::SceneObject* Rider();
+    /// The spawned bike's controller, whose speeds traffic drives by (nullptr).
+    static const BikeController* RiderBike();
+
     // ---- authored ----
     engine::Ref<engine::SceneObject> spawnLocation;    ///< the bike is placed here
     engine::Ref<CameraCrashEffect> cameraCrashEffect;  ///< played and reset by the bike
@@ -89,7 +103,6 @@ class Krel_GamePlayHandler : public engine::Component {
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
-    void OnDisable() override;
 
     // ---- the run's end and the gameplay buttons ----
     /// Scoring reports the end of the run with its payouts.
@@ -101,10 +114,8 @@ class Krel_GamePlayHandler : public engine::Component {
     void RestartGame();
     /// Toggles `paused` and raises OnPaused or OnResumed; changes nothing else.
     void Paused();
-    /// Sets gameStarted and keeps the traffic's view of it in step.
-    void SetGameStarted(bool value);
-    /// Sets the run's weather and keeps the traffic's view of it (dark or not) in step.
-    void SetWeather(Weather value);
+    void SetGameStarted(bool value) { gameStarted = value; }
+    void SetWeather(Weather value) { weather = value; }
 
     /// Applies the milestones passed so far (the pool's difficulty rises every 0.5 km).
     void IncrementDifficulty();
@@ -118,7 +129,6 @@ class Krel_GamePlayHandler : public engine::Component {
     engine::Routine RaceStart();
     void SendStartEvent();
     void UpdateTexts(float speedKmh);
-    void PublishRunState();
 };
 
 }  // namespace game

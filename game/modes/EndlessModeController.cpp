@@ -24,7 +24,6 @@
 #include "game/core/StartingCountdownManager.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 

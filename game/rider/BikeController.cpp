@@ -18,7 +18,6 @@
 #include "game/core/PrefsManager.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/PlayerBikeProperties.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 
@@ -87,7 +86,7 @@ void BikeController::OnCreate() {
         allRenderers.emplace_back(r);
     curSpeed = baseSpeed = settings.startSpeed;
     // the traffic pool hands the base speed to its cars before this bike's first frame
-    ShareSpeedsWithTraffic();
+    RememberFrameSpeeds();
     quarterWidth = settings.halfWidth * 0.5f;
     isScrapingLeft = isScrapingRight = false;
     curRpm = settings.engine.MinEngineRPM;
@@ -148,13 +147,12 @@ void BikeController::OnFrame() {
     }
     UpdateIndicators();
     UpdateSoundState(gas, brake);
-    ShareSpeedsWithTraffic();
+    RememberFrameSpeeds();
 }
 
-void BikeController::ShareSpeedsWithTraffic() const {
-    TrafficRider& rider = TrafficRunLink::Rider();
-    rider.curSpeed = curSpeed;
-    rider.baseSpeed = baseSpeed;
+void BikeController::RememberFrameSpeeds() {
+    lastFrameSpeed = curSpeed;
+    lastFrameBaseSpeed = baseSpeed;
 }
 
 void BikeController::OnPhysicsStep() {

@@ -69,6 +69,11 @@ class BikeController : public engine::Component {
     float GetSpeedKmh() const { return curSpeed * 3.6f; }
     float GetMaxSpeed() const { return maxSpeed; }
     float GetBaseSpeed() const { return baseSpeed; }
+    /// The speed and base speed, m/s, as the bike's last frame left them: what traffic and
+    /// scoring drive by. They hold still while the bike's frame work is stopped (a crash, a
+    /// revive offer), whatever the speed is set to meanwhile.
+    float GetLastFrameSpeedMs() const { return lastFrameSpeed; }
+    float GetLastFrameBaseSpeed() const { return lastFrameBaseSpeed; }
     glm::vec3 GetPosition() const;
     float GetPosX() const { return GetPosition().x; }
     float GetPosZ() const { return GetPosition().z; }
@@ -164,7 +169,7 @@ class BikeController : public engine::Component {
     /// Tests only: the bike goes on at exactly `speed` m/s, as riding only approaches a speed.
     /// For the thresholds (an edge or a car touched at exactly half or a third of the top speed)
     /// and for the parts that read the speed; the game never sets the speed from outside.
-    void SetSpeedForTest(float speed) { curSpeed = speed; }
+    void SetSpeedForTest(float speed) { curSpeed = lastFrameSpeed = speed; }
 
     // ---- lifecycle ----
     void OnCreate() override;
@@ -187,19 +192,20 @@ class BikeController : public engine::Component {
     void TurnHandlebar(float h, float dt);
     void UpdateIndicators();
     void UpdateSoundState(bool gas, bool brake);
-    /// Hands the speeds to the traffic, which drives by them.
-    void ShareSpeedsWithTraffic() const;
     void UpdateLane();
+    void RememberFrameSpeeds();
     void SetRenderersVisible(bool visible);
     float CurrentGearRatio() const;
     engine::Routine ClutchPause();
     engine::Routine PrepareWheelie();
 
     // ---- running: motion ----
-    float curStrafe = 0;  ///< m moved sideways in the last frame
-    float curSpeed = 8;   ///< m/s
-    float baseSpeed = 8;  ///< m/s
-    float maxSpeed = 40;  ///< m/s, derived at start
+    float curStrafe = 0;           ///< m moved sideways in the last frame
+    float curSpeed = 8;            ///< m/s
+    float baseSpeed = 8;           ///< m/s
+    float lastFrameSpeed = 8;      ///< m/s, curSpeed at the end of the last frame
+    float lastFrameBaseSpeed = 8;  ///< m/s
+    float maxSpeed = 40;           ///< m/s, derived at start
     float maxAcceleration = 40;
     float handling = 100;
     float braking = 40;  ///< m/s^2

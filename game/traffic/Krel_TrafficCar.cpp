@@ -21,8 +21,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/Krel_DunewickProperties.h"
+#include "game/core/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "game/traffic/TrafficSpeedRule.h"
 
 namespace game {
@@ -98,7 +100,7 @@ bool Krel_TrafficCar::IsLaneFree(int targetLine, float checkDistance) {
     halfExtents = {0.75f * bodyWidth, 1.0f, checkDistance / 2};
     std::vector<engine::Collider*>& found = overlapScratch;
     engine::Physics::OverlapBox(boxCenter, halfExtents, found, glm::quat(1, 0, 0, 0),
-                                TrafficRunLink::Run().trafficCarsLayer,
+                                Krel_DunewickProperties::Get().trafficCarsLayer,
                                 engine::QueryTriggers::Collide);
     for (engine::Collider* c : found) {
         if (&c->GetObject() == &GetObject()) continue;
@@ -185,7 +187,7 @@ void Krel_TrafficCar::OnCreate() {
     CreateEngineSound();
     _maximumSpeed = maximumSpeed = settings.maximumSpeed;
     if (!triggerCollider) GetTriggerVolume();
-    const int layer = TrafficRunLink::TrafficCarLayerIndex();
+    const int layer = Krel_DunewickProperties::Get().TrafficCarsLayerIndex();
     for (size_t i = 0; i < GetObject().ChildCount(); ++i) GetObject().Child(i)->SetLayer(layer);
 }
 
@@ -197,9 +199,7 @@ void Krel_TrafficCar::CreateEngineSound() {
 }
 
 void Krel_TrafficCar::OnStart() {
-    const TrafficRunState& run = TrafficRunLink::Run();
-    isDarkWeather = run.darkWeather;
-    headlightsOn = run.darkWeather;
+    isDarkWeather = headlightsOn = Krel_GamePlayHandler::IsDarkWeather();
     InvokeRepeating("SpeedUp", 4.0f, 4.0f, [this] { SpeedUp(); });
     ScheduleLaneChanges();
 }
@@ -213,16 +213,16 @@ void Krel_TrafficCar::ScheduleLaneChanges() {
 void Krel_TrafficCar::OnPhysicsStep() {
     const float dt = engine::Time::FixedDeltaTime();
     ApplySpeedRule();
-    const bool twoWay = TrafficRunLink::Run().trafficModeType == TrafficType::TwoWay;
+    const bool twoWay = Krel_GamePlayHandler::CurrentTrafficType() == TrafficType::TwoWay;
     if (!twoWay) Steer(dt);
     DriveBody(dt);
     if (!twoWay) StepLaneChange();
 }
 
 void Krel_TrafficCar::ApplySpeedRule() {
-    const TrafficRider& rider = TrafficRunLink::Rider();
-    playerSpeed = rider.curSpeed;
-    baseSpeed = rider.baseSpeed;
+    const BikeController* rider = Krel_GamePlayHandler::RiderBike();
+    playerSpeed = rider ? rider->GetLastFrameSpeedMs() : 0.0f;
+    baseSpeed = rider ? rider->GetLastFrameBaseSpeed() : 0.0f;
     const TrafficSpeed s =
         TrafficSpeedRule::Evaluate(maximumSpeed, distance, baseSpeed, playerSpeed);
     minCruise = s.minCruise;
@@ -317,7 +317,7 @@ void Krel_TrafficCar::SpinWheels(float dt) {
 }
 
 void Krel_TrafficCar::OnTriggerStay(engine::Collider& other) {
-    const int mask = TrafficRunLink::Run().trafficCarsLayer;
+    const int mask = Krel_DunewickProperties::Get().trafficCarsLayer;
     if (other.IsTrigger() || mask == 0 || (1 << other.Layer()) != mask) return;
     distance = glm::distance(GetTransform().Position(), other.GetTransform().Position());
 }

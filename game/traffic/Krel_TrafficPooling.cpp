@@ -12,9 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameEvents.h"
+#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/ModeEnum.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void Krel_TrafficPooling::OnStart() {
 }
 
 void Krel_TrafficPooling::OnFrame() {
-    if (TrafficRunLink::Run().gameStarted) AnimateTraffic();
+    if (Krel_GamePlayHandler::IsGameStarted()) AnimateTraffic();
     if (!isOnceCulpritTurnedOff) CheckStrayCars();
 }
 
@@ -147,7 +148,7 @@ bool Krel_TrafficPooling::TryPlaceCar(Krel_TrafficCar& car, int laneIdx, float t
     }
     const glm::vec3 lane = LaneMarker(laneIdx);
     float z = targetZ + engine::Random::Range(-jitter, jitter);
-    const TrafficType type = TrafficRunLink::Run().trafficModeType;
+    const TrafficType type = Krel_GamePlayHandler::CurrentTrafficType();
     for (int attempt = 0; attempt < placeAttempts; ++attempt) {
         if (LaneHasCarNearZ(laneIdx, z, minSpacing)) {
             z += 0.5f * minSpacing;
@@ -257,7 +258,7 @@ void Krel_TrafficPooling::AnimateTraffic() {
 }
 
 float Krel_TrafficPooling::RiderZ() const {
-    const engine::SceneObject* rider = TrafficRunLink::Rider().object.Get();
+    const engine::SceneObject* rider = Krel_GamePlayHandler::Rider();
     return rider ? rider->GetTransform().Position().z : 0.0f;
 }
 
@@ -266,7 +267,8 @@ float Krel_TrafficPooling::RiderZ() const {
 void Krel_TrafficPooling::CreateTraffic() {
     engine::SceneObject& box = GetWorld().CreateObject("Traffic Container");
     container = &box;
-    const float riderBase = TrafficRunLink::Rider().baseSpeed;
+    const BikeController* bike = Krel_GamePlayHandler::RiderBike();
+    const float riderBase = bike ? bike->GetLastFrameBaseSpeed() : 0.0f;
     for (const TrafficCars& entry : trafficCars) {
         for (int i = 0; i < entry.frequence; ++i) {
             engine::SceneObject& made =
@@ -289,7 +291,7 @@ void Krel_TrafficPooling::CreateTraffic() {
 }
 
 void Krel_TrafficPooling::SpawnInitialTraffic(int count, float minDistance, float maxDistance) {
-    const engine::SceneObject* rider = TrafficRunLink::Rider().object.Get();
+    const engine::SceneObject* rider = Krel_GamePlayHandler::Rider();
     if (!rider || _trafficCars.empty() || LaneCount() == 0) return;
     const float s = GetMinSameLaneSpacing();
     const float riderZ = rider->GetTransform().Position().z;
@@ -327,12 +329,12 @@ void Krel_TrafficPooling::CheckStrayCars() {
 // ---- difficulty routine ----
 
 void Krel_TrafficPooling::StartDifficultyRoutine() {
-    if (static_cast<ModeEnum>(TrafficRunLink::Run().currentMode) == ModeEnum::policePursuit) return;
+    if (Krel_GamePlayHandler::CurrentRunMode() == ModeEnum::policePursuit) return;
     StartRoutine(DecreaseDifficultyOnIntervals());
 }
 
 engine::Routine Krel_TrafficPooling::DecreaseDifficultyOnIntervals() {
-    while (static_cast<ModeEnum>(TrafficRunLink::Run().currentMode) != ModeEnum::policePursuit) {
+    while (Krel_GamePlayHandler::CurrentRunMode() != ModeEnum::policePursuit) {
         co_await engine::WaitSeconds{waitToAlterDifficulty};
         currerntGapDifficulty = trafficGapDifficulty;
         currentSpikeChance = spikeChanceAtMax;

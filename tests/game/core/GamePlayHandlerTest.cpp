@@ -21,7 +21,6 @@
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "tests/game/core/SentDesignEvents.h"
 
 namespace game {
@@ -274,16 +273,17 @@ TEST_F(Run, PausedTogglesAndAnnounces) {
 
 TEST_F(Run, TrafficSeesTheRunsStateAndWeather) {
     Start(2);
-    EXPECT_EQ(TrafficRunLink::Run().trafficModeType, handler->trafficModeType);
-    EXPECT_EQ(TrafficRunLink::Run().currentMode, 2);
-    EXPECT_FALSE(TrafficRunLink::Run().gameStarted);
-    EXPECT_EQ(TrafficRunLink::Rider().object, handler->playerGameobject);
+    EXPECT_EQ(Krel_GamePlayHandler::CurrentTrafficType(), handler->trafficModeType);
+    EXPECT_EQ(Krel_GamePlayHandler::CurrentRunMode(), ModeEnum::endless);
+    EXPECT_FALSE(Krel_GamePlayHandler::IsGameStarted());
+    EXPECT_EQ(Krel_GamePlayHandler::Rider(), handler->playerGameobject.Get());
+    EXPECT_EQ(Krel_GamePlayHandler::RiderBike(), &Bike());
     for (Weather w : {Weather::night, Weather::day, Weather::cloudy}) {
         handler->SetWeather(w);
-        EXPECT_EQ(TrafficRunLink::Run().darkWeather, w != Weather::day);
+        EXPECT_EQ(Krel_GamePlayHandler::IsDarkWeather(), w != Weather::day);
     }
     h.StepSeconds(4.1);
-    EXPECT_TRUE(TrafficRunLink::Run().gameStarted);
+    EXPECT_TRUE(Krel_GamePlayHandler::IsGameStarted());
 }
 
 TEST_F(Run, AReloadedSceneRegistersItsOwnRegistry) {

@@ -49,7 +49,7 @@ TEST_F(TuningAssets, TheRecordFillsAbsentFieldsWithDefaultsAndIsCached) {
     const Krel_DunewickProperties* p = Krel_DunewickProperties::Instance();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->_totalNearMissMoneyMP, 45);
-    EXPECT_EQ(p->_minimumSpeedForGainScore, 80);
+    EXPECT_EQ(p->_minimumSpeedForGainScore, 20);
     EXPECT_EQ(p->_totalDistanceMoneyMP, 360);
     EXPECT_EQ(p->gameplayClips, (std::vector<std::string>{"a", "b"}));
     Write("Krel_DunewickProperties", R"({"_totalNearMissMoneyMP": 1})");

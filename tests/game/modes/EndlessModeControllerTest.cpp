@@ -16,7 +16,6 @@
 #include "game/core/Pell_Loading.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "tests/game/modes/EndlessRunFixture.h"
 
 namespace game {

@@ -28,7 +28,6 @@
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/rider/PlayerCollider.h"
 #include "game/traffic/Krel_TrafficCar.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "game/world/RoadSegmentRespawnCollider.h"
 #include "tests/game/audio/HeardCues.h"
 
@@ -45,7 +44,6 @@ class BikeCrash : public ::testing::Test {
             world.AddSubsystem(*physics);
         }
         content::TrafficLayers::Register();
-        TrafficRunLink::Run().trafficCarsLayer = content::TrafficLayers::TrafficCarMask();
         PrefsManager::currentMode(2);
 
         engine::SceneObject& registry = world.CreateObject("References");

@@ -12,14 +12,14 @@
 namespace game::testing {
 namespace {
 
-constexpr float scoreSpeed = 20.0f;  // minimumSpeedForGainScore of the fixture
+constexpr float scoreSpeed = 20.0f;  // _minimumSpeedForGainScore of the tuning record
 
 class PlayerHandler : public TrafficFixture {
   protected:
     PlayerHandler() {
-        TrafficRunLink::Run().gameStarted = true;
-        TrafficRunLink::Run().minimumSpeedForGainScore = static_cast<int>(scoreSpeed);
-        TrafficRunLink::Run().minimumSpeedForHighSpeed = 30;
+        EXPECT_EQ(Krel_DunewickProperties::Get()._minimumSpeedForGainScore, scoreSpeed);
+        EXPECT_EQ(Krel_DunewickProperties::Get()._minimumSpeedForHighSpeed, 30);
+        flow->SetGameStarted(true);
         rider->GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
         handler = &rider->AddComponent<Krel_PlayerHandler>();
         Krel_PlayerHandler::OnNearMiss.Add(this, [this](Krel_PlayerHandler&, float points, Side s) {
@@ -38,7 +38,7 @@ class PlayerHandler : public TrafficFixture {
 
     /// Rides straight along +z at `speed` for `seconds`.
     void Ride(float speed, double seconds) {
-        TrafficRunLink::Rider().curSpeed = speed;
+        bike->SetSpeedForTest(speed);
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) {
             glm::vec3 p = rider->GetTransform().Position();
@@ -117,7 +117,7 @@ TEST_F(PlayerHandler, OtherModesPayCoinsOrTellTheCareer) {
     float z = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TrafficRunLink::Run().currentMode = c.mode;
+        StartRun(static_cast<ModeEnum>(c.mode)).SetGameStarted(true);
         engine::Prefs::SetInt("numOfCoins", 50);
         shown.clear();
         int career = 0, coinEvents = 0;
@@ -151,9 +151,8 @@ TEST_F(PlayerHandler, RayBehindRemovesAClosingCar) {
 
 TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
     std::vector<std::array<int, 4>> handed;
-    World().CreateObject("Flow").AddComponent<Krel_GamePlayHandler>();
     harness.StepFrames(1);
-    TrafficRunLink::Run().gameStarted = true;  // the flow controller starts a run stopped
+    flow->SetGameStarted(true);  // the flow controller starts a run stopped
     Krel_GamePlayHandler::OnPlayerDied.Add(
         this, [&](Krel_PlayerHandler&, const std::array<int, 4>& p) { handed.push_back(p); });
     handler->SetCrashed(false);
@@ -166,7 +165,7 @@ TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], (std::array<int, 4>{444, 120, 79, 1}));
     Krel_GamePlayHandler::OnPlayerDied.Remove(this);
-    TrafficRunLink::Run().gameStarted = true;  // only the crash itself may stop the counting
+    flow->SetGameStarted(true);  // only the crash itself may stop the counting
     Box(-1.5f, 10.0f, 14.0f);
     const float distance = handler->distance;
     Ride(25.0f, 1.0);
@@ -175,7 +174,7 @@ TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
 }
 
 TEST_F(PlayerHandler, TalliesDistanceHighSpeedAndOncomingTime) {
-    TrafficRunLink::Run().trafficModeType = TrafficType::TwoWay;
+    flow->trafficModeType = TrafficType::TwoWay;
     rider->GetTransform().SetPosition({-1.75f, 0.5f, 0.0f});
     Ride(31.0f, 2.0);
     // the first counted frame adds the distance from the origin too

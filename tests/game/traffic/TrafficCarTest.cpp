@@ -36,7 +36,7 @@ class TrafficCar : public TrafficFixture {
 };
 
 TEST_F(TrafficCar, FreeCarCruisesAtEightyPercentOfItsMaximum) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;  // not coasting at base speed
+    bike->SetSpeedForTest(30.0f);  // not coasting at base speed
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 2, 100.0f);
     const float z0 = car.GetTransform().Position().z;
@@ -56,7 +56,7 @@ TEST_F(TrafficCar, FreeCarCruisesAtEightyPercentOfItsMaximum) {
 }
 
 TEST_F(TrafficCar, ACarCloseAheadIsDetectedAndBrakesTheOneBehind) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     // placement would keep their volumes apart; put them close by hand
     Krel_TrafficCar& behind = Place(pool, 0, 1, 100.0f);
@@ -74,7 +74,7 @@ TEST_F(TrafficCar, ACarCloseAheadIsDetectedAndBrakesTheOneBehind) {
 }
 
 TEST_F(TrafficCar, OneWayCarChangesLaneWithItsIndicatorAndArrives) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 0, 100.0f);  // lane 0: only a change right is possible
     content::SoundManagerSetup::Build(World());
@@ -92,8 +92,8 @@ TEST_F(TrafficCar, OneWayCarChangesLaneWithItsIndicatorAndArrives) {
 }
 
 TEST_F(TrafficCar, TwoWayCarsNeverSteerOrChangeLanes) {
-    TrafficRunLink::Run().trafficModeType = TrafficType::TwoWay;
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    flow->trafficModeType = TrafficType::TwoWay;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     Krel_TrafficCar& oncoming = Place(pool, 0, 1, 200.0f);
     Krel_TrafficCar& sameWay = Place(pool, 1, 2, 100.0f);
@@ -107,7 +107,7 @@ TEST_F(TrafficCar, TwoWayCarsNeverSteerOrChangeLanes) {
 }
 
 TEST_F(TrafficCar, HitsInTheFirstHalfSecondAfterPlacementAreIgnored) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     struct Case {
         int framesSincePlacement;  // at 60 frames a second: 0, 0.48, 0.5 and 1 s
         bool reset;
@@ -129,7 +129,7 @@ TEST_F(TrafficCar, HitsInTheFirstHalfSecondAfterPlacementAreIgnored) {
 }
 
 TEST_F(TrafficCar, RunningIntoAStoppedCarResetsIt) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     content::VehicleShape parked = PlainCar(1);
     parked.maximumSpeed = 0.0f;  // it never moves
     Krel_TrafficPooling& pool = MakePool(roadLanes, {PlainCar(1), parked});
@@ -204,7 +204,7 @@ TEST(TrafficCarLamps, LightsFollowIndicatorsWeatherAndBraking) {
 }
 
 TEST_F(TrafficCar, TheLampsOfACarShowItsIndicator) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 3, 100.0f);  // lane 3: only a change left is possible
     harness.StepFrames(1);
@@ -222,7 +222,7 @@ TEST_F(TrafficCar, TheLampsOfACarShowItsIndicator) {
 }
 
 TEST_F(TrafficCar, BlinkClockRestartsAfterOneSecond) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 0, 100.0f);
     harness.StepSeconds(1.5);
