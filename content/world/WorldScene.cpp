@@ -112,7 +112,6 @@ void WorldScene::AddCurves(GameplaySceneParts& scene) {
     auto& curves = o.AddComponent<game::MapCurveController>();
     curves.worldBendingController = engine::Ref<engine::WorldBendController>(bend);
     scene.registry->worldBendingController = engine::Ref<engine::WorldBendController>(bend);
-    scene.registry->mapCurveController = engine::Ref<engine::Component>(curves);
 }
 
 void WorldScene::AddWeather(GameplaySceneParts& scene) {
@@ -135,7 +134,6 @@ void WorldScene::AddWeather(GameplaySceneParts& scene) {
         button.GetObject().SetActive(false);
         weather.headlightButton = engine::Ref<engine::Button>(button);
     }
-    scene.registry->weatherManager = engine::Ref<engine::Component>(weather);
 }
 
 }  // namespace content
