@@ -5,8 +5,8 @@
 #include "engine/storage/Prefs.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 

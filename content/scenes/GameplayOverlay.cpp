@@ -13,10 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/Pell_Loading.h"
 #include "game/core/ReferencesManager.h"
 #include "game/core/StartingCountdownManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/MobileInputHandler.h"
 

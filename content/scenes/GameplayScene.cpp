@@ -15,9 +15,9 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameModesManager.h"
 #include "game/core/GameplayCanvasesManager.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PlayerBikesHolder.h"
 #include "game/core/ReferencesManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/WheelieInput.h"
 

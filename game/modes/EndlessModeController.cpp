@@ -17,11 +17,11 @@
 #include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/Pell_Loading.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
 #include "game/core/StartingCountdownManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 

@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/PlayerBikeProperties.h"
 

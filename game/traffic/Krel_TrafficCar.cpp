@@ -22,7 +22,7 @@
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Krel_DunewickProperties.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/traffic/TrafficSpeedRule.h"

@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameEvents.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/ModeEnum.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 

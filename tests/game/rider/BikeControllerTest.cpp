@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/core/GameEvents.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "tests/game/audio/HeardCues.h"
 #include "tests/game/rider/BikeFixture.h"

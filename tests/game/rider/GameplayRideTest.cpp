@@ -7,8 +7,8 @@
 #include "content/bikes/BikeCatalog.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/PlayerBikeProperties.h"
 

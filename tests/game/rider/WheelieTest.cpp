@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "tests/game/audio/HeardCues.h"
 #include "tests/game/rider/BikeFixture.h"
 

@@ -4,7 +4,7 @@
 #include "content/audio/SoundManagerSetup.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/Prefs.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/modes/EndlessModeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "tests/game/audio/HeardCues.h"

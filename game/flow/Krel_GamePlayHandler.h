@@ -16,8 +16,8 @@
 #include "engine/core/Statics.h"
 #include "game/core/GameState.h"
 #include "game/core/ModeEnum.h"
+#include "game/core/TrafficType.h"
 #include "game/core/Weather.h"
-#include "game/traffic/TrafficType.h"
 
 namespace engine {
 class AudioSource;

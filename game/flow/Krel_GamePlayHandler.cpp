@@ -1,4 +1,4 @@
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 
 #include <fmt/format.h>
 
