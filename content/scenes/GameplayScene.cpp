@@ -9,6 +9,7 @@
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficScene.h"
 #include "content/world/WorldScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -46,7 +47,50 @@ void GameplayScene::Build(engine::World& world,
     WorldScene::AddCurves(scene);
     WorldScene::AddWeather(scene);
     if (*SceneOptions::traffic) TrafficScene::AddToGameplay(scene);
+    CheckParts(scene);
     if (addMore) addMore(scene);
+}
+
+bool GameplayScene::CheckParts(const GameplaySceneParts& scene) {
+    const game::ReferencesManager& r = *scene.registry;
+    const game::Krel_GamePlayHandler& h = *scene.handler;
+    const game::PlayerBikesHolder* bikes = r.playerBikeHolder.Get();
+    const struct {
+        const char* object;
+        const char* part;
+        bool present;
+    } parts[] = {
+        {"ReferencesManager", "gamePlayHandler", static_cast<bool>(r.gamePlayHandler)},
+        {"ReferencesManager", "playerBikeHolder", bikes != nullptr},
+        {"PlayerBikesHolder", "playerBikesPrefabs", !bikes || !bikes->playerBikesPrefabs.empty()},
+        {"ReferencesManager", "gameModesManager", static_cast<bool>(r.gameModesManager)},
+        {"ReferencesManager", "gameplayCanvasesManager",
+         static_cast<bool>(r.gameplayCanvasesManager)},
+        {"ReferencesManager", "inputController", static_cast<bool>(r.inputController)},
+        {"ReferencesManager", "environmentManager", static_cast<bool>(r.environmentManager)},
+        {"ReferencesManager", "worldBendingController",
+         static_cast<bool>(r.worldBendingController)},
+        {"ReferencesManager", "startingCountdownManager",
+         static_cast<bool>(r.startingCountdownManager)},
+        {"ReferencesManager", "pell_Loading", static_cast<bool>(r.pell_Loading)},
+        {"ReferencesManager", "trafficPoolingManager",
+         !*SceneOptions::traffic || static_cast<bool>(r.trafficPoolingManager)},
+        {"GamePlayHandler", "spawnLocation", static_cast<bool>(h.spawnLocation)},
+        {"GamePlayHandler", "mainCamera", static_cast<bool>(h.mainCamera)},
+        {"GamePlayHandler", "cameraShaker", static_cast<bool>(h.cameraShaker)},
+        {"GamePlayHandler", "cameraCrashEffect", static_cast<bool>(h.cameraCrashEffect)},
+        {"GamePlayHandler", "distanceCoveredText", static_cast<bool>(h.distanceCoveredText)},
+        {"GamePlayHandler", "digitalSpeedText", static_cast<bool>(h.digitalSpeedText)},
+    };
+    bool complete = true;
+    for (const auto& p : parts) {
+        if (p.present) continue;
+        engine::Log::Error("scene",
+                           "The gameplay scene's {} has no {}; add it in GameplayScene::Build.",
+                           p.object, p.part);
+        complete = false;
+    }
+    return complete;
 }
 
 void GameplayScene::AddSound(GameplaySceneParts& scene) {
