@@ -11,6 +11,7 @@
 #include "content/traffic/TrafficVehicles.h"
 #include "engine/storage/Resources.h"
 #include "engine/testing/Harness.h"
+#include "game/core/CareerLevelCatalog.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/PrefsManager.h"
 #include "game/modes/EndlessTimings.h"
@@ -314,6 +315,101 @@ TEST_F(TuningAssets, BadEndlessTimingsNameFileAndField) {
         EXPECT_NE(error.find("endless.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// ---- the career levels ----
+
+TEST_F(TuningAssets, TheCareerLevelsReadBothKindsAndTheirDefaults) {
+    Write("careerLevels", R"({"levels": [
+        {"careerLevelType": "distance", "distance": 2500, "distanceReward": 90},
+        {"careerLevelType": "checkpoints", "distance": 4000, "levelStartingTime": 30,
+         "numOfCheckpoints": 4, "checkpointAdditionalTime": 10, "speedingReward": 5,
+         "retrogradeReward": 6, "overtakeReward": 7, "distanceReward": 8}]})");
+    std::vector<CareerLevel> levels;
+    std::string error;
+    ASSERT_TRUE(CareerLevelCatalog::Load("careerLevels", levels, error)) << error;
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].careerLevelType, CareerLevelType::distance);
+    EXPECT_EQ(levels[0].levelStartingTime, 35.0f);
+    EXPECT_EQ(levels[0].TotalReward(), 90);
+    EXPECT_EQ(levels[1].careerLevelType, CareerLevelType::checkpoints);
+    EXPECT_EQ(levels[1].numOfCheckpoints, 4);
+    EXPECT_EQ(levels[1].checkpointAdditionalTime, 10);
+    EXPECT_EQ(levels[1].TotalReward(), 26);
+}
+
+TEST_F(TuningAssets, ABadCareerLevelNamesFileAndField) {
+    const std::string good = R"({"careerLevelType": "distance", "distance": 500})";
+    const struct {
+        const char* what;
+        std::string second;  // the second level; the first is good
+        const char* mentions;
+    } cases[] = {
+        {"no distance", R"({"careerLevelType": "distance"})", "levels[1].distance: missing"},
+        {"a distance of 0", R"({"careerLevelType": "distance", "distance": 0})",
+         "levels[1].distance: must be above 0"},
+        {"a negative distance", R"({"careerLevelType": "distance", "distance": -20})",
+         "levels[1].distance"},
+        {"no time", R"({"careerLevelType": "distance", "distance": 9, "levelStartingTime": 0})",
+         "levels[1].levelStartingTime"},
+        {"an unknown kind", R"({"careerLevelType": "laps", "distance": 900})",
+         "levels[1].careerLevelType"},
+        {"checkpoints without any", R"({"careerLevelType": "checkpoints", "distance": 900})",
+         "levels[1].numOfCheckpoints"},
+        {"a negative bonus",
+         R"({"careerLevelType": "checkpoints", "distance": 900, "numOfCheckpoints": 3,
+             "checkpointAdditionalTime": -4})",
+         "levels[1].checkpointAdditionalTime"},
+        {"a negative reward",
+         R"({"careerLevelType": "distance", "distance": 9, "overtakeReward": -1})",
+         "levels[1].overtakeReward"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("careerLevels", R"({"levels": [)" + good + ", " + c.second + "]}");
+        std::vector<CareerLevel> levels{CareerLevel{}};
+        std::string error;
+        EXPECT_FALSE(CareerLevelCatalog::Load("careerLevels", levels, error));
+        EXPECT_NE(error.find("careerLevels.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(levels.size(), 1u) << "a bad asset leaves the list as it was";
+    }
+    Write("careerLevels", R"({"levels": []})");
+    std::string error;
+    std::vector<CareerLevel> levels;
+    EXPECT_FALSE(CareerLevelCatalog::Load("careerLevels", levels, error));
+    EXPECT_NE(error.find("lists no levels"), std::string::npos) << error;
+    EXPECT_TRUE(CareerLevelCatalog::Levels().empty()) << "the game then has no career";
+}
+
+TEST(CareerLevelsAsset, TheShippedCareerMixesBothKindsAndGrowsInLengthTimeAndReward) {
+    engine::Harness h;
+    std::vector<CareerLevel> levels;
+    std::string error;
+    ASSERT_TRUE(CareerLevelCatalog::Load(CareerLevelCatalog::assetName, levels, error)) << error;
+    ASSERT_GE(levels.size(), 30u);
+    // the whole time a level gives: its budget and every checkpoint bonus but the last one's
+    const auto budget = [](const CareerLevel& l) {
+        const int bonuses = l.careerLevelType == CareerLevelType::checkpoints
+                                ? (l.numOfCheckpoints - 1) * l.checkpointAdditionalTime
+                                : 0;
+        return l.levelStartingTime + static_cast<float>(bonuses);
+    };
+    int checkpointLevels = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (levels[i].careerLevelType == CareerLevelType::checkpoints) ++checkpointLevels;
+        if (i == 0) continue;
+        EXPECT_GT(levels[i].distance, levels[i - 1].distance);
+        EXPECT_GT(levels[i].TotalReward(), levels[i - 1].TotalReward());
+        EXPECT_GE(budget(levels[i]), budget(levels[i - 1]) - 1) << "a second of slack per level";
+    }
+    EXPECT_GE(checkpointLevels, 8);
+    EXPECT_GE(static_cast<size_t>(levels.size()) - checkpointLevels, 8u);
+    // the pace a level asks for rises: the first is easy, the twentieth is not
+    const auto pace = [&](size_t i) { return levels[i].distance / budget(levels[i]); };
+    EXPECT_LT(pace(0), 14.0f);
+    EXPECT_GT(pace(19), pace(0) * 1.5f);
 }
 
 }  // namespace
