@@ -3,6 +3,7 @@
 #include "content/audio/SoundManagerSetup.h"
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
+#include "content/modes/CareerModeScene.h"
 #include "content/modes/EndlessModeScene.h"
 #include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/SceneOptions.h"
@@ -42,6 +43,7 @@ void GameplayScene::Build(engine::World& world,
     AddHud(scene);
     GameplayOverlay::Add(scene);
     EndlessModeScene::AddToGameplay(scene);
+    CareerModeScene::AddToGameplay(scene);
     WorldScene::AddCameras(scene);
     WorldScene::AddRoad(scene);
     WorldScene::AddCurves(scene);

@@ -20,6 +20,7 @@
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
+#include "game/modes/CareerModeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 
 namespace game {
@@ -162,9 +163,7 @@ void Krel_UIDynamicScoreDisplayer::Krel_PlayerHandler_OnNearMiss(Krel_PlayerHand
 
 std::string Krel_UIDynamicScoreDisplayer::PopupText(float score) const {
     if (static_cast<ModeEnum>(PrefsManager::currentMode()) == ModeEnum::career) {
-        // The career combo's seconds belong here; until the game has a career controller the
-        // popup shows the near miss's own value.
-        return fmt::format("+{}s", score);
+        return fmt::format("+{}s", *CareerModeController::score);
     }
     return fmt::format("+{}", static_cast<int>(score));
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/modes/CareerModeController.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "tests/game/modes/EndlessRunFixture.h"
@@ -67,12 +68,12 @@ TEST(ScorePopupModes, ThePopupShowsTheModesValueBesideTheCentreBySide) {
         {"endless points, left", 2, 150.7f, Side::Left, -75, "+150"},
         {"unknown mode as endless, right", 9, 40, Side::Right, 75, "+40"},
         {"pursuit coins, centre", 0, 7, Side::Center, 0, "+7"},
-        {"career seconds: the near miss's own without a career controller", 1, 0.1f, Side::Right,
-         75, "+0.1s"},
+        {"career combo seconds", 1, 0.1f, Side::Right, 75, "+0.3s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        CareerModeController::score = 0.3f;  // what the combo left for this near miss
         PrefsManager::currentMode(c.mode);
         ASSERT_TRUE(fresh.LoadScene(2));
         fresh.StepFrames(2);
