@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "app/RunRecorder.h"
+#include "app/ScenarioControls.h"
 #include "content/Scenes.h"
+#include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
@@ -18,6 +20,9 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiInputSystem.h"
+#include "game/core/PrefsManager.h"
+#include "game/rider/BikeController.h"
+#include "game/traffic/Krel_TrafficPooling.h"
 
 namespace app {
 
@@ -51,6 +56,18 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
                 error = "--weather takes day, night, stormy, evening or cloudy, not '" + v + "'";
                 return false;
             }
+        } else if (a == "--mode") {
+            if (!value(v)) return false;
+            static constexpr const char* kModes[] = {"police", "career", "endless"};
+            o.mode = -1;
+            for (int m = 0; m < 3; ++m)
+                if (v == kModes[m]) o.mode = m;
+            if (o.mode < 0) {
+                error = "--mode takes police, career or endless, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
@@ -81,9 +98,11 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 }
 
 void GameWindow::Register(App& app) {
-    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--screenshot FILE --frames N]",
+    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--mode NAME] [--autopilot] "
+                    "[--screenshot FILE --frames N]",
                     "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
-                    "shows that weather; --record writes the run as a scenario "
+                    "shows that weather; --mode police|career|endless starts a run of that mode at once, "
+                    "past the splash and the menu; --autopilot lets the autopilot ride; --record writes the run as a scenario "
                     "that `lanesplit sim` replays; --frames N quits after N frames of the run "
                     "(counted once loading is over); with --screenshot (N is 60 by default) "
                     "every frame is 1/60 s of the run whatever the machine's speed and the last "
@@ -134,6 +153,11 @@ bool GameWindow::Start(std::string& error) {
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
     CreateSubsystems();
+    if (options.mode >= 0) {
+        game::PrefsManager::currentMode(options.mode);
+        options.firstScene = content::GameplayScene::buildIndex;
+    }
+    if (options.autopilot) autopilot = std::make_unique<game::Autopilot>();
     if (!options.record.empty()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
         recorder = std::make_unique<RunRecorder>(1, -1);
@@ -192,10 +216,18 @@ bool GameWindow::Frame() {
     // The first frame has no previous one to measure from.
     float dt = world->GetTime().frameCount == 0 ? 1.0f / 60 : static_cast<float>(lastFrameSeconds);
     if (options.fixedStep > 0) dt = options.fixedStep;
+    if (autopilot) RideAutopilot();
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
     if (recorder) recorder->AfterFrame(dt, *input);
     return true;
+}
+
+void GameWindow::RideAutopilot() {
+    const auto* bike = world->FindObjectOfType<game::BikeController>();
+    if (!bike) return;
+    HoldAutopilotKeys(*input, autopilot->Decide(*bike, game::Krel_TrafficPooling::Instance()),
+                      autopilotHeld);
 }
 
 bool GameWindow::RunIsShowing() const {

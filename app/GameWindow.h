@@ -4,6 +4,7 @@
 // timed by the wall clock. The default command of `lanesplit`, and the base of `bench render`.
 
 #include "app/App.h"
+#include "game/autopilot/Autopilot.h"
 
 #include <chrono>
 #include <functional>
@@ -39,6 +40,10 @@ public:
         std::string screenshot;  ///< PNG written after the last frame when set
         std::string record;      ///< the run written here as a replayable scenario when set
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
+        /// A mode (a game::ModeEnum value) to ride at once: the run starts in the gameplay
+        /// scene with that mode stored, past the splash and the menu. -1: as the menu says.
+        int mode = -1;
+        bool autopilot = false;  ///< the autopilot rides instead of the player
         /// Frames to draw before quitting, counted from the first frame of `runScene` on (the
         /// splash and loading frames before it do not count); -1: until the window closes.
         int frames = -1;
@@ -56,8 +61,8 @@ public:
         bool inMemoryPrefs = false;
     };
 
-    /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --screenshot FILE,
-    /// --frames N. False, with `error` naming the option, on anything else.
+    /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --mode NAME,
+    /// --autopilot, --screenshot FILE, --frames N. False, with `error` naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
@@ -86,6 +91,7 @@ public:
 private:
     void CreateSubsystems();
     void LoadFirstScene();
+    void RideAutopilot();
 
     Options options;
     std::unique_ptr<engine::SdlGlBackend> backend;
@@ -98,6 +104,8 @@ private:
     std::unique_ptr<engine::TweenSystem> tweens;
     std::unique_ptr<engine::SdlScreenService> screen;
     std::unique_ptr<RunRecorder> recorder;
+    std::unique_ptr<game::Autopilot> autopilot;
+    game::AutopilotKeys autopilotHeld;
     std::chrono::steady_clock::time_point lastFrame;
     double lastFrameSeconds = 0;
     bool started = false;
