@@ -1,11 +1,14 @@
 #include "app/GameWindow.h"
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "app/RunRecorder.h"
 #include "app/ScenarioControls.h"
 #include "content/Scenes.h"
+#include "content/scenes/SurvivingServices.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,9 +19,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/Services.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiInputSystem.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
@@ -46,6 +51,20 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             if (!value(o.screenshot)) return false;
         } else if (a == "--record") {
             if (!value(o.record)) return false;
+        } else if (a == "--services") {
+            if (!value(o.services)) return false;
+        } else if (a == "--ask-privacy") {
+            o.askPrivacy = true;
+        } else if (a == "--count-from") {
+            if (!value(v)) return false;
+            static constexpr const char* kScenes[] = {"splash", "menu", "gameplay"};
+            o.runScene = -1;
+            for (int index = 0; index < 3; ++index)
+                if (v == kScenes[index]) o.runScene = index;
+            if (o.runScene < 0) {
+                error = "--count-from takes splash, menu or gameplay, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--weather") {
             if (!value(v)) return false;
             static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening", "cloudy"};
@@ -99,14 +118,17 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 
 void GameWindow::Register(App& app) {
     app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--mode NAME] [--autopilot] "
-                    "[--screenshot FILE --frames N]",
+                    "[--services FILE] [--screenshot FILE --frames N [--count-from SCENE] [--ask-privacy]]",
                     "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
                     "shows that weather; --mode police|career|endless starts a run of that mode at once, "
                     "past the splash and the menu; --autopilot lets the autopilot ride; --record writes the run as a scenario "
                     "that `lanesplit sim` replays; --frames N quits after N frames of the run "
                     "(counted once loading is over); with --screenshot (N is 60 by default) "
                     "every frame is 1/60 s of the run whatever the machine's speed and the last "
-                    "one is written as a PNG",
+                    "one is written as a PNG; --count-from splash|menu|gameplay counts the frames "
+                    "from that scene on; a run of N frames accepts the privacy step by itself "
+                    "unless --ask-privacy, and rides online unless its --services file (laid "
+                    "over resources/services.json) says otherwise",
                     [](App& a, const std::vector<std::string>& args) {
                         Options options;
                         std::string error;
@@ -131,6 +153,10 @@ GameWindow::~GameWindow() {
         engine::Prefs::SetStore(nullptr);
         prefs.reset();
     }
+    if (services) {
+        engine::Services::SetCurrent(nullptr);
+        services.reset();
+    }
 }
 
 bool GameWindow::Start(std::string& error) {
@@ -152,6 +178,7 @@ bool GameWindow::Start(std::string& error) {
     }
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
+    if (!CreateServices(error)) return false;
     CreateSubsystems();
     if (options.mode >= 0) {
         game::PrefsManager::currentMode(options.mode);
@@ -163,11 +190,51 @@ bool GameWindow::Start(std::string& error) {
         recorder = std::make_unique<RunRecorder>(1, -1);
         recorder->CapturePrefs();
     }
+    // the splash scene makes the services that outlive it; a start past it makes them here
+    if (options.firstScene > 0) content::SurvivingServices::Build(*world);
     LoadFirstScene();
     if (recorder) recorder->SetStartScene(world->Scenes().ActiveSceneIndex());
     lastFrame = std::chrono::steady_clock::now();
     started = true;
     return true;
+}
+
+bool GameWindow::CreateServices(std::string& error) {
+    std::string overlay;
+    if (!options.services.empty()) {
+        std::ifstream file(options.services, std::ios::binary);
+        if (!file) {
+            error = "lanesplit: cannot read the services file '" + options.services + "'";
+            return false;
+        }
+        overlay.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const bool unattended = options.frames >= 0;
+    std::string why;
+    auto settings = engine::ServiceSettings::Load(
+        {{"an unattended run", unattended ? R"({"network": "online"})" : ""},
+         {options.services, overlay}},
+        why);
+    if (!settings) {
+        error = "lanesplit: " + why;
+        return false;
+    }
+    const std::filesystem::path dataDir = options.dataDir.empty()
+                                              ? engine::PrefStore::DefaultDataDir()
+                                              : std::filesystem::path(options.dataDir);
+    services = std::make_unique<engine::Services>(
+        *settings, options.inMemoryPrefs ? engine::AnalyticsStore::InMemory()
+                                         : engine::AnalyticsStore::Open(dataDir));
+    engine::Services::SetCurrent(services.get());
+    return true;
+}
+
+void GameWindow::AnswerPrivacy() {
+    for (const char* name : {"PolicyAcceptButton", "ConsentAcceptButton"}) {
+        engine::SceneObject* object = world->Find(name);
+        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (button && button->IsInteractable()) button->Click();
+    }
 }
 
 // In the order the frame drives them, as the headless harness makes them; drawing comes last.
@@ -178,7 +245,8 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*input);
     uiInput = std::make_unique<engine::UiInputSystem>();
     world->AddSubsystem(*uiInput);
-    prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory() : engine::PrefStore::Open(options.dataDir);
+    prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory()
+                                  : engine::PrefStore::Open(options.dataDir);
     engine::Prefs::SetStore(prefs.get());
     tweens = std::make_unique<engine::TweenSystem>();
     world->AddSubsystem(*tweens);
@@ -255,6 +323,7 @@ int GameWindow::Run(App& app) {
         }
         if (runStarted && !options.screenshot.empty() && runFrames == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
+        if (options.frames >= 0 && !options.askPrivacy) AnswerPrivacy();
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }

@@ -19,6 +19,7 @@ class PhysicsWorld;
 class PrefStore;
 class TweenSystem;
 class SceneManager;
+class Services;
 class SdlGlBackend;
 class SdlScreenService;
 class UiInputSystem;
@@ -57,12 +58,20 @@ public:
         /// Registers the scenes; the first scene by build index starts unless `firstScene` says.
         std::function<void(engine::SceneManager&)> registerScenes;
         int firstScene = -1;
-        /// Keeps preferences in memory only (benchmarks leave the player's save alone).
+        /// Keeps preferences in memory only (benchmarks leave the player's save alone); the
+        /// analytics store then stays in memory too.
         bool inMemoryPrefs = false;
+        /// A JSON file of outside-service settings laid over resources/services.json.
+        std::string services;
+        /// A run of a set number of frames has no player: it accepts the privacy panel and the
+        /// consent flow as a player would, and its network is fixed online unless `services`
+        /// says otherwise. Set to leave the panels up for the picture.
+        bool askPrivacy = false;
     };
 
     /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --mode NAME,
-    /// --autopilot, --screenshot FILE, --frames N. False, with `error` naming the option, on anything else.
+    /// --autopilot, --screenshot FILE, --frames N, --count-from SCENE, --services FILE,
+    /// --ask-privacy. False, with `error` naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
@@ -89,9 +98,12 @@ public:
     double LastFrameSeconds() const { return lastFrameSeconds; }
 
 private:
+    bool CreateServices(std::string& error);
     void CreateSubsystems();
     void LoadFirstScene();
     void RideAutopilot();
+    /// Unattended: presses accept on a privacy panel or consent flow that is showing.
+    void AnswerPrivacy();
 
     Options options;
     std::unique_ptr<engine::SdlGlBackend> backend;
@@ -101,6 +113,7 @@ private:
     std::unique_ptr<engine::UiInputSystem> uiInput;
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::PrefStore> prefs;
+    std::unique_ptr<engine::Services> services;
     std::unique_ptr<engine::TweenSystem> tweens;
     std::unique_ptr<engine::SdlScreenService> screen;
     std::unique_ptr<RunRecorder> recorder;

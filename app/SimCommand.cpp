@@ -10,10 +10,12 @@ namespace app {
 namespace {
 
 int RunSim(App& app, const std::vector<std::string>& args) {
-    std::string scenarioPath, tracePath;
+    std::string scenarioPath, tracePath, dataDir;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--trace" && i + 1 < args.size())
             tracePath = args[++i];
+        else if (args[i] == "--data-dir" && i + 1 < args.size())
+            dataDir = args[++i];
         else if (scenarioPath.empty() && !args[i].starts_with("--"))
             scenarioPath = args[i];
         else {
@@ -22,7 +24,8 @@ int RunSim(App& app, const std::vector<std::string>& args) {
         }
     }
     if (scenarioPath.empty()) {
-        app.Err() << "sim: give a scenario file: lanesplit sim SCENARIO.json [--trace OUT.jsonl]\n";
+        app.Err() << "sim: give a scenario file: lanesplit sim SCENARIO.json [--trace OUT.jsonl] "
+                     "[--data-dir DIR]\n";
         return App::kUsageError;
     }
     auto parsed = ScenarioParser::ParseFile(scenarioPath);
@@ -40,7 +43,7 @@ int RunSim(App& app, const std::vector<std::string>& args) {
             return 1;
         }
     }
-    ScenarioRunner runner(scenario, tracePath.empty() ? nullptr : &traceFile);
+    ScenarioRunner runner(scenario, tracePath.empty() ? nullptr : &traceFile, nullptr, dataDir);
     SimSummary summary;
     if (auto error = runner.Run(summary)) {
         app.Err() << "sim: " << error->ToString() << "\n";
@@ -53,8 +56,10 @@ int RunSim(App& app, const std::vector<std::string>& args) {
 }  // namespace
 
 void SimCommand::Register(App& app) {
-    app.AddCommand({"sim", "SCENARIO.json [--trace OUT.jsonl]",
-                    "runs a scenario headless and prints a JSON summary; the trace holds samples and events",
+    app.AddCommand({"sim", "SCENARIO.json [--trace OUT.jsonl] [--data-dir DIR]",
+                    "runs a scenario headless and prints a JSON summary; the trace holds samples "
+                    "and events; --data-dir keeps the run's analytics store in DIR (the "
+                    "preferences stay the scenario's)",
                     RunSim});
 }
 

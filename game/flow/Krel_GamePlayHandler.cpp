@@ -15,7 +15,6 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/ModeEnum.h"
@@ -24,6 +23,7 @@
 #include "game/core/ReferencesManager.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/PlayerBikeProperties.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "game/world/EnvironmentManager.h"
@@ -166,7 +166,11 @@ engine::Routine Krel_GamePlayHandler::RaceStart() {
 }
 
 void Krel_GamePlayHandler::SendStartEvent() {
-    const auto send = [](std::string_view event) { DesignEvents::Send(event); };
+    AnalyticsManager* analytics = AnalyticsManager::Instance();
+    if (!analytics) return;
+    const auto send = [analytics](std::string_view event) {
+        analytics->Send_DesignEvent_FB_GA(event);
+    };
     switch (static_cast<ModeEnum>(PrefsManager::currentMode())) {
         case ModeEnum::policePursuit:
             send("GameStarted_Mode_PolicePursuit");

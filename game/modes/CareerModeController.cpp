@@ -21,7 +21,6 @@
 #include "engine/ui/Toast.h"
 #include "game/ads/Data_Quen.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
 #include "game/flow/Krel_GamePlayHandler.h"
@@ -30,6 +29,7 @@
 #include "game/core/ReferencesManager.h"
 #include "game/core/StartingCountdownManager.h"
 #include "game/rider/BikeController.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 
@@ -570,7 +570,8 @@ void CareerModeController::LoadMenu() {
 }
 
 void CareerModeController::Send(std::string_view designEvent) const {
-    DesignEvents::Send(designEvent);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->Send_DesignEvent_FB_GA(designEvent);
 }
 
 }  // namespace game

@@ -14,7 +14,6 @@
 #include "engine/ui/Toast.h"
 #include "game/ads/Data_Quen.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/DesignEvents.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Pell_Loading.h"
@@ -23,6 +22,7 @@
 #include "game/core/StartingCountdownManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 
 namespace game {
@@ -285,7 +285,8 @@ void EndlessModeController::LoadMenu() {
 }
 
 void EndlessModeController::Send(std::string_view designEvent) const {
-    DesignEvents::Send(designEvent);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->Send_DesignEvent_FB_GA(designEvent);
 }
 
 }  // namespace game

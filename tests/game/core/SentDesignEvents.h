@@ -1,18 +1,24 @@
 #pragma once
-// Records the design events the game sends, for as long as it lives.
+// Records the design events the game sends, for as long as it lives. The game sends them
+// through its analytics front, so one is made in the current world when none exists (kept
+// across scene loads, as the splash scene's is).
 
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "game/core/GameEvents.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
 class SentDesignEvents {
   public:
     SentDesignEvents() {
+        if (!AnalyticsManager::Instance())
+            engine::World::Current().CreateObject("Analytics").AddComponent<AnalyticsManager>();
         GameEvents::Raised().Add(this, [this](std::string_view name, GameEvents::Fields fields) {
             if (name != "design_event") return;
             for (const EventField& f : fields)

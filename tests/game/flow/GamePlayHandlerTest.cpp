@@ -300,9 +300,11 @@ TEST_F(Run, AReloadedSceneRegistersItsOwnRegistry) {
 
 // ---- the splash and menu move on to an endless run ----
 
-TEST(Scenes, SplashAndMenuMoveOnToAnEndlessRun) {
+TEST(Scenes, SplashAndMenuMoveOnToAnEndlessRunOnceThePrivacyPanelIsAccepted) {
     engine::Harness h({.registerScenes = content::RegisterScenes});
     ASSERT_TRUE(h.LoadScene(0));
+    ASSERT_TRUE(h.StepUntil([&] { return h.FindObject("PolicyAcceptButton") != nullptr; }, 600));
+    ASSERT_TRUE(h.ClickButton("PolicyAcceptButton"));
     ASSERT_TRUE(h.StepUntil([&] { return h.GetWorld().Scenes().ActiveSceneIndex() == 2; }, 600));
     EXPECT_EQ(PrefsManager::currentMode(), 2);
     EXPECT_TRUE(PrefsManager::GetIfBikeIsUnlocked(0));
