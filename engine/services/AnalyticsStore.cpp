@@ -254,8 +254,9 @@ std::vector<StoredEvent> AnalyticsStore::Find(std::string_view service,
             sqlite3_bind_int64(stmt, 1, session);
             sqlite3_bind_text(stmt, 2, service.data(), static_cast<int>(service.size()),
                               SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 3, name.data(), static_cast<int>(name.size()),
-                              SQLITE_TRANSIENT);
+            // an empty view may have no data at all, which SQLite would bind as NULL
+            sqlite3_bind_text(stmt, 3, name.empty() ? "" : name.data(),
+                              static_cast<int>(name.size()), SQLITE_TRANSIENT);
         });
 }
 
