@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core libfmt-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libglx-mesa0 libegl-mesa0 python3
+  chromium  # opens the analytics page headless in its test (about 6 s to install)
 )
 
 missing=()
