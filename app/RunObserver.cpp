@@ -7,6 +7,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/PrefsManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
+#include "game/modes/PolicePursuitModeController.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 
@@ -134,6 +135,12 @@ std::string RunObserver::BikeJson() const {
 std::string RunObserver::ModeJson() const {
     JsonLine m;
     m.Integer("currentMode", game::PrefsManager::currentMode());
+    if (const auto* police = game::PolicePursuitModeController::Instance()) {
+        m.Bool("policeCarSpawned", police->IsPoliceCarSpawned())
+            .Bool("chase", police->IsChaseActive())
+            .Number("siren", police->DisplayedValue())
+            .Bool("caught", police->IsOnceCaught());
+    }
     return m.Finish();
 }
 

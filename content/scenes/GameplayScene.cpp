@@ -5,6 +5,7 @@
 #include "content/bikes/BikeModels.h"
 #include "content/modes/CareerModeScene.h"
 #include "content/modes/EndlessModeScene.h"
+#include "content/modes/PoliceModeScene.h"
 #include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/traffic/TrafficLayers.h"
@@ -44,6 +45,7 @@ void GameplayScene::Build(engine::World& world,
     GameplayOverlay::Add(scene);
     EndlessModeScene::AddToGameplay(scene);
     CareerModeScene::AddToGameplay(scene);
+    PoliceModeScene::AddToGameplay(scene);
     WorldScene::AddCameras(scene);
     WorldScene::AddRoad(scene);
     WorldScene::AddCurves(scene);

@@ -6,6 +6,7 @@
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/world/PatchTemplates.h"
+#include "content/world/PursuitRoadStart.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -87,6 +88,21 @@ void WorldScene::AddCameras(GameplaySceneParts& scene) {
 
 void WorldScene::AddRoad(GameplaySceneParts& scene) {
     engine::World& world = *scene.world;
+    // made before the road streaming: its opening is laid first, then the streamed road starts
+    // where the opening ends
+    engine::SceneObject& levelObject = world.CreateObject("LevelManager");
+    auto& levels = levelObject.AddComponent<game::LevelManager>();
+    levels.infiniteLevels = InfiniteLevels();
+    levels.greenEnvPatchPrefab = PatchTemplates::Of(Type::green);
+    levels.desertEnvPatchPrefab = PatchTemplates::Of(Type::desert);
+    levels.bridgePatchPrefab = PatchTemplates::Of(Type::bridge);
+    levels.tunnelPatchPrefab = PatchTemplates::Of(Type::tunnel);
+    levels.greenPatchLength = PatchTemplates::LengthOf(Type::green);
+    levels.desertPatchLength = PatchTemplates::LengthOf(Type::desert);
+    levels.bridgePatchLength = PatchTemplates::LengthOf(Type::bridge);
+    levels.tunnelPatchLength = PatchTemplates::LengthOf(Type::tunnel);
+    auto& join = levelObject.AddComponent<PursuitRoadStart>();
+
     auto& env = world.CreateObject("EnvironmentManager").AddComponent<game::EnvironmentManager>();
     env.greenPrefab = PatchTemplates::Of(Type::green);
     env.desertPrefab = PatchTemplates::Of(Type::desert);
@@ -96,14 +112,19 @@ void WorldScene::AddRoad(GameplaySceneParts& scene) {
     env.tunnelPrefab = PatchTemplates::Of(Type::tunnel);
     env.bridgePrefab = PatchTemplates::Of(Type::bridge);
     scene.registry->environmentManager = engine::Ref<game::EnvironmentManager>(env);
+    join.levels = engine::Ref<game::LevelManager>(levels);
+    join.road = engine::Ref<game::EnvironmentManager>(env);
+}
 
-    // The opening patches would lie over the streamed road, so this scene lists no pursuit
-    // levels: the level manager keeps its pool and lays nothing.
-    auto& levels = world.CreateObject("LevelManager").AddComponent<game::LevelManager>();
-    levels.greenEnvPatchPrefab = PatchTemplates::Of(Type::green);
-    levels.desertEnvPatchPrefab = PatchTemplates::Of(Type::desert);
-    levels.bridgePatchPrefab = PatchTemplates::Of(Type::bridge);
-    levels.tunnelPatchPrefab = PatchTemplates::Of(Type::tunnel);
+const std::vector<game::InfiniteLevel>& WorldScene::InfiniteLevels() {
+    // two green openings for every desert one; a village level opens on the streamed road
+    static const std::vector<game::InfiniteLevel> levels{
+        {.firstEnvPatch = Type::green},
+        {.firstEnvPatch = Type::desert},
+        {.firstEnvPatch = Type::green},
+        {.firstEnvPatch = Type::village},
+    };
+    return levels;
 }
 
 void WorldScene::AddCurves(GameplaySceneParts& scene) {

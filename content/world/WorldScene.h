@@ -3,6 +3,10 @@
 // opening patches, the curve cycle over the world bend, and the weather with its effects and the
 // headlight button. Each is one build step of the gameplay scene.
 
+#include <vector>
+
+#include "game/core/InfiniteLevel.h"
+
 namespace content {
 
 struct GameplaySceneParts;
@@ -13,8 +17,11 @@ class WorldScene {
     /// "CameraRig" (moved by the chase camera) > "CameraShaker" > "Main Camera" (the camera, the
     /// listener and the crash tumble). Binds the bike's camera calls.
     static void AddCameras(GameplaySceneParts& scene);
-    /// The environment manager with the seven patch templates, and the level manager.
+    /// The level manager with the police runs' infinite levels, then the environment manager
+    /// with the seven patch templates; a police run's streamed road starts behind the opening.
     static void AddRoad(GameplaySceneParts& scene);
+    /// The scenery descriptions a police run draws its opening from.
+    static const std::vector<game::InfiniteLevel>& InfiniteLevels();
     /// The world-bend controller and the curve cycle that drives it.
     static void AddCurves(GameplaySceneParts& scene);
     /// The weather manager with the authored records, the rain and fog effects on the camera and

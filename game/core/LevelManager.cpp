@@ -36,22 +36,24 @@ void LevelManager::LayOpening() {
         infiniteLevels[engine::Random::Range(0, static_cast<int>(infiniteLevels.size()))];
     switch (currentInfiniteLevel->firstEnvPatch) {
         case EnvironmentPatchType::green:
-            Place(instGreenEnvPatchesList, greenPatchLength);
+            Place(instGreenEnvPatchesList, greenPatchLength, EnvironmentPatchType::green);
             break;
         case EnvironmentPatchType::desert:
-            Place(instDesertEnvPatchesList, desertPatchLength);
+            Place(instDesertEnvPatchesList, desertPatchLength, EnvironmentPatchType::desert);
             break;
         default:
             break;
     }
 }
 
-void LevelManager::Place(const std::vector<engine::Ref<engine::SceneObject>>& patches,
-                         float length) {
+void LevelManager::Place(const std::vector<engine::Ref<engine::SceneObject>>& patches, float length,
+                         EnvironmentPatchType kind) {
     for (size_t i = 0; i < patches.size(); ++i) {
         if (!patches[i]) continue;
         patches[i]->GetTransform().SetPosition({0, 0, static_cast<float>(i) * length});
         patches[i]->SetActive(true);
+        laidKind = kind;
+        laidEndZ = static_cast<float>(i + 1) * length;
     }
 }
 

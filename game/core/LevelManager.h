@@ -3,7 +3,7 @@
 // patches (three green, three desert, a bridge and a tunnel, all inactive under "EnvPatchesPool")
 // and, in police pursuit mode only, lays the first three patches of a randomly chosen level's
 // scenery kind (green or desert; other kinds lay nothing). It does not talk to the road
-// streaming.
+// streaming; the scene reads what it laid to start the streamed road behind it.
 
 #include <optional>
 #include <vector>
@@ -38,13 +38,22 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::SceneObject> instBridgePatch;
     engine::Ref<engine::SceneObject> instTunnelPatch;
 
+    /// The scenery kind of the opening laid before the first frame; none when nothing was laid.
+    EnvironmentPatchType LaidKind() const { return laidKind; }
+    /// m, where the laid opening ends along z (0 when nothing was laid).
+    float LaidEndZ() const { return laidEndZ; }
+
     void OnStart() override;
 
   private:
     void MakePool();
     engine::Ref<engine::SceneObject> MakeInactive(const engine::Template& tmpl);
     void LayOpening();
-    void Place(const std::vector<engine::Ref<engine::SceneObject>>& patches, float length);
+    void Place(const std::vector<engine::Ref<engine::SceneObject>>& patches, float length,
+               EnvironmentPatchType kind);
+
+    EnvironmentPatchType laidKind = EnvironmentPatchType::none;
+    float laidEndZ = 0;
 };
 
 }  // namespace game

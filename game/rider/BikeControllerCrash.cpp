@@ -16,6 +16,7 @@
 #include "game/core/ReferencesManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/modes/EndlessModeController.h"
+#include "game/modes/PolicePursuitModeController.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/CameraCrashEffect.h"
 #include "game/rider/CameraFollow.h"
@@ -57,13 +58,23 @@ EndlessModeController* EndlessController() {
     return endless && endless->IsActiveAndEnabled() ? endless : nullptr;
 }
 
+// The police pursuit controller of the run while it is switched on.
+PolicePursuitModeController* PoliceController() {
+    ReferencesManager* registry = ReferencesManager::Instance();
+    GameModesManager* modes = registry ? registry->gameModesManager.Get() : nullptr;
+    engine::SceneObject* object = modes ? modes->policePursuitModeController.Get() : nullptr;
+    auto* police = object ? object->GetComponent<PolicePursuitModeController>() : nullptr;
+    return police && police->IsActiveAndEnabled() ? police : nullptr;
+}
+
 void HandOverTheCrash(BikeController& bike) {
     switch (static_cast<ModeEnum>(PrefsManager::currentMode())) {
         case ModeEnum::policePursuit:
-            // the police pursuit controller is not part of the game yet
-            engine::Log::Info("modes",
-                              "The bike crashed in a police pursuit, which has no controller yet; "
-                              "no capture starts.");
+            // a crash in a police run is a capture: the rider has been caught once
+            if (PolicePursuitModeController* police = PoliceController()) {
+                police->SetIsOnceCaught(true);
+                police->OnCaught();
+            }
             break;
         case ModeEnum::career:
             bike.Invoke("CareerModeCrash", careerReviveDelay, [&bike] { bike.CareerModeCrash(); });

@@ -37,9 +37,12 @@ void EnvironmentManager::OnStart() {
     PrewarmPool(villagePrefab, villagePool, initialCount);
     PrewarmPool(tunnelPrefab, tunnelPool, specialPoolSize);
     PrewarmPool(bridgePrefab, bridgePool, specialPoolSize);
-    if (!normalTypes.empty())
+    if (firstCycleType != EnvironmentPatchType::none)
+        currentCycleType = firstCycleType;
+    else if (!normalTypes.empty())
         currentCycleType =
             normalTypes[engine::Random::Range(0, static_cast<int>(normalTypes.size()))];
+    spawnZ = roadStartZ;
     for (int i = 0; i < initialCount; ++i) SpawnNormalPatch();
 }
 

@@ -51,6 +51,9 @@ class EnvironmentManager : public engine::Component {
     engine::Template bridgePrefab;
     float bridgeLength = 300;
     int initialCount = 12;  ///< patches alive at any time, and pool size per normal kind
+    float roadStartZ = 0;   ///< m, where the first streamed patch starts
+    /// The kind of the first cycle; none draws it among normalTypes.
+    EnvironmentPatchType firstCycleType = EnvironmentPatchType::none;
     engine::Ref<engine::SceneObject> player;  ///< only its z is read
 
     // ---- running ----

@@ -201,6 +201,7 @@ TEST_F(Run, EveryHalfKilometreRaisesTheTrafficDifficultyFaster) {
 
 TEST_F(Run, PolicePursuitNeverChangesTheDifficulty) {
     Start(0);
+    h.StepFrames(1);  // the pursuit's controller sets its own starting difficulty
     const float gap0 = pool->trafficGapDifficulty;
     handler->distanceCovered = 25;
     h.StepFrames(2);
