@@ -1,6 +1,7 @@
 #include "game/modes/PoliceCarMotion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -23,8 +24,7 @@ void PoliceCarMotion::OnFrame() {
         speed = wanted;
         started = true;
     }
-    const float step = acceleration * dt;
-    speed = std::clamp(wanted, speed - step, speed + step);
+    speed = std::clamp(wanted, speed - braking * dt, speed + acceleration * dt);
     glm::vec3 p = GetTransform().Position();
     p.z += speed * dt;
     GetTransform().SetPosition(p);
@@ -49,9 +49,11 @@ float PoliceCarMotion::TargetSpeed(const BikeController& rider) const {
         case Phase::Cruising:
             return cruiseShare * top;
         case Phase::Pursuing: {
-            const float shortOfGap = rider.GetPosZ() - followGap - GetTransform().Position().z;
-            return std::clamp(rider.GetSpeedMs() + closingRate * shortOfGap, 0.0f,
-                              pursuitShare * top);
+            const float behind = rider.GetPosZ() - GetTransform().Position().z;
+            const float closing = rider.GetSpeedMs() + closingRate * (behind - followGap);
+            // never faster than it could brake from to a stop short of a bike that stops dead
+            const float stoppable = std::sqrt(2 * braking * std::max(0.0f, behind - stopGap));
+            return std::clamp(std::min(closing, stoppable), 0.0f, pursuitShare * top);
         }
         case Phase::GivingUp:
             return 0.5f * cruiseShare * top;

@@ -2,10 +2,10 @@
 // How the police car drives down the road centre. Placed ahead of a speeding rider it cruises
 // well below the rider's top speed, so a rider who keeps speeding reaches it. Once the rider has
 // passed it gives chase from behind, never faster than `pursuitShare` of the rider's top speed:
-// a rider who keeps the speed up pulls away, one who slows is closed up on to `followGap` and
-// escorted there (after a capture the car stops behind the stopped bike). When no chase runs any
-// more it drops back and switches itself off far behind. Its "PoliceCar" volume starts one chase
-// only: it is switched off once the rider has passed.
+// a rider who keeps the speed up pulls away, one who slows is closed up on and escorted (never
+// closer than it could stop behind the bike from; after a capture it stops behind the bike). When
+// no chase runs any more it drops back and switches itself off far behind. Its "PoliceCar" volume
+// starts one chase only: it is switched off once the rider has passed.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -26,8 +26,10 @@ class PoliceCarMotion : public engine::Component {
     float cruiseShare = 0.55f;  ///< cruise speed as a share of the rider's top speed
     float pursuitShare = 0.9f;  ///< highest pursuit speed as a share of the rider's top speed
     float followGap = 9;        ///< m behind the rider the pursuit closes up to
-    float closingRate = 1.5f;   ///< per s: speed added per metre short of the follow gap
-    float acceleration = 9;     ///< m/s², both ways
+    float closingRate = 1.5f;   ///< per s: speed change per metre off the follow gap
+    float acceleration = 9;     ///< m/s²
+    float braking = 16;         ///< m/s²
+    float stopGap = 4;          ///< m behind the bike it can always stop within
     float dropBehind = 160;     ///< m behind the rider where a car that gave up switches off
     engine::Ref<engine::Collider> trigger;  ///< the volume tagged "PoliceCar"
 
