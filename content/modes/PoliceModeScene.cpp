@@ -73,14 +73,14 @@ void BuildGameplayOverlay(engine::SceneObject& canvas, game::PolicePursuitModeCo
     overlay.Stretch();
     engine::Image& back = UiFactory::CreateImage(overlay.GetObject(), "escapeTimesBGGO", "rounded",
                                                  {0.0f, 0.0f, 0.0f, 0.45f}, {0.5f, 1.0f},
-                                                 {380.0f, 90.0f}, {0.0f, -60.0f});
+                                                 {260.0f, 90.0f}, {0.0f, -60.0f});
     back.raycastTarget = false;
     engine::SceneObject& b = back.GetObject();
-    Label(b, "EscapesTitle", "ESCAPES", 22, {0.25f, 0.78f}, {180, 30});
-    engine::Text& escapes = Label(b, "escapeTimesText", "0", 42, {0.25f, 0.36f}, {180, 54});
+    Label(b, "EscapesTitle", "ESCAPES", 19, {0.25f, 0.78f}, {130, 30});
+    engine::Text& escapes = Label(b, "escapeTimesText", "0", 40, {0.25f, 0.36f}, {130, 54});
     escapes.SetBold(true);
-    Label(b, "CoinsTitle", "COINS", 22, {0.75f, 0.78f}, {180, 30});
-    engine::Text& coins = Label(b, "coinsText", "0", 42, {0.75f, 0.36f}, {180, 54});
+    Label(b, "CoinsTitle", "COINS", 19, {0.75f, 0.78f}, {130, 30});
+    engine::Text& coins = Label(b, "coinsText", "0", 40, {0.75f, 0.36f}, {130, 54});
     coins.SetBold(true);
     coins.SetColor(gold);
     c.policePursuitGameplayCanvas = engine::Ref<engine::SceneObject>(overlay.GetObject());

@@ -13,6 +13,8 @@ void MenuScene::Build(engine::World& world) {
     auto& advance = world.CreateObject("Menu").AddComponent<SceneAdvance>();
     advance.nextBuildIndex = GameplayScene::buildIndex;
     advance.modeForNextRun = static_cast<int>(game::ModeEnum::endless);
+    // a new player's first rides are police pursuits
+    advance.modeForNewPlayers = static_cast<int>(game::ModeEnum::policePursuit);
 }
 
 }  // namespace content

@@ -5,10 +5,17 @@
 
 namespace content {
 
+bool SceneAdvance::IsNewPlayer() {
+    return game::PrefsManager::numOfTimesUserHasPlayed() < newPlayerRuns;
+}
+
 void SceneAdvance::OnFrame() {
     if (requested) return;
     requested = true;
-    if (modeForNextRun) game::PrefsManager::currentMode(*modeForNextRun);
+    if (modeForNewPlayers && IsNewPlayer())
+        game::PrefsManager::currentMode(*modeForNewPlayers);
+    else if (modeForNextRun)
+        game::PrefsManager::currentMode(*modeForNextRun);
     GetWorld().Scenes().LoadSceneAsync(nextBuildIndex);
 }
 

@@ -12,6 +12,11 @@ class SceneAdvance : public engine::Component {
   public:
     int nextBuildIndex = 1;
     std::optional<int> modeForNextRun;
+    /// The mode of a new player's first `newPlayerRuns` runs, in place of modeForNextRun.
+    std::optional<int> modeForNewPlayers;
+    static constexpr int newPlayerRuns = 3;
+    /// Whether the player has ridden fewer than newPlayerRuns runs.
+    static bool IsNewPlayer();
 
     void OnFrame() override;
 

@@ -17,6 +17,7 @@
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
+#include "game/modes/PolicePursuitModeController.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -299,19 +300,40 @@ TEST_F(Run, AReloadedSceneRegistersItsOwnRegistry) {
     EXPECT_TRUE(Krel_GamePlayHandler::Instance()->bikeController);
 }
 
-// ---- the splash and menu move on to an endless run ----
+// ---- the splash and menu move on to a run: police pursuits for a new player ----
 
-TEST(Scenes, SplashAndMenuMoveOnToAnEndlessRunOnceThePrivacyPanelIsAccepted) {
-    engine::Harness h({.registerScenes = content::RegisterScenes});
-    ASSERT_TRUE(h.LoadScene(0));
-    ASSERT_TRUE(h.StepUntil([&] { return h.FindObject("PolicyAcceptButton") != nullptr; }, 600));
-    ASSERT_TRUE(h.ClickButton("PolicyAcceptButton"));
+// Scenes 0 (through its privacy panel) and 1 (the stand-in menu) into a run, after this many
+// earlier runs.
+void RideFromScene(engine::Harness& h, int scene, int earlierRuns) {
+    PrefsManager::numOfTimesUserHasPlayed(earlierRuns);
+    ASSERT_TRUE(h.LoadScene(scene));
+    if (scene == 0) {
+        ASSERT_TRUE(
+            h.StepUntil([&] { return h.FindObject("PolicyAcceptButton") != nullptr; }, 600));
+        ASSERT_TRUE(h.ClickButton("PolicyAcceptButton"));
+    }
     ASSERT_TRUE(h.StepUntil([&] { return h.GetWorld().Scenes().ActiveSceneIndex() == 2; }, 600));
-    EXPECT_EQ(PrefsManager::currentMode(), 2);
-    EXPECT_TRUE(PrefsManager::GetIfBikeIsUnlocked(0));
-    EXPECT_EQ(PrefsManager::music(), 1);
-    h.StepFrames(2);
-    EXPECT_NE(h.Find<BikeController>(), nullptr);
+}
+
+TEST(Scenes, SplashAndMenuMoveOnToPoliceRunsForANewPlayerAndEndlessRunsAfter) {
+    const struct {
+        int scene;
+        int earlierRuns;
+        int mode;
+    } cases[] = {{0, 0, 0}, {0, 3, 2}, {1, 2, 0}, {1, 3, 2}, {1, 8, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scene " << c.scene << " after " << c.earlierRuns);
+        engine::Harness h({.registerScenes = content::RegisterScenes});
+        RideFromScene(h, c.scene, c.earlierRuns);
+        EXPECT_EQ(PrefsManager::currentMode(), c.mode);
+        if (c.scene == 0) {
+            EXPECT_TRUE(PrefsManager::GetIfBikeIsUnlocked(0));
+            EXPECT_EQ(PrefsManager::music(), 1);
+        }
+        h.StepFrames(2);
+        EXPECT_NE(h.Find<BikeController>(), nullptr);
+        EXPECT_EQ(PolicePursuitModeController::Instance() != nullptr, c.mode == 0);
+    }
 }
 
 }  // namespace
