@@ -84,9 +84,9 @@ void AddLightBar(engine::SceneObject& root, const PoliceLook& look) {
     const glm::vec3 s = PoliceCarTemplate::bodySize;
     const float y = s.y + 0.19f, z = -0.05f * s.z;
     bar.redLights.emplace_back(
-        &AddLamp(root, look.lens, look, "LightBarRed", {-0.3f, y, z}, red, 0.0f, 1.6f));
+        &AddLamp(root, look.lens, look, "LightBarRed", {-0.3f, y, z}, red, 0.0f, 0.8f));
     bar.blueLights.emplace_back(
-        &AddLamp(root, look.lens, look, "LightBarBlue", {0.3f, y, z}, blue, 0.0f, 1.6f));
+        &AddLamp(root, look.lens, look, "LightBarBlue", {0.3f, y, z}, blue, 0.0f, 0.8f));
 }
 
 void AddWheels(engine::SceneObject& root, const PoliceLook& look) {
@@ -113,10 +113,12 @@ void BuildPoliceCar(engine::SceneObject& root, const PoliceLook& look) {
 
     engine::SceneObject& volume = root.GetWorld().CreateObject("ChaseVolume", &root);
     volume.SetTag("PoliceCar");
-    volume.GetTransform().SetLocalPosition({0, 0.5f * PoliceCarTemplate::volumeSize.y, 0});
+    const glm::vec3 size = PoliceCarTemplate::volumeSize;
+    volume.GetTransform().SetLocalPosition(
+        {0, 0.5f * size.y, PoliceCarTemplate::volumeAheadOfCentre - 0.5f * size.z});
     auto& box = volume.AddComponent<engine::BoxCollider>();
     box.SetTrigger(true);
-    box.SetSize(PoliceCarTemplate::volumeSize);
+    box.SetSize(size);
     auto& motion = root.AddComponent<game::PoliceCarMotion>();
     motion.trigger = engine::Ref<engine::Collider>(box);
 }

@@ -112,7 +112,7 @@ void BuildChaseOverlay(engine::SceneObject& canvas, game::PolicePursuitModeContr
     engine::Image& alarm = FullScreen(o, "blinkImage", alarmSprite, {1, 1, 1, 1});
     alarm.type = engine::ImageType::Sliced;
     alarm.sliceScale = 5.0f;
-    engine::Image& flash = FullScreen(o, "camCaptureEffectImage", "white", {1, 1, 1, 0.55f});
+    engine::Image& flash = FullScreen(o, "camCaptureEffectImage", "white", {1, 1, 1, 0.4f});
     flash.SetEnabled(false);
     c.sirenSlider = engine::Ref<engine::Slider>(SirenMeter(o));
     c.blinkImage = engine::Ref<engine::Image>(alarm);
