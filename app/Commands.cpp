@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/GameWindow.h"
+#include "app/PathsCommand.h"
 #include "app/RenderBench.h"
 #include "app/SimBench.h"
 #include "app/SimCommand.h"
@@ -11,6 +12,7 @@ void RegisterCommands(App& app) {
     RenderBench::Register(app);
     SimCommand::Register(app);
     SimBench::Register(app);
+    PathsCommand::Register(app);
 }
 
 }  // namespace app
