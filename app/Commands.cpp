@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/AppIcon.h"
 #include "app/GameWindow.h"
 #include "app/PathsCommand.h"
 #include "app/RenderBench.h"
@@ -13,6 +14,7 @@ void RegisterCommands(App& app) {
     SimCommand::Register(app);
     SimBench::Register(app);
     PathsCommand::Register(app);
+    AppIcon::Register(app);
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core libfmt-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libglx-mesa0 libegl-mesa0 python3
+  dpkg-dev lintian man-db
 )
 
 missing=()

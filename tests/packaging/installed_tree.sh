@@ -5,7 +5,7 @@
 # gives the same trace, byte for byte, as the build tree's binary.
 check_installed_tree() {
   local prefix=$1 source_dir=$2 build_binary=$3 work=$4
-  local binary=$prefix/bin/lanesplit
+  local binary=$prefix/games/lanesplit
   [ -x "$binary" ] || fail "no executable at $binary"
   [ -f "$prefix/share/lanesplit/bikes.json" ] || fail "the resources are not under share/lanesplit"
 
