@@ -3,6 +3,7 @@
 #include "app/GameWindow.h"
 #include "app/PathsCommand.h"
 #include "app/RenderBench.h"
+#include "app/SettingsCommand.h"
 #include "app/SimBench.h"
 #include "app/SimCommand.h"
 
@@ -15,6 +16,7 @@ void RegisterCommands(App& app) {
     SimBench::Register(app);
     PathsCommand::Register(app);
     AppIcon::Register(app);
+    SettingsCommand::Register(app);
 }
 
 }  // namespace app

@@ -1,11 +1,15 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
+#include <thread>
 
 #include "app/RunRecorder.h"
+#include "app/SettingsFile.h"
 #include "content/Scenes.h"
 #include "content/scenes/SceneOptions.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
@@ -37,6 +41,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             o.fullscreen = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+        } else if (a == "--config-dir") {
+            if (!value(o.configDir)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--record") {
@@ -71,6 +77,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
         if (o.frames < 0) o.frames = 60;
         o.fixedStep = 1.0f / 60;
     }
+    // a screenshot is the same picture on every machine, whatever its player chose there
+    o.playerSettings = o.screenshot.empty();
     return true;
 }
 
@@ -81,22 +89,26 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 }
 
 void GameWindow::Register(App& app) {
-    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--screenshot FILE --frames N]",
-                    "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
-                    "shows that weather; --record writes the run as a scenario "
-                    "that `lanesplit sim` replays; --frames N quits after N frames of the run "
-                    "(counted once loading is over); with --screenshot (N is 60 by default) "
-                    "every frame is 1/60 s of the run whatever the machine's speed and the last "
-                    "one is written as a PNG",
-                    [](App& a, const std::vector<std::string>& args) {
-                        Options options;
-                        std::string error;
-                        if (!ParseOptions(args, options, error)) {
-                            a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
-                            return App::kUsageError;
-                        }
-                        return GameWindow(std::move(options)).Run(a);
-                    }});
+    app.SetDefault(
+        {"",
+         "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
+         "[--screenshot FILE --frames N]",
+         "plays the game in a window (F11: fullscreen) with the settings of "
+         "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
+         "shows that weather; --record writes the run as a scenario "
+         "that `lanesplit sim` replays; --frames N quits after N frames of the run "
+         "(counted once loading is over); with --screenshot (N is 60 by default) "
+         "every frame is 1/60 s of the run whatever the machine's speed, the settings "
+         "are the defaults, and the last frame is written as a PNG",
+         [](App& a, const std::vector<std::string>& args) {
+             Options options;
+             std::string error;
+             if (!ParseOptions(args, options, error)) {
+                 a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
+                 return App::kUsageError;
+             }
+             return GameWindow(std::move(options)).Run(a);
+         }});
 }
 
 GameWindow::GameWindow(Options o) : options(std::move(o)) {
@@ -121,19 +133,26 @@ bool GameWindow::Start(std::string& error) {
         error = NoDisplayMessage(why);
         return false;
     }
+    if (options.playerSettings) options.settings = SettingsFile(options.configDir).Load();
+    const DisplaySettings& display = options.settings.display;
     backend = std::make_unique<engine::SdlGlBackend>();
     engine::SdlWindow::Settings ws;
-    ws.width = options.width;
-    ws.height = options.height;
-    ws.fullscreen = options.fullscreen;
-    ws.vsync = options.vsync;
+    ws.width = display.width;
+    ws.height = display.height;
+    ws.x = display.x;
+    ws.y = display.y;
+    ws.fullscreen = display.fullscreen || options.fullscreen;
+    ws.vsync = display.vsync;
     if (!backend->Open(ws, error)) {
         error = "lanesplit: cannot open the game window: " + error;
         return false;
     }
+    startGeometry = backend->Window().WindowedGeometry();
+    startFullscreen = backend->Window().Fullscreen();
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
     CreateSubsystems();
+    ApplySettings();
     if (!options.record.empty()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
         recorder = std::make_unique<RunRecorder>(1, -1);
@@ -163,6 +182,43 @@ void GameWindow::CreateSubsystems() {
     screen = std::make_unique<engine::SdlScreenService>();  // the window is open by now
     world->AddSubsystem(*screen);
     world->AddSubsystem(*backend);
+}
+
+void GameWindow::ApplySettings() {
+    const GameSettings& s = options.settings;
+    backend->SetResolutionScale(s.display.resolutionScale);
+    pacer = FramePacer(s.display.frameRateCap);
+    engine::AudioMixer::Master()->SetVolume(s.audio.master);
+    engine::AudioMixer::Music()->SetVolume(s.audio.music);
+    engine::AudioMixer::Effects()->SetVolume(s.audio.effects);
+}
+
+void GameWindow::KeepWindowChanges() {
+    if (!options.playerSettings || !backend || !backend->Window().IsOpen()) return;
+    const engine::SdlWindow& window = backend->Window();
+    const engine::SdlWindow::Geometry now = window.WindowedGeometry();
+    const bool fullscreenNow = window.Fullscreen();
+    if (now == startGeometry && fullscreenNow == startFullscreen) return;
+    // Only what the player changed in the window is written, over what the file says now: not
+    // this run's --fullscreen, nor the rest of this run's settings.
+    SettingsFile file(options.configDir);
+    GameSettings stored = file.Load();
+    DisplaySettings& d = stored.display;
+    if (now != startGeometry) {
+        d.width = std::clamp(now.width, DisplaySettings::kMinSize, DisplaySettings::kMaxSize);
+        d.height = std::clamp(now.height, DisplaySettings::kMinSize, DisplaySettings::kMaxSize);
+        d.x = std::clamp(now.x, -DisplaySettings::kMaxPosition, DisplaySettings::kMaxPosition);
+        d.y = std::clamp(now.y, -DisplaySettings::kMaxPosition, DisplaySettings::kMaxPosition);
+    }
+    if (fullscreenNow != startFullscreen) d.fullscreen = fullscreenNow;
+    std::string error;
+    if (file.Save(stored, error))
+        engine::Log::Info("settings", "The window's size, place and fullscreen are kept in {}.",
+                          file.Path().string());
+    else
+        engine::Log::Warning("settings", "The window's changes are not kept: {}.", error);
+    startGeometry = now;
+    startFullscreen = fullscreenNow;
 }
 
 void GameWindow::LoadFirstScene() {
@@ -195,6 +251,12 @@ bool GameWindow::Frame() {
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
     if (recorder) recorder->AfterFrame(dt, *input);
+    if (options.fixedStep <= 0 && pacer.Cap() > 0) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitAfterFrame(now)));
+    }
     return true;
 }
 
@@ -226,6 +288,7 @@ int GameWindow::Run(App& app) {
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }
+    KeepWindowChanges();
     if (recorder && !recorder->WriteTo(options.record, error)) {
         app.Err() << "lanesplit: " << error << "\n";
         return 1;

@@ -3,13 +3,16 @@
 // drawing), the preference store in the data directory, the game's scenes, and the frame loop
 // timed by the wall clock. The default command of `lanesplit`, and the base of `bench render`.
 
-#include "app/App.h"
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/App.h"
+#include "app/FramePacer.h"
+#include "app/GameSettings.h"
+#include "engine/backends/sdl_gl/SdlWindow.h"
 
 namespace engine {
 class AudioSystem;
@@ -31,10 +34,15 @@ class RunRecorder;
 class GameWindow {
 public:
     struct Options {
-        bool fullscreen = false;
-        bool vsync = true;
-        int width = 1280;   ///< px
-        int height = 720;   ///< px
+        /// The run's window, drawing and sound. With `playerSettings` they come from the
+        /// player's settings file instead.
+        GameSettings settings;
+        /// Reads `settings` from the player's settings file at start, and keeps the window's
+        /// size, place and fullscreen there at quit when the player changed them. Off for
+        /// screenshots and benchmarks, whose pictures and figures must not depend on the machine.
+        bool playerSettings = false;
+        std::string configDir;    ///< the settings file's folder; empty: the default one
+        bool fullscreen = false;  ///< fullscreen for this run, whatever the settings say
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
         std::string record;      ///< the run written here as a replayable scenario when set
@@ -56,8 +64,9 @@ public:
         bool inMemoryPrefs = false;
     };
 
-    /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --screenshot FILE,
-    /// --frames N. False, with `error` naming the option, on anything else.
+    /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
+    /// --screenshot FILE, --frames N; the player's settings count unless it is a screenshot. False,
+    /// with `error` naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
@@ -72,8 +81,13 @@ public:
     bool Start(std::string& error);
     /// One frame: events, then the world's frame (which draws). False once the window closed.
     bool Frame();
-    /// Start, frames until done, screenshot; the exit status.
+    /// Start, frames until done, screenshot, the window's changes kept; the exit status.
     int Run(App& app);
+    /// With `playerSettings`, writes the window's size, place and fullscreen to the settings
+    /// file when they differ from the start's (Run does at its end).
+    void KeepWindowChanges();
+    /// The settings the run started with, as read.
+    const GameSettings& Settings() const { return options.settings; }
     /// Whether the run whose frames `frames` counts is on screen: `runScene` is active.
     bool RunIsShowing() const;
 
@@ -85,6 +99,7 @@ public:
 
 private:
     void CreateSubsystems();
+    void ApplySettings();
     void LoadFirstScene();
 
     Options options;
@@ -99,6 +114,9 @@ private:
     std::unique_ptr<engine::SdlScreenService> screen;
     std::unique_ptr<RunRecorder> recorder;
     std::chrono::steady_clock::time_point lastFrame;
+    FramePacer pacer;
+    engine::SdlWindow::Geometry startGeometry;
+    bool startFullscreen = false;
     double lastFrameSeconds = 0;
     bool started = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // `lanesplit paths`: where this copy of the game reads its data assets and keeps the player's
-// files, one `name: path` line each, so a player (or a packaging test) can see which install runs.
+// save data and settings, one `name: path` line each, so a player (or a packaging test) can see
+// which install runs.
 
 namespace app {
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libopenal-data
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libfreetype-dev fonts-dejavu-core libfmt-dev libpng-dev

@@ -1,6 +1,7 @@
 #include "content/audio/SoundManagerSetup.h"
 
 #include "content/audio/GameClips.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -57,8 +58,9 @@ engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view
             clipName);
         return nullptr;
     }
-    return game::Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0, 0.35f,
-                                                        clip, true, true, false);
+    return game::Krel_CreateAudioSource::NewAudioSource(engine::AudioMixer::Music(), owner,
+                                                        "GamePlay Soundtrack", 0, 0, 0.35f, clip,
+                                                        true, true, false);
 }
 }  // namespace
 
@@ -94,10 +96,12 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     engine::SceneObject& root = world.CreateObject("SoundManager");
     auto& m = root.AddComponent<game::SoundManager>();
     m.musicSource = AddSource(root, kMusic);
+    m.musicSource->SetOutputGroup(engine::AudioMixer::Music());
     m.effectsSource = AddSource(root, kEffects);
     m.bikeSource = AddSource(root, kBike);
     auto engineMix = std::make_shared<engine::AudioMixerGroup>("Engine");
     engineMix->SetVolume(kEngineMixVolume);
+    engineMix->SetParent(engine::AudioMixer::Effects());
     m.bikeSource->SetOutputGroup(engineMix);
     m.camFlashSource = AddSource(root, kCamFlash);
     m.tickingSource = AddSource(root, kTicking);

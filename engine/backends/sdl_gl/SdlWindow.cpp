@@ -4,12 +4,14 @@
 //   [3] events into the input system
 #include "engine/backends/sdl_gl/SdlWindow.h"
 
-#include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+
+#include "engine/backends/sdl_gl/X11Desktop.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 namespace {
@@ -106,6 +108,18 @@ glm::vec3 ToScreenAcceleration(const float* v, SDL_DisplayOrientation orientatio
     return -glm::vec3(screen, v[2]) / SDL_STANDARD_GRAVITY;
 }
 
+// Whether a window at `g` would show at least partly on one of the displays: a display unplugged
+// since the place was stored would leave it out of sight.
+bool OnSomeDisplay(const SdlWindow::Geometry& g) {
+    const SDL_Rect rect{g.x, g.y, g.width, g.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_HasIntersection(&rect, &bounds))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -113,7 +127,9 @@ struct SdlWindow::Impl {
     SDL_GLContext context = nullptr;
     bool quit = false;
     bool fullscreen = false;
+    bool borderlessFullscreen = false;  // fullscreen done by the window itself (no manager)
     bool videoInitialised = false;
+    Geometry windowed;  // kept while fullscreen
     // Controller slots of the input system, by SDL's joystick instance id (-1: free).
     std::array<SDL_JoystickID, InputSystem::kMaxControllers> slotOwner{};
     std::array<SDL_GameController*, InputSystem::kMaxControllers> controllers{};
@@ -129,6 +145,9 @@ struct SdlWindow::Impl {
     void AddController(int deviceIndex, InputSystem* input);
     void RemoveController(SDL_JoystickID id, InputSystem* input);
     void OpenAccelerometer();
+    bool EnterFullscreen();
+    void LeaveFullscreen();
+    Geometry Current() const;
     void Handle(const SDL_Event& e, InputSystem* input);
     glm::vec2 WindowToInput(float x, float y) const;
 };
@@ -167,9 +186,12 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    s.width, s.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (s.x && s.y && OnSomeDisplay({*s.x, *s.y, s.width, s.height})) {
+        x = *s.x;
+        y = *s.y;
+    }
+    impl->window = SDL_CreateWindow(s.title.c_str(), x, y, s.width, s.height, flags);
     if (!impl->window) {
         error = std::string("SDL cannot open a window: ") + SDL_GetError();
         Close();
@@ -182,7 +204,8 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    impl->fullscreen = s.fullscreen;
+    impl->fullscreen = false;
+    if (s.fullscreen) SetFullscreen(true);
     SetVsync(s.vsync);
     impl->quit = false;
     return true;
@@ -202,6 +225,7 @@ void SdlWindow::Close() {
     if (impl->window) SDL_DestroyWindow(impl->window);
     impl->context = nullptr;
     impl->window = nullptr;
+    impl->fullscreen = impl->borderlessFullscreen = false;
     if (impl->videoInitialised) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -210,16 +234,64 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::SetFullscreen(bool on) {
-    if (!impl->window) return;
-    if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("render", "The window cannot switch fullscreen {}: {}.", on ? "on" : "off",
-                     SDL_GetError());
-        return;
-    }
+    if (!impl->window || on == impl->fullscreen) return;
+    if (on && !impl->EnterFullscreen()) return;
+    if (!on) impl->LeaveFullscreen();
     impl->fullscreen = on;
 }
 
 bool SdlWindow::Fullscreen() const { return impl->fullscreen; }
+
+SdlWindow::Geometry SdlWindow::WindowedGeometry() const {
+    return impl->fullscreen || !impl->window ? impl->windowed : impl->Current();
+}
+
+void SdlWindow::SetWindowedGeometry(const Geometry& g) {
+    impl->windowed = g;
+    if (!impl->window || impl->fullscreen) return;
+    SDL_SetWindowSize(impl->window, g.width, g.height);
+    SDL_SetWindowPosition(impl->window, g.x, g.y);
+}
+
+SdlWindow::Geometry SdlWindow::Impl::Current() const {
+    Geometry g;
+    SDL_GetWindowPosition(window, &g.x, &g.y);
+    SDL_GetWindowSize(window, &g.width, &g.height);
+    return g;
+}
+
+bool SdlWindow::Impl::EnterFullscreen() {
+    windowed = Current();
+    if (X11Desktop::WindowManagerRuns(window)) {
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
+        Log::Warning("render", "The window cannot switch fullscreen on: {}.", SDL_GetError());
+        return false;
+    }
+    // SDL would take the display's size as the window's without the window changing, and a
+    // frame of that size would be cut off; a window without a manager is placed as it asks.
+    SDL_Rect bounds;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        Log::Warning("render", "The window cannot switch fullscreen on: {}.", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    borderlessFullscreen = true;
+    return true;
+}
+
+void SdlWindow::Impl::LeaveFullscreen() {
+    if (borderlessFullscreen) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        borderlessFullscreen = false;
+    } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+        Log::Warning("render", "The window cannot switch fullscreen off: {}.", SDL_GetError());
+    }
+    SDL_SetWindowSize(window, windowed.width, windowed.height);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+}
 
 bool SdlWindow::SetVsync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
