@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/AppIcon.h"
+#include "app/ControlsCommand.h"
 #include "app/GameWindow.h"
 #include "app/PathsCommand.h"
 #include "app/RenderBench.h"
@@ -17,6 +18,7 @@ void RegisterCommands(App& app) {
     PathsCommand::Register(app);
     AppIcon::Register(app);
     SettingsCommand::Register(app);
+    ControlsCommand::Register(app);
 }
 
 }  // namespace app

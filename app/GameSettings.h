@@ -1,9 +1,12 @@
 #pragma once
 // The player's settings of this machine, apart from the game's progress (which the preference
-// store keeps): how the window shows the game and how loud it plays. SettingsFile reads and
-// writes them; each value's range is here, beside its default.
+// store keeps): how the window shows the game, how loud it plays and which controls ride it.
+// SettingsFile reads and writes them; each value's range is here, beside its default.
 
 #include <optional>
+
+#include "engine/input/ActionBindings.h"
+#include "game/rider/RideControls.h"
 
 namespace app {
 
@@ -39,6 +42,8 @@ struct AudioSettings {
 struct GameSettings {
     DisplaySettings display;
     AudioSettings audio;
+    /// The riding actions' controls (see game::RideControls).
+    engine::ActionBindings controls = game::RideControls::Defaults();
 
     bool operator==(const GameSettings&) const = default;
 };

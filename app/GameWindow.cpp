@@ -22,6 +22,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiInputSystem.h"
+#include "game/rider/RideControls.h"
 
 namespace app {
 
@@ -191,6 +192,7 @@ void GameWindow::ApplySettings() {
     engine::AudioMixer::Master()->SetVolume(s.audio.master);
     engine::AudioMixer::Music()->SetVolume(s.audio.music);
     engine::AudioMixer::Effects()->SetVolume(s.audio.effects);
+    game::RideControls::Current() = s.controls;
 }
 
 void GameWindow::KeepWindowChanges() {

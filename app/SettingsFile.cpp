@@ -78,6 +78,31 @@ class Reader {
     void Error(const engine::DataNode& node, const std::string& what) {
         doc.AddError(node, what + ", not " + node.Raw()->dump());
     }
+    /// An error that says all by itself.
+    void Say(const engine::DataNode& node, const std::string& what) { doc.AddError(node, what); }
+    /// The controls listed at `node`, or false (with the errors) when any is not one.
+    bool Controls(engine::DataNode node, std::vector<engine::InputBinding>& out) {
+        if (!node.IsArray()) {
+            (void)node.Size();  // names what was found instead
+            return false;
+        }
+        bool ok = true;
+        for (size_t i = 0; i < node.Size(); ++i) {
+            const engine::DataNode item = node[i];
+            engine::InputBinding binding;
+            std::string error;
+            if (!item.IsString()) {
+                (void)item.AsString();
+                ok = false;
+            } else if (!engine::InputBinding::Parse(item.AsString(), binding, error)) {
+                Say(item, error);
+                ok = false;
+            } else {
+                out.push_back(binding);
+            }
+        }
+        return ok;
+    }
 
   private:
     static std::string Join(std::initializer_list<std::string_view> names) {
@@ -110,6 +135,41 @@ void ReadDisplay(Reader& r, engine::DataNode node, DisplaySettings& d) {
             d.frameRateCap = cap;
     }
     r.Number(node["resolutionScale"], d.resolutionScale, D::kMinResolutionScale, 1.0f);
+}
+
+// Each action listed replaces its default controls; one that lists a control another listed
+// action has too is an error, since a control works one action.
+void ReadControls(Reader& r, engine::DataNode node, engine::ActionBindings& controls) {
+    if (!node.Exists()) return;
+    if (!node.IsObject()) {
+        (void)node.MemberNames();
+        return;
+    }
+    std::vector<std::string> listed;
+    for (const std::string& name : node.MemberNames()) {
+        const engine::DataNode list = node[name];
+        const int index = controls.IndexOf(name);
+        std::vector<engine::InputBinding> bound;
+        if (index < 0) {
+            std::string known;
+            for (const auto& a : controls.Actions()) known += (known.empty() ? "" : ", ") + a.name;
+            r.Say(list, "not an action (known here: " + known + ")");
+            continue;
+        }
+        if (!r.Controls(list, bound)) continue;
+        std::vector<std::string> takenFrom;
+        engine::ActionBindings tried = controls;
+        tried.Bind(static_cast<size_t>(index), bound, &takenFrom);
+        const auto clash =
+            std::find_first_of(takenFrom.begin(), takenFrom.end(), listed.begin(), listed.end());
+        if (clash != takenFrom.end()) {
+            r.Say(list,
+                  "a control here is also listed for " + *clash + "; one control works one action");
+            continue;
+        }
+        controls = std::move(tried);
+        listed.push_back(name);
+    }
 }
 
 void ReadAudio(Reader& r, engine::DataNode node, AudioSettings& a) {
@@ -165,9 +225,10 @@ GameSettings SettingsFile::Parse(const std::string& fileName, const std::string&
     if (doc.Ok()) {
         Reader r(doc);
         engine::DataNode root = doc.Root();
-        if (r.Object(root, {"display", "audio"})) {
+        if (r.Object(root, {"display", "audio", "controls"})) {
             ReadDisplay(r, root["display"], settings.display);
             ReadAudio(r, root["audio"], settings.audio);
+            ReadControls(r, root["controls"], settings.controls);
         }
     }
     errors = doc.Errors();
@@ -232,7 +293,13 @@ std::string SettingsFile::ToJson(const GameSettings& s) {
     nlohmann::ordered_json audio = {{"master", Tidy(s.audio.master)},
                                     {"music", Tidy(s.audio.music)},
                                     {"effects", Tidy(s.audio.effects)}};
-    nlohmann::ordered_json root = {{"display", display}, {"audio", audio}};
+    nlohmann::ordered_json controls = nlohmann::ordered_json::object();
+    for (const engine::ActionBindings::Action& a : s.controls.Actions()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const engine::InputBinding& b : a.controls) list.push_back(b.ToString());
+        controls[a.name] = list;
+    }
+    nlohmann::ordered_json root = {{"display", display}, {"audio", audio}, {"controls", controls}};
     return root.dump(2) + "\n";
 }
 

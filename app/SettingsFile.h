@@ -5,8 +5,11 @@
 //
 //   {"display": {"width": 1280, "height": 720, "x": null, "y": null, "fullscreen": false,
 //                "vsync": true, "frameRateCap": 0, "resolutionScale": 1.0},
-//    "audio": {"master": 1.0, "music": 1.0, "effects": 1.0}}
+//    "audio": {"master": 1.0, "music": 1.0, "effects": 1.0},
+//    "controls": {"gas": ["Up", "W", "pad:RightTrigger"], "brake": [...], "left": [...],
+//                 "right": [...], "wheelie": [...]}}
 //
+// (controls in InputBinding's text form; an action listed replaces its default controls).
 // Every field may be left out (it keeps its default). A field of the wrong type, out of its range
 // or unknown is an error that names the file and the field, and that field keeps its default;
 // the rest of the file still counts. A file with any error is moved aside, never deleted, so

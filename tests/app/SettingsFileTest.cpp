@@ -48,6 +48,16 @@ GameSettings Changed() {
     s.display.frameRateCap = 75;
     s.display.resolutionScale = 0.5f;
     s.audio = {.master = 0.8f, .music = 0.25f, .effects = 0.0f};
+    s.controls.Bind(size_t(game::RideAction::Gas),
+                    {engine::InputBinding::OfKey(engine::Key::I),
+                     engine::InputBinding::OfButton(engine::ControllerButton::RightShoulder)});
+    return s;
+}
+
+// The default controls with `action` bound to `controls` instead.
+GameSettings Bound(game::RideAction action, std::vector<engine::InputBinding> controls) {
+    GameSettings s;
+    s.controls.Bind(size_t(action), controls);
     return s;
 }
 
@@ -108,7 +118,21 @@ TEST_F(SettingsDir, ABadFieldKeepsItsDefaultNamedWithTheFileAndTheRestStillCount
          "frameRateCap, resolutionScale), not true",
          {}},
         {"unknown part", R"({"network": {}, "audio": {"effects": 0.3}})",
-         "network: not a setting (known here: display, audio), not {}", effects03},
+         "network: not a setting (known here: display, audio, controls), not {}", effects03},
+        {"no such control", R"({"controls": {"gas": ["Warp"], "left": ["J"]}})",
+         "controls.gas[0]: 'Warp' is not a control: a key (A to Z",
+         Bound(game::RideAction::Left, {engine::InputBinding::OfKey(engine::Key::J)})},
+        {"no such action",
+         R"({"controls": {"jump": ["J"]}})",
+         "controls.jump: not an action (known here: gas, brake, left, right, wheelie)",
+         {}},
+        {"not a list",
+         R"({"controls": {"gas": "W"}})",
+         "controls.gas: expected an array, found a string",
+         {}},
+        {"one control, two actions", R"({"controls": {"brake": ["W"], "gas": ["W"]}})",
+         "controls.gas: a control here is also listed for brake",
+         Bound(game::RideAction::Brake, {engine::InputBinding::OfKey(engine::Key::W)})},
         {"x not whole", R"({"display": {"x": 1.5, "y": 40}})",
          "display.x: expected a whole number, found 1.5", y40},
         {"not an object", R"({"display": 3})", "display: expected an object, found a number", {}},

@@ -11,6 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/rider/RideControls.h"
 
 namespace fs = std::filesystem;
 
@@ -78,12 +79,14 @@ TEST_F(GameWindowSettings, TheWindowAsThePlayerLeftItIsWhereTheNextStartOpens) {
     EXPECT_EQ(g.y, kept.display.y.value_or(-1));
 }
 
-TEST_F(GameWindowSettings, TheFilesDrawingAndSoundSettingsApplyAtStart) {
+TEST_F(GameWindowSettings, TheFilesDrawingSoundAndControlsApplyAtStart) {
     app::GameSettings written;
     written.display.width = 640;
     written.display.height = 360;
     written.display.resolutionScale = 0.5f;
     written.audio = {.master = 0.3f, .music = 0.2f, .effects = 0.7f};
+    written.controls.Bind(size_t(game::RideAction::Left),
+                          {engine::InputBinding::OfKey(engine::Key::J)});
     std::string error;
     ASSERT_TRUE(app::SettingsFile(dir).Save(written, error)) << error;
 
@@ -99,6 +102,8 @@ TEST_F(GameWindowSettings, TheFilesDrawingAndSoundSettingsApplyAtStart) {
     EXPECT_FLOAT_EQ(engine::AudioMixer::Master()->Volume(), 0.3f);
     EXPECT_FLOAT_EQ(engine::AudioMixer::Music()->Volume(), 0.2f);
     EXPECT_FLOAT_EQ(engine::AudioMixer::Effects()->Volume(), 0.7f);
+    EXPECT_EQ(game::RideControls::Current(), written.controls)
+        << "the ride reads the player's keys";
     game.KeepWindowChanges();
     EXPECT_EQ(app::SettingsFile(dir).Load(), written) << "an unchanged window writes nothing";
 }
