@@ -20,11 +20,17 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiInputSystem.h"
 #include "game/rider/RideControls.h"
 
 namespace app {
+namespace {
+
+constexpr const char* kControllerDb = "gamecontrollerdb.txt";
+
+}  // namespace
 
 bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -144,6 +150,9 @@ bool GameWindow::Start(std::string& error) {
     ws.y = display.y;
     ws.fullscreen = display.fullscreen || options.fullscreen;
     ws.vsync = display.vsync;
+    // SDL's own mappings, then a database shipped with the resources, then the player's own
+    ws.controllerMappings = {engine::Resources::Directory() / kControllerDb,
+                             SettingsFile(options.configDir).Path().parent_path() / kControllerDb};
     if (!backend->Open(ws, error)) {
         error = "lanesplit: cannot open the game window: " + error;
         return false;

@@ -1,17 +1,19 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL ES 3.0 context (Mesa's llvmpipe serves when there is no
 // GPU). It turns SDL's events into the input system's states: keys by their US-layout position,
-// mouse and touch in window pixels (origin bottom left), game controllers through SDL's
-// controller API with their motion sensor, the device's own accelerometer when it has one (in g
-// along the screen's axes), and the focus (input pauses while unfocused). F11 toggles fullscreen.
+// mouse and touch in window pixels (origin bottom left), game controllers (SdlControllers), the
+// device's own accelerometer when it has one (in g along the screen's axes), and the focus (input
+// pauses while unfocused). F11 toggles fullscreen.
 //
 // Fullscreen covers the display the window is on. Where no window manager runs (a bare X server)
 // nothing would honour the request, so the window itself goes borderless and takes the display's
 // place and size; either way the drawable size is the window's real one.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +30,9 @@ public:
         bool vsync = true;
         bool resizable = true;
         std::string title = "Lanesplit";
+        /// Controller mapping files in SDL's format, read in order over SDL's own mappings;
+        /// files that are not there are passed over.
+        std::vector<std::filesystem::path> controllerMappings;
     };
 
     SdlWindow();
