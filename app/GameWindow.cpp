@@ -44,6 +44,13 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             return true;
         };
         std::string v;
+        auto whole = [&](int& out) {
+            if (!value(v)) return false;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            if (ec == std::errc() && end == v.data() + v.size() && out >= 1) return true;
+            error = a + " needs a whole number of at least 1, not '" + v + "'";
+            return false;
+        };
         if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {
@@ -65,12 +72,15 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
                 return false;
             }
         } else if (a == "--frames") {
-            if (!value(v)) return false;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
-            if (ec != std::errc() || end != v.data() + v.size() || o.frames < 1) {
-                error = "--frames needs a whole number of at least 1, not '" + v + "'";
-                return false;
-            }
+            if (!whole(o.frames)) return false;
+        } else if (a == "--capture") {
+            if (!value(o.capture.dir)) return false;
+        } else if (a == "--capture-every") {
+            if (!whole(o.capture.every)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.capture.trace)) return false;
+        } else if (a == "--autopilot") {
+            o.capture.autopilot = true;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -80,12 +90,13 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
         error = "--record and --weather do not go together: a scenario has no forced weather";
         return false;
     }
-    if (!o.screenshot.empty()) {
+    const bool pictures = !o.screenshot.empty() || !o.capture.dir.empty();
+    if (pictures) {
         if (o.frames < 0) o.frames = 60;
         o.fixedStep = 1.0f / 60;
     }
-    // a screenshot is the same picture on every machine, whatever its player chose there
-    o.playerSettings = o.screenshot.empty();
+    // a picture is the same on every machine, whatever its player chose there
+    o.playerSettings = !pictures;
     return true;
 }
 
@@ -99,14 +110,17 @@ void GameWindow::Register(App& app) {
     app.SetDefault(
         {"",
          "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
-         "[--screenshot FILE --frames N]",
+         "[--screenshot FILE] [--capture DIR [--capture-every K]] [--trace FILE] [--autopilot] "
+         "[--frames N]",
          "plays the game in a window (F11: fullscreen) with the settings of "
          "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
          "shows that weather; --record writes the run as a scenario "
          "that `lanesplit sim` replays; --frames N quits after N frames of the run "
          "(counted once loading is over); with --screenshot (N is 60 by default) "
          "every frame is 1/60 s of the run whatever the machine's speed, the settings "
-         "are the defaults, and the last frame is written as a PNG",
+         "are the defaults, and the last frame is written as a PNG; --capture writes every "
+         "K-th frame of the run so (DIR/frame-NNNNNN.png, by the trace's frame numbers); "
+         "--trace writes the run's events as `lanesplit sim` does; --autopilot rides for you",
          [](App& a, const std::vector<std::string>& args) {
              Options options;
              std::string error;
@@ -123,8 +137,9 @@ GameWindow::GameWindow(Options o) : options(std::move(o)) {
 }
 
 GameWindow::~GameWindow() {
-    // The scene goes first (its components still reach the subsystems), then the store is
-    // flushed and closed.
+    // The capture stops listening first; then the scene goes (its components still reach the
+    // subsystems), then the store is flushed and closed.
+    capture.reset();
     world.reset();
     if (prefs) {
         engine::Prefs::Flush();
@@ -167,6 +182,14 @@ bool GameWindow::Start(std::string& error) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
         recorder = std::make_unique<RunRecorder>(1, -1);
         recorder->CapturePrefs();
+    }
+    const RunCapture::Settings& c = options.capture;
+    if (!c.dir.empty() || !c.trace.empty() || c.autopilot) {
+        capture = std::make_unique<RunCapture>(c, *world);  // listens before the scene loads
+        if (!capture->Error().empty()) {
+            error = "lanesplit: " + capture->Error();
+            return false;
+        }
     }
     LoadFirstScene();
     if (recorder) recorder->SetStartScene(world->Scenes().ActiveSceneIndex());
@@ -294,11 +317,13 @@ int GameWindow::Run(App& app) {
                       << " s of loading; nothing drawn of it\n";
             return 1;
         }
+        if (runStarted && capture) capture->BeforeRunFrame(runFrames, *backend, *input);
         if (runStarted && !options.screenshot.empty() && runFrames == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }
+    if (capture) capture->Finish();
     KeepWindowChanges();
     if (recorder && !recorder->WriteTo(options.record, error)) {
         app.Err() << "lanesplit: " << error << "\n";

@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/FramePacer.h"
 #include "app/GameSettings.h"
+#include "app/RunCapture.h"
 #include "engine/backends/sdl_gl/SdlWindow.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ public:
         bool fullscreen = false;  ///< fullscreen for this run, whatever the settings say
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
+        /// Frames, trace and autopilot of a run for pictures and checks (see RunCapture); a
+        /// capture, like a screenshot, steps the clocks by 1/60 s a frame.
+        RunCapture::Settings capture;
         std::string record;      ///< the run written here as a replayable scenario when set
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
         /// Frames to draw before quitting, counted from the first frame of `runScene` on (the
@@ -65,7 +69,8 @@ public:
     };
 
     /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
-    /// --screenshot FILE, --frames N; the player's settings count unless it is a screenshot. False,
+    /// --screenshot FILE, --frames N, --capture DIR, --capture-every K, --trace FILE,
+    /// --autopilot; the player's settings count unless it is a screenshot or a capture. False,
     /// with `error` naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<engine::TweenSystem> tweens;
     std::unique_ptr<engine::SdlScreenService> screen;
     std::unique_ptr<RunRecorder> recorder;
+    std::unique_ptr<RunCapture> capture;
     std::chrono::steady_clock::time_point lastFrame;
     FramePacer pacer;
     engine::SdlWindow::Geometry startGeometry;

@@ -82,6 +82,18 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     EXPECT_TRUE(played.playerSettings);
     EXPECT_EQ(played.configDir, "/tmp/c");
 
+    app::GameWindow::Options captured;
+    ASSERT_TRUE(app::GameWindow::ParseOptions(
+        {"--capture", "frames", "--capture-every", "4", "--trace", "t.jsonl", "--autopilot"},
+        captured, error));
+    EXPECT_EQ(captured.capture.dir, "frames");
+    EXPECT_EQ(captured.capture.every, 4);
+    EXPECT_EQ(captured.capture.trace, "t.jsonl");
+    EXPECT_TRUE(captured.capture.autopilot);
+    EXPECT_EQ(captured.frames, 60) << "a capture ends by itself";
+    EXPECT_FLOAT_EQ(captured.fixedStep, 1.0f / 60);
+    EXPECT_FALSE(captured.playerSettings);
+
     app::GameWindow::Options night;
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
     EXPECT_EQ(night.weather, 1);
@@ -91,6 +103,7 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
         std::string says;
     } bad[] = {{{"--frames", "0"}, "--frames needs a whole number"},
                {{"--frames", "ten"}, "--frames needs a whole number"},
+               {{"--capture-every", "0"}, "--capture-every needs a whole number of at least 1"},
                {{"--data-dir"}, "--data-dir needs a value"},
                {{"--windowed"}, "unknown option '--windowed'"},
                {{"--weather", "foggy"}, "--weather takes day, night"},
