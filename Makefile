@@ -23,6 +23,11 @@ test: build
 bench: build
 	@./scripts/run-benchmarks.sh $(BUILD_DIR)
 
+# The .deb of the release build, as build/release/lanesplit_VERSION_ARCH.deb.
+.PHONY: package
+package: build
+	@cd $(BUILD_DIR) && cpack
+
 asan:
 	@$(MAKE) test PRESET=asan
 

@@ -1,7 +1,11 @@
 #include "app/AnalyticsCommand.h"
 #include "app/App.h"
+#include "app/AppIcon.h"
+#include "app/ControlsCommand.h"
 #include "app/GameWindow.h"
+#include "app/PathsCommand.h"
 #include "app/RenderBench.h"
+#include "app/SettingsCommand.h"
 #include "app/SimBench.h"
 #include "app/SimCommand.h"
 
@@ -13,6 +17,10 @@ void RegisterCommands(App& app) {
     SimCommand::Register(app);
     SimBench::Register(app);
     AnalyticsCommand::Register(app);
+    PathsCommand::Register(app);
+    AppIcon::Register(app);
+    SettingsCommand::Register(app);
+    ControlsCommand::Register(app);
 }
 
 }  // namespace app

@@ -1,16 +1,20 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <thread>
 
 #include "app/RunRecorder.h"
 #include "app/ScenarioControls.h"
+#include "app/SettingsFile.h"
 #include "content/Scenes.h"
 #include "content/scenes/SurvivingServices.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
@@ -22,14 +26,21 @@
 #include "engine/services/Services.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInputSystem.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficPooling.h"
+#include "game/rider/RideControls.h"
 
 namespace app {
+namespace {
+
+constexpr const char* kControllerDb = "gamecontrollerdb.txt";
+
+}  // namespace
 
 bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -43,10 +54,19 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             return true;
         };
         std::string v;
+        auto whole = [&](int& out) {
+            if (!value(v)) return false;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            if (ec == std::errc() && end == v.data() + v.size() && out >= 1) return true;
+            error = a + " needs a whole number of at least 1, not '" + v + "'";
+            return false;
+        };
         if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+        } else if (a == "--config-dir") {
+            if (!value(o.configDir)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--record") {
@@ -88,12 +108,13 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--frames") {
-            if (!value(v)) return false;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
-            if (ec != std::errc() || end != v.data() + v.size() || o.frames < 1) {
-                error = "--frames needs a whole number of at least 1, not '" + v + "'";
-                return false;
-            }
+            if (!whole(o.frames)) return false;
+        } else if (a == "--capture") {
+            if (!value(o.capture.dir)) return false;
+        } else if (a == "--capture-every") {
+            if (!whole(o.capture.every)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.capture.trace)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -103,10 +124,13 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
         error = "--record and --weather do not go together: a scenario has no forced weather";
         return false;
     }
-    if (!o.screenshot.empty()) {
+    const bool pictures = !o.screenshot.empty() || !o.capture.dir.empty();
+    if (pictures) {
         if (o.frames < 0) o.frames = 60;
         o.fixedStep = 1.0f / 60;
     }
+    // a picture is the same on every machine, whatever its player chose there
+    o.playerSettings = !pictures;
     return true;
 }
 
@@ -117,27 +141,34 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 }
 
 void GameWindow::Register(App& app) {
-    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--mode NAME] [--autopilot] "
-                    "[--services FILE] [--screenshot FILE --frames N [--count-from SCENE] [--ask-privacy]]",
-                    "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
-                    "shows that weather; --mode police|career|endless starts a run of that mode at once, "
-                    "past the splash and the menu; --autopilot lets the autopilot ride; --record writes the run as a scenario "
-                    "that `lanesplit sim` replays; --frames N quits after N frames of the run "
-                    "(counted once loading is over); with --screenshot (N is 60 by default) "
-                    "every frame is 1/60 s of the run whatever the machine's speed and the last "
-                    "one is written as a PNG; --count-from splash|menu|gameplay counts the frames "
-                    "from that scene on; a run of N frames accepts the privacy step by itself "
-                    "unless --ask-privacy, and rides online unless its --services file (laid "
-                    "over resources/services.json) says otherwise",
-                    [](App& a, const std::vector<std::string>& args) {
-                        Options options;
-                        std::string error;
-                        if (!ParseOptions(args, options, error)) {
-                            a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
-                            return App::kUsageError;
-                        }
-                        return GameWindow(std::move(options)).Run(a);
-                    }});
+    app.SetDefault(
+        {"",
+         "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
+         "[--mode NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
+         "[--capture DIR [--capture-every K]] [--trace FILE] [--frames N [--count-from SCENE] "
+         "[--ask-privacy]]",
+         "plays the game in a window (F11: fullscreen) with the settings of "
+         "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
+         "shows that weather; --mode police|career|endless starts a run of that mode at once, "
+         "past the splash and the menu; --autopilot rides for you; --record writes the run as "
+         "a scenario that `lanesplit sim` replays; --frames N quits after N frames of the run "
+         "(counted once loading is over); with --screenshot (N is 60 by default) "
+         "every frame is 1/60 s of the run whatever the machine's speed, the settings "
+         "are the defaults, and the last frame is written as a PNG; --capture writes every "
+         "K-th frame of the run so (DIR/frame-NNNNNN.png, by the trace's frame numbers); "
+         "--trace writes the run's events as `lanesplit sim` does; --count-from "
+         "splash|menu|gameplay counts the frames from that scene on; a run of N frames accepts "
+         "the privacy step by itself unless --ask-privacy, and rides online unless its "
+         "--services file (laid over resources/services.json) says otherwise",
+         [](App& a, const std::vector<std::string>& args) {
+             Options options;
+             std::string error;
+             if (!ParseOptions(args, options, error)) {
+                 a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
+                 return App::kUsageError;
+             }
+             return GameWindow(std::move(options)).Run(a);
+         }});
 }
 
 GameWindow::GameWindow(Options o) : options(std::move(o)) {
@@ -145,8 +176,9 @@ GameWindow::GameWindow(Options o) : options(std::move(o)) {
 }
 
 GameWindow::~GameWindow() {
-    // The scene goes first (its components still reach the subsystems), then the store is
-    // flushed and closed.
+    // The capture stops listening first; then the scene goes (its components still reach the
+    // subsystems), then the store is flushed and closed.
+    capture.reset();
     world.reset();
     if (prefs) {
         engine::Prefs::Flush();
@@ -166,16 +198,25 @@ bool GameWindow::Start(std::string& error) {
         error = NoDisplayMessage(why);
         return false;
     }
+    if (options.playerSettings) options.settings = SettingsFile(options.configDir).Load();
+    const DisplaySettings& display = options.settings.display;
     backend = std::make_unique<engine::SdlGlBackend>();
     engine::SdlWindow::Settings ws;
-    ws.width = options.width;
-    ws.height = options.height;
-    ws.fullscreen = options.fullscreen;
-    ws.vsync = options.vsync;
+    ws.width = display.width;
+    ws.height = display.height;
+    ws.x = display.x;
+    ws.y = display.y;
+    ws.fullscreen = display.fullscreen || options.fullscreen;
+    ws.vsync = display.vsync;
+    // SDL's own mappings, then a database shipped with the resources, then the player's own
+    ws.controllerMappings = {engine::Resources::Directory() / kControllerDb,
+                             SettingsFile(options.configDir).Path().parent_path() / kControllerDb};
     if (!backend->Open(ws, error)) {
         error = "lanesplit: cannot open the game window: " + error;
         return false;
     }
+    startGeometry = backend->Window().WindowedGeometry();
+    startFullscreen = backend->Window().Fullscreen();
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
     if (!CreateServices(error)) return false;
@@ -185,6 +226,7 @@ bool GameWindow::Start(std::string& error) {
         options.firstScene = content::GameplayScene::buildIndex;
     }
     if (options.autopilot) autopilot = std::make_unique<game::Autopilot>();
+    ApplySettings();
     if (!options.record.empty()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
         recorder = std::make_unique<RunRecorder>(1, -1);
@@ -192,6 +234,14 @@ bool GameWindow::Start(std::string& error) {
     }
     // the splash scene makes the services that outlive it; a start past it makes them here
     if (options.firstScene > 0) content::SurvivingServices::Build(*world);
+    const RunCapture::Settings& c = options.capture;
+    if (!c.dir.empty() || !c.trace.empty()) {
+        capture = std::make_unique<RunCapture>(c, *world);  // listens before the scene loads
+        if (!capture->Error().empty()) {
+            error = "lanesplit: " + capture->Error();
+            return false;
+        }
+    }
     LoadFirstScene();
     if (recorder) recorder->SetStartScene(world->Scenes().ActiveSceneIndex());
     lastFrame = std::chrono::steady_clock::now();
@@ -257,6 +307,44 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*backend);
 }
 
+void GameWindow::ApplySettings() {
+    const GameSettings& s = options.settings;
+    backend->SetResolutionScale(s.display.resolutionScale);
+    pacer = FramePacer(s.display.frameRateCap);
+    engine::AudioMixer::Master()->SetVolume(s.audio.master);
+    engine::AudioMixer::Music()->SetVolume(s.audio.music);
+    engine::AudioMixer::Effects()->SetVolume(s.audio.effects);
+    game::RideControls::Current() = s.controls;
+}
+
+void GameWindow::KeepWindowChanges() {
+    if (!options.playerSettings || !backend || !backend->Window().IsOpen()) return;
+    const engine::SdlWindow& window = backend->Window();
+    const engine::SdlWindow::Geometry now = window.WindowedGeometry();
+    const bool fullscreenNow = window.Fullscreen();
+    if (now == startGeometry && fullscreenNow == startFullscreen) return;
+    // Only what the player changed in the window is written, over what the file says now: not
+    // this run's --fullscreen, nor the rest of this run's settings.
+    SettingsFile file(options.configDir);
+    GameSettings stored = file.Load();
+    DisplaySettings& d = stored.display;
+    if (now != startGeometry) {
+        d.width = std::clamp(now.width, DisplaySettings::kMinSize, DisplaySettings::kMaxSize);
+        d.height = std::clamp(now.height, DisplaySettings::kMinSize, DisplaySettings::kMaxSize);
+        d.x = std::clamp(now.x, -DisplaySettings::kMaxPosition, DisplaySettings::kMaxPosition);
+        d.y = std::clamp(now.y, -DisplaySettings::kMaxPosition, DisplaySettings::kMaxPosition);
+    }
+    if (fullscreenNow != startFullscreen) d.fullscreen = fullscreenNow;
+    std::string error;
+    if (file.Save(stored, error))
+        engine::Log::Info("settings", "The window's size, place and fullscreen are kept in {}.",
+                          file.Path().string());
+    else
+        engine::Log::Warning("settings", "The window's changes are not kept: {}.", error);
+    startGeometry = now;
+    startFullscreen = fullscreenNow;
+}
+
 void GameWindow::LoadFirstScene() {
     engine::SceneManager& scenes = world->Scenes();
     options.registerScenes(scenes);
@@ -288,6 +376,12 @@ bool GameWindow::Frame() {
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
     if (recorder) recorder->AfterFrame(dt, *input);
+    if (options.fixedStep <= 0 && pacer.Cap() > 0) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        std::this_thread::sleep_for(std::chrono::duration<double>(pacer.WaitAfterFrame(now)));
+    }
     return true;
 }
 
@@ -321,12 +415,15 @@ int GameWindow::Run(App& app) {
                       << " s of loading; nothing drawn of it\n";
             return 1;
         }
+        if (runStarted && capture) capture->BeforeRunFrame(runFrames, *backend);
         if (runStarted && !options.screenshot.empty() && runFrames == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
         if (options.frames >= 0 && !options.askPrivacy) AnswerPrivacy();
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }
+    if (capture) capture->Finish();
+    KeepWindowChanges();
     if (recorder && !recorder->WriteTo(options.record, error)) {
         app.Err() << "lanesplit: " << error << "\n";
         return 1;

@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
+#include "app/FramePacer.h"
+#include "app/GameSettings.h"
+#include "app/RunCapture.h"
+#include "engine/backends/sdl_gl/SdlWindow.h"
+
 namespace engine {
 class AudioSystem;
 class InputSystem;
@@ -33,12 +39,20 @@ class RunRecorder;
 class GameWindow {
 public:
     struct Options {
-        bool fullscreen = false;
-        bool vsync = true;
-        int width = 1280;   ///< px
-        int height = 720;   ///< px
+        /// The run's window, drawing and sound. With `playerSettings` they come from the
+        /// player's settings file instead.
+        GameSettings settings;
+        /// Reads `settings` from the player's settings file at start, and keeps the window's
+        /// size, place and fullscreen there at quit when the player changed them. Off for
+        /// screenshots and benchmarks, whose pictures and figures must not depend on the machine.
+        bool playerSettings = false;
+        std::string configDir;    ///< the settings file's folder; empty: the default one
+        bool fullscreen = false;  ///< fullscreen for this run, whatever the settings say
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
+        /// Frames, trace and autopilot of a run for pictures and checks (see RunCapture); a
+        /// capture, like a screenshot, steps the clocks by 1/60 s a frame.
+        RunCapture::Settings capture;
         std::string record;      ///< the run written here as a replayable scenario when set
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
         /// A mode (a game::ModeEnum value) to ride at once: the run starts in the gameplay
@@ -69,9 +83,11 @@ public:
         bool askPrivacy = false;
     };
 
-    /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --mode NAME,
-    /// --autopilot, --screenshot FILE, --frames N, --count-from SCENE, --services FILE,
-    /// --ask-privacy. False, with `error` naming the option, on anything else.
+    /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
+    /// --mode NAME, --autopilot, --services FILE, --screenshot FILE, --frames N, --count-from
+    /// SCENE, --ask-privacy, --capture DIR, --capture-every K, --trace FILE; the player's
+    /// settings count unless it is a screenshot or a capture. False, with `error` naming the
+    /// option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
@@ -86,8 +102,13 @@ public:
     bool Start(std::string& error);
     /// One frame: events, then the world's frame (which draws). False once the window closed.
     bool Frame();
-    /// Start, frames until done, screenshot; the exit status.
+    /// Start, frames until done, screenshot, the window's changes kept; the exit status.
     int Run(App& app);
+    /// With `playerSettings`, writes the window's size, place and fullscreen to the settings
+    /// file when they differ from the start's (Run does at its end).
+    void KeepWindowChanges();
+    /// The settings the run started with, as read.
+    const GameSettings& Settings() const { return options.settings; }
     /// Whether the run whose frames `frames` counts is on screen: `runScene` is active.
     bool RunIsShowing() const;
 
@@ -100,6 +121,7 @@ public:
 private:
     bool CreateServices(std::string& error);
     void CreateSubsystems();
+    void ApplySettings();
     void LoadFirstScene();
     void RideAutopilot();
     /// Unattended: presses accept on a privacy panel or consent flow that is showing.
@@ -119,7 +141,11 @@ private:
     std::unique_ptr<RunRecorder> recorder;
     std::unique_ptr<game::Autopilot> autopilot;
     game::AutopilotKeys autopilotHeld;
+    std::unique_ptr<RunCapture> capture;
     std::chrono::steady_clock::time_point lastFrame;
+    FramePacer pacer;
+    engine::SdlWindow::Geometry startGeometry;
+    bool startFullscreen = false;
     double lastFrameSeconds = 0;
     bool started = false;
 };

@@ -113,7 +113,7 @@ void Ride(GameWindow& game, game::Autopilot& autopilot, game::AutopilotKeys& hel
 
 int RenderBench::Run(App& app, const Options& o) {
     GameWindow::Options w;
-    w.vsync = false;
+    w.settings.display.vsync = false;
     w.inMemoryPrefs = true;
     if (o.demo) {
         w.registerScenes = [&o](engine::SceneManager& scenes) {

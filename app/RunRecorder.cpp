@@ -1,10 +1,11 @@
 #include "app/RunRecorder.h"
 
+#include <fstream>
+
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/Prefs.h"
-
-#include <fstream>
+#include "game/rider/RideControls.h"
 
 namespace app {
 namespace {
@@ -12,18 +13,27 @@ namespace {
 constexpr Control kControls[] = {Control::Gas, Control::Brake, Control::Left, Control::Right,
                                  Control::Wheelie};
 
-// Every key that works a control at the keyboard; a replay presses the first of each.
+// Any key or button the player has bound to the control; a replay presses the control's key.
 bool Held(const engine::InputSystem& input, Control control) {
-    using engine::Key;
+    game::RideAction action = game::RideAction::Gas;
     switch (control) {
-        case Control::Gas: return input.KeyHeld(Key::Up) || input.KeyHeld(Key::W);
+        case Control::Gas:
+            action = game::RideAction::Gas;
+            break;
         case Control::Brake:
-            return input.KeyHeld(Key::Down) || input.KeyHeld(Key::S) || input.KeyHeld(Key::Space);
-        case Control::Left: return input.KeyHeld(Key::Left) || input.KeyHeld(Key::A);
-        case Control::Right: return input.KeyHeld(Key::Right) || input.KeyHeld(Key::D);
-        case Control::Wheelie: return input.KeyHeld(Key::E) || input.KeyHeld(Key::LeftShift);
+            action = game::RideAction::Brake;
+            break;
+        case Control::Left:
+            action = game::RideAction::Left;
+            break;
+        case Control::Right:
+            action = game::RideAction::Right;
+            break;
+        case Control::Wheelie:
+            action = game::RideAction::Wheelie;
+            break;
     }
-    return false;
+    return game::RideControls::Current().Pressed(input, static_cast<size_t>(action));
 }
 
 }  // namespace

@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
   libopenal-dev libopenal-data
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libfreetype-dev fonts-dejavu-core libfmt-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libglx-mesa0 libegl-mesa0 python3
   chromium  # opens the analytics page headless in its test (about 6 s to install)
+  dpkg-dev lintian man-db
 )
 
 missing=()

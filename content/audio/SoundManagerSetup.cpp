@@ -2,6 +2,7 @@
 
 #include "content/audio/GameClips.h"
 #include "content/audio/SoundLevels.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -42,10 +43,12 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     auto& m = root.AddComponent<game::SoundManager>();
     const SoundLevels& levels = SoundLevels::Get();
     m.musicSource = AddSource(root, "Music", levels.music);
+    m.musicSource->SetOutputGroup(engine::AudioMixer::Music());
     m.effectsSource = AddSource(root, "Effects", levels.effects);
     m.bikeSource = AddSource(root, "Bike", levels.bike);
     auto engineMix = std::make_shared<engine::AudioMixerGroup>("Engine");
     engineMix->SetVolume(levels.engineMixVolume);
+    engineMix->SetParent(engine::AudioMixer::Effects());
     m.bikeSource->SetOutputGroup(engineMix);
     m.camFlashSource = AddSource(root, "CamFlash", levels.camFlash);
     m.tickingSource = AddSource(root, "Ticking", levels.ticking);

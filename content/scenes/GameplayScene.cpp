@@ -21,6 +21,7 @@
 #include "game/core/PlayerBikesHolder.h"
 #include "game/core/ReferencesManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
+#include "game/rider/ControllerLossPause.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/WheelieInput.h"
 
@@ -154,6 +155,14 @@ void GameplayScene::AddHud(GameplaySceneParts& scene) {
     scene.handler->digitalSpeedText = engine::Ref<engine::Text>(speed);
     auto& canvases = hud.AddComponent<game::GameplayCanvasesManager>();
     scene.registry->gameplayCanvasesManager = engine::Ref<game::GameplayCanvasesManager>(canvases);
+
+    engine::Text& note = engine::UiFactory::CreateText(
+        hud, "ControllerNote", "Controller disconnected: press any key or button to ride on", 40,
+        {0.5f, 0.5f}, {1100, 60}, {0, 140});
+    note.GetObject().SetActive(false);
+    auto& pause =
+        scene.world->CreateObject("ControllerLossPause").AddComponent<game::ControllerLossPause>();
+    pause.note = engine::Ref<engine::SceneObject>(note.GetObject());
 }
 
 }  // namespace content

@@ -1,10 +1,15 @@
 #pragma once
-// A named output group sources can be routed to; its volume scales every source routed to it.
+// A named output group sources can be routed to; its volume scales every source routed to it,
+// and a group under another (the bike's engine under the effects) is scaled by that one too.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace engine {
+
+class AudioMixerGroup;
+using MixerGroupPtr = std::shared_ptr<AudioMixerGroup>;
 
 class AudioMixerGroup {
 public:
@@ -14,16 +19,22 @@ public:
     float Volume() const { return volume; }
     void SetVolume(float value);
     bool Muted() const { return muted; }
-    void SetMuted(bool value) { muted = value; }
-    /// Volume with the mute applied.
-    float EffectiveVolume() const { return muted ? 0.0f : volume; }
+    void SetMuted(bool value);
+    /// The group this one is heard through; empty for a top group.
+    const MixerGroupPtr& Parent() const { return parent; }
+    void SetParent(MixerGroupPtr group);
+    /// Volume with the mute applied, times the parent's.
+    float EffectiveVolume() const;
 
-private:
+    /// Grows with every change of any group's volume, mute or parent, so the sound system knows
+    /// to push the sources' gains again.
+    static uint64_t Changes();
+
+  private:
     std::string name;
     float volume = 1.0f;
     bool muted = false;
+    MixerGroupPtr parent;
 };
-
-using MixerGroupPtr = std::shared_ptr<AudioMixerGroup>;
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioHighPassFilter.h"
 #include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -163,8 +164,7 @@ VoiceParams AudioSource::BuildParams(const glm::vec3& relativePosition,
     // more centred than a fully placed one.
     p.position = relativePosition * spatialBlend;
     p.velocity = relativeVelocity * (spatialBlend * dopplerLevel);
-    float groupVolume = outputGroup ? outputGroup->EffectiveVolume() : 1.0f;
-    p.gain = mute ? 0.0f : volume * groupVolume;
+    p.gain = mute ? 0.0f : AudioMixer::SourceGain(outputGroup, volume);
     p.pitch = pitch;
     p.minDistance = minDistance;
     p.maxDistance = std::max(maxDistance, minDistance);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -94,7 +95,10 @@ void AudioSystem::PlaceListener(float realDt) {
 }
 
 void AudioSystem::PushGlobals() {
-    float gain = AudioListener::Volume();
+    float gain = AudioMixer::ListenerGain(AudioListener::Volume());
+    // a group's volume is part of every source's gain: a change pushes them all again
+    if (AudioMixerGroup::Changes() != pushedMixChanges) ++listenerVersion;
+    pushedMixChanges = AudioMixerGroup::Changes();
     bool pause = AudioListener::Pause();
     if (gain != pushedGain) backend->SetListenerGain(gain);
     if (pause != pushedPause) backend->SetListenerPaused(pause);

@@ -60,6 +60,7 @@ private:
     uint64_t listenerVersion = 0;                  // bumps when the listener moves
     bool listenerMoving = false;
     float pushedGain = -1.0f;
+    uint64_t pushedMixChanges = 0;
     bool pushedPause = false;
 };
 

@@ -90,6 +90,10 @@ bool Input::IsControllerConnected(int slot) {
     const InputSystem* s = Sys();
     return s && s->ControllerConnected(slot);
 }
+bool Input::ControllerDisconnected() {
+    const InputSystem* s = Sys();
+    return s && s->ControllerDisconnected();
+}
 float Input::GetControllerAxis(int slot, ControllerAxis axis) {
     const InputSystem* s = Sys();
     return s ? s->ControllerAxisValue(slot, axis) : 0.0f;

@@ -40,6 +40,8 @@ public:
     static bool DeviceUsed(InputDevice device);
 
     static bool IsControllerConnected(int slot);
+    /// A connected controller was pulled out since the last frame.
+    static bool ControllerDisconnected();
     static float GetControllerAxis(int slot, ControllerAxis axis);
     static bool GetControllerButton(int slot, ControllerButton button);
     static bool GetControllerButtonDown(int slot, ControllerButton button);

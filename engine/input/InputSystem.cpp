@@ -101,6 +101,7 @@ bool InputSystem::ValidSlot(int slot, const char* what) const {
 void InputSystem::SetControllerConnected(int slot, bool connected) {
     if (!ValidSlot(slot, "SetControllerConnected")) return;
     Controller& c = controllers[slot];
+    if (c.connected && !connected) rawControllerDisconnected = true;
     if (!connected) {
         c.buttons.ReleaseAll();
         c.rawAxes.fill(0.0f);
@@ -157,6 +158,7 @@ void InputSystem::Clear() {
     rawAcceleration = acceleration = glm::vec3(0.0f, 0.0f, -1.0f);
     controllers = {};
     devicesUsed = {};
+    rawControllerDisconnected = controllerDisconnected = false;
 }
 
 // ---------------------------------------------------------------- latching
@@ -169,6 +171,8 @@ void InputSystem::OnInput(World& /*world*/) {
     LatchTouches();
     acceleration = rawAcceleration;
     LatchDevicesUsed(LatchControllers());
+    controllerDisconnected = rawControllerDisconnected;
+    rawControllerDisconnected = false;
 }
 
 bool InputSystem::LatchControllers() {

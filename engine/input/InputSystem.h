@@ -74,6 +74,8 @@ public:
     /// never claims the player back from the one they picked up.
     bool DeviceUsed(InputDevice device) const;
     bool ControllerConnected(int slot) const;
+    /// Whether a connected controller was pulled out since the last frame.
+    bool ControllerDisconnected() const { return controllerDisconnected; }
     float ControllerAxisValue(int slot, ControllerAxis axis) const;
     bool ControllerHeld(int slot, ControllerButton button) const;
     bool ControllerDown(int slot, ControllerButton button) const;
@@ -129,6 +131,7 @@ private:
     std::array<Controller, kMaxControllers> controllers{};
     std::array<bool, static_cast<size_t>(InputDevice::Count)> devicesUsed{};
     bool accelerometerPresent = false;
+    bool rawControllerDisconnected = false, controllerDisconnected = false;
     bool focused = true;
     bool pauseWhenUnfocused = true;
 };

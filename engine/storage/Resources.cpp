@@ -33,12 +33,30 @@ std::string WithExtension(std::string_view name) {
     return file;
 }
 
+// The running program's installed folder, looked up once: it cannot move while the process runs.
+const std::filesystem::path& InstalledBesideSelf() {
+    static const std::filesystem::path dir = [] {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::filesystem::path() : Resources::InstalledDirectory(self);
+    }();
+    return dir;
+}
+
 }  // namespace
 
 std::filesystem::path Resources::Directory() {
     if (!Override().empty()) return Override();
     if (const char* env = std::getenv("LANESPLIT_RESOURCES"); env && *env) return env;
+    if (!InstalledBesideSelf().empty()) return InstalledBesideSelf();
     return LANESPLIT_RESOURCE_DIR;
+}
+
+std::filesystem::path Resources::InstalledDirectory(const std::filesystem::path& executable) {
+    std::error_code ec;
+    const std::filesystem::path dir =
+        (executable.parent_path() / LANESPLIT_INSTALLED_RESOURCES).lexically_normal();
+    return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }
 
 void Resources::SetDirectory(const std::filesystem::path& directory) {

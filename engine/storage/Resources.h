@@ -1,9 +1,10 @@
 #pragma once
 // Data assets by name: `Resources::Load("bikes")` reads and parses resources/bikes.json.
 //
-// The folder is the build's LANESPLIT_RESOURCE_DIR unless overridden, first by SetDirectory
-// (tests, the app's command line) and then by the LANESPLIT_RESOURCES environment variable (an
-// installed game).
+// The folder, first found of: the one given to SetDirectory (tests, the app's command line); the
+// LANESPLIT_RESOURCES environment variable; the installed game's own folder beside its executable
+// (`bin/lanesplit` reads `share/lanesplit`, wherever the prefix is); the source tree's
+// resources/, which the build tree reads so that edits need no copy.
 
 #include <filesystem>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
 
     /// The folder assets are read from.
     static std::filesystem::path Directory();
+    /// The installed resource folder of the program at `executable` (its folder's
+    /// LANESPLIT_INSTALLED_RESOURCES, "../share/lanesplit" by default); empty when there is none.
+    static std::filesystem::path InstalledDirectory(const std::filesystem::path& executable);
     /// Reads assets from `directory` from now on; an empty path restores the default.
     /// Statics::ResetAll restores it too.
     static void SetDirectory(const std::filesystem::path& directory);

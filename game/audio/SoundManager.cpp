@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -92,8 +93,9 @@ engine::AudioSource* SoundManager::MakeSoundtrack(engine::SceneObject& owner,
             clipName);
         return nullptr;
     }
-    return Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0,
-                                                  soundtrackVolume, *it, true, true, false);
+    return Krel_CreateAudioSource::NewAudioSource(engine::AudioMixer::Music(), owner,
+                                                  "GamePlay Soundtrack", 0, 0, soundtrackVolume,
+                                                  *it, true, true, false);
 }
 
 void SoundManager::PlayMusic() {

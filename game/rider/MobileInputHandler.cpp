@@ -6,11 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "game/rider/RideControls.h"
 
 namespace game {
 
 using engine::Input;
-using engine::Key;
 
 // ---- on-screen buttons ----
 
@@ -145,23 +145,18 @@ float MobileInputHandler::TiltSteering() const {
 }
 
 MobileInputHandler::Pad MobileInputHandler::ReadControllers() {
-    using engine::ControllerAxis;
     Pad pad;
-    for (int slot = 0; slot < engine::InputSystem::kMaxControllers; ++slot) {
-        if (!Input::IsControllerConnected(slot)) continue;
-        const float x = Input::GetControllerAxis(slot, ControllerAxis::LeftX);
-        if (std::abs(x) > std::abs(pad.steer)) pad.steer = x;
-        pad.gas |= Input::GetControllerAxis(slot, ControllerAxis::RightTrigger) > triggerThreshold;
-        pad.brake |= Input::GetControllerAxis(slot, ControllerAxis::LeftTrigger) > triggerThreshold;
-    }
+    pad.steer = RideControls::Analog(RideAction::Right) - RideControls::Analog(RideAction::Left);
     if (std::abs(pad.steer) < stickDeadZone) pad.steer = 0;
+    pad.gas = RideControls::Analog(RideAction::Gas) > triggerThreshold;
+    pad.brake = RideControls::Analog(RideAction::Brake) > triggerThreshold;
     return pad;
 }
 
 void MobileInputHandler::ReadKeys(float dt) {
     const Pad pad = ReadControllers();
-    const bool left = Input::GetKey(Key::Left) || Input::GetKey(Key::A);
-    const bool right = !left && (Input::GetKey(Key::Right) || Input::GetKey(Key::D));
+    const bool left = RideControls::Pressed(RideAction::Left);
+    const bool right = !left && RideControls::Pressed(RideAction::Right);
     if (pad.steer != 0 && !left && !right) {
         // the stick sets how far to steer; the value still moves there at the ramp rate
         const float step = steerRampRate * dt;
@@ -169,9 +164,8 @@ void MobileInputHandler::ReadKeys(float dt) {
     } else {
         horizontalInput = Ramp(horizontalInput, left, right, dt);
     }
-    gasPressed = Input::GetKey(Key::Up) || Input::GetKey(Key::W) || pad.gas;
-    brakePressed =
-        Input::GetKey(Key::Down) || Input::GetKey(Key::S) || Input::GetKey(Key::Space) || pad.brake;
+    gasPressed = RideControls::Pressed(RideAction::Gas) || pad.gas;
+    brakePressed = RideControls::Pressed(RideAction::Brake) || pad.brake;
 }
 
 void MobileInputHandler::OnFrame() {

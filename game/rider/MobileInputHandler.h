@@ -1,8 +1,9 @@
 #pragma once
 // Turns the player's input into the three process-wide values the bike and the chase camera read
 // every frame: a smoothed steering value and the two pedals. Steering comes from the source of
-// the control type; the pedals from on-screen buttons, or from keys with the Keyboard type, which
-// also reads game controllers (left stick steers, right trigger is gas, left trigger brake).
+// the control type; the pedals from on-screen buttons, or with the Keyboard type from the keys,
+// buttons and axes bound to the riding actions (RideControls: by default the arrows and WASD, the
+// left stick steers, the right trigger is gas and the left one brake).
 //
 // The control type follows the device the player last used: a press on an on-screen steering
 // button or pedal selects Buttons, a key or a controller selects Keyboard, a deliberate tilt of a
@@ -90,7 +91,7 @@ class MobileInputHandler : public engine::Component {
     void OnFrame() override;
 
   private:
-    /// What the connected game controllers ask for: the strongest stick, any trigger.
+    /// What the bound axes ask for: the furthest-pushed steering axis each way, the pedal axes.
     struct Pad {
         float steer = 0;
         bool gas = false;

@@ -4,6 +4,8 @@
 #include "engine/input/InputSystem.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
+#include "game/rider/MobileInputHandler.h"
+#include "game/rider/RideControls.h"
 
 namespace game {
 
@@ -17,11 +19,8 @@ BikeController* Bike() {
 }  // namespace
 
 bool WheelieInput::AnyHeld() {
-    using engine::Input;
-    if (Input::GetKey(engine::Key::E) || Input::GetKey(engine::Key::LeftShift)) return true;
-    for (int slot = 0; slot < engine::InputSystem::kMaxControllers; ++slot)
-        if (Input::GetControllerButton(slot, engine::ControllerButton::South)) return true;
-    return false;
+    return RideControls::Pressed(RideAction::Wheelie) ||
+           RideControls::Analog(RideAction::Wheelie) > MobileInputHandler::triggerThreshold;
 }
 
 void WheelieInput::OnFrame() {

@@ -1,6 +1,7 @@
 #pragma once
-// The wheelie from the keyboard and game controllers: E, left shift or a controller's south face
-// button. The first of them pressed asks the bike for a wheelie and the last one released lets it
+// The wheelie from the keyboard and game controllers: the controls bound to the wheelie action
+// (RideControls; E, left shift or a controller's south face button by default). The first of them
+// pressed asks the bike for a wheelie and the last one released lets it
 // go, exactly as pressing and releasing the on-screen wheelie button does.
 
 #include "engine/core/Component.h"

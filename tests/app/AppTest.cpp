@@ -67,6 +67,7 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
         {"--fullscreen", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "30"}, o, error));
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_FALSE(o.playerSettings) << "a screenshot is the same picture on every machine";
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 30);
 
@@ -75,8 +76,23 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     EXPECT_EQ(shot.frames, 60);  // a screenshot run ends by itself
     EXPECT_FLOAT_EQ(shot.fixedStep, 1.0f / 60) << "a screenshot is the same moment on any machine";
     app::GameWindow::Options played;
-    ASSERT_TRUE(app::GameWindow::ParseOptions({"--frames", "30"}, played, error));
+    ASSERT_TRUE(
+        app::GameWindow::ParseOptions({"--frames", "30", "--config-dir", "/tmp/c"}, played, error));
     EXPECT_EQ(played.fixedStep, 0.0f) << "a played window keeps the wall clock";
+    EXPECT_TRUE(played.playerSettings);
+    EXPECT_EQ(played.configDir, "/tmp/c");
+
+    app::GameWindow::Options captured;
+    ASSERT_TRUE(app::GameWindow::ParseOptions(
+        {"--capture", "frames", "--capture-every", "4", "--trace", "t.jsonl", "--autopilot"},
+        captured, error));
+    EXPECT_EQ(captured.capture.dir, "frames");
+    EXPECT_EQ(captured.capture.every, 4);
+    EXPECT_EQ(captured.capture.trace, "t.jsonl");
+    EXPECT_TRUE(captured.autopilot);
+    EXPECT_EQ(captured.frames, 60) << "a capture ends by itself";
+    EXPECT_FLOAT_EQ(captured.fixedStep, 1.0f / 60);
+    EXPECT_FALSE(captured.playerSettings);
 
     app::GameWindow::Options night;
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
@@ -93,6 +109,7 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
         std::string says;
     } bad[] = {{{"--frames", "0"}, "--frames needs a whole number"},
                {{"--frames", "ten"}, "--frames needs a whole number"},
+               {{"--capture-every", "0"}, "--capture-every needs a whole number of at least 1"},
                {{"--data-dir"}, "--data-dir needs a value"},
                {{"--windowed"}, "unknown option '--windowed'"},
                {{"--weather", "foggy"}, "--weather takes day, night"},

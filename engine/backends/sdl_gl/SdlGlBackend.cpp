@@ -1,15 +1,17 @@
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/backends/sdl_gl/UiPainter.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
-
-#include <vector>
 
 namespace engine {
 
 SdlGlBackend::SdlGlBackend() = default;
 SdlGlBackend::~SdlGlBackend() {
+    scaledTarget.reset();
     uiPainter.reset();
     renderer.reset();
     window.Close();
@@ -29,6 +31,34 @@ bool SdlGlBackend::Open(const SdlWindow::Settings& settings, std::string& error)
     return true;
 }
 
+void SdlGlBackend::SetResolutionScale(float scale) {
+    resolutionScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+void SdlGlBackend::LastViewSize(int& width, int& height) const {
+    width = viewWidth;
+    height = viewHeight;
+}
+
+void SdlGlBackend::DrawView(World& world, int width, int height) {
+    viewWidth = width;
+    viewHeight = height;
+    if (resolutionScale < 1.0f) {
+        if (!scaledTarget) scaledTarget = std::make_unique<GlScaledTarget>();
+        GlScaledTarget::ScaledSize(width, height, resolutionScale, viewWidth, viewHeight);
+        if (scaledTarget->Bind(viewWidth, viewHeight)) {
+            renderer->Render(world, viewWidth, viewHeight);
+            scaledTarget->Present(width, height);
+            return;
+        }
+        resolutionScale = 1.0f;  // the driver said why, once
+        viewWidth = width;
+        viewHeight = height;
+    }
+    scaledTarget.reset();
+    renderer->Render(world, width, height);
+}
+
 int SdlGlBackend::UiDrawCalls() const { return uiPainter ? uiPainter->DrawCalls() : 0; }
 
 void SdlGlBackend::OnPresent(World& world) {
@@ -36,7 +66,7 @@ void SdlGlBackend::OnPresent(World& world) {
     int width = 0, height = 0;
     window.DrawableSize(width, height);
     if (width <= 0 || height <= 0) return;  // minimised
-    renderer->Render(world, width, height);
+    DrawView(world, width, height);
     uiPainter->Draw(world, width, height);
     if (!screenshotPath.empty()) {
         std::vector<uint8_t> rgba;

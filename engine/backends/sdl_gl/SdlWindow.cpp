@@ -1,15 +1,18 @@
 // SdlWindow
-//   [1] keys and controller buttons from SDL's codes
+//   [1] keys from SDL's codes
 //   [2] opening and closing
 //   [3] events into the input system
 #include "engine/backends/sdl_gl/SdlWindow.h"
 
-#include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+
+#include "engine/backends/sdl_gl/SdlControllers.h"
+#include "engine/backends/sdl_gl/X11Desktop.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 namespace {
@@ -50,41 +53,6 @@ bool ToKey(SDL_Scancode sc, Key& key) {
     }
 }
 
-bool ToButton(Uint8 b, ControllerButton& out) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = ControllerButton::South; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = ControllerButton::East; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = ControllerButton::West; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = ControllerButton::North; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = ControllerButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_GUIDE: out = ControllerButton::Guide; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = ControllerButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = ControllerButton::LeftStick; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = ControllerButton::RightStick; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = ControllerButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = ControllerButton::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = ControllerButton::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = ControllerButton::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = ControllerButton::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = ControllerButton::DpadRight; return true;
-        default: return false;
-    }
-}
-
-// Sticks read right and up positive; SDL's y axes grow downwards. Triggers read 0 to 1.
-bool ToAxis(Uint8 a, Sint16 raw, ControllerAxis& axis, float& value) {
-    const float v = raw < 0 ? raw / 32768.0f : raw / 32767.0f;
-    switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: axis = ControllerAxis::LeftX; value = v; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: axis = ControllerAxis::LeftY; value = -v; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: axis = ControllerAxis::RightX; value = v; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: axis = ControllerAxis::RightY; value = -v; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = ControllerAxis::LeftTrigger; value = v; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = ControllerAxis::RightTrigger; value = v; return true;
-        default: return false;
-    }
-}
-
 // SDL's accelerometer reads in m/s² along the device's own axes (as held in portrait), pointing
 // away from the earth; the input system wants g along the screen's axes as the game is held,
 // pointing towards it (lying flat reads (0, 0, -1), tilting to the right grows x).
@@ -106,6 +74,18 @@ glm::vec3 ToScreenAcceleration(const float* v, SDL_DisplayOrientation orientatio
     return -glm::vec3(screen, v[2]) / SDL_STANDARD_GRAVITY;
 }
 
+// Whether a window at `g` would show at least partly on one of the displays: a display unplugged
+// since the place was stored would leave it out of sight.
+bool OnSomeDisplay(const SdlWindow::Geometry& g) {
+    const SDL_Rect rect{g.x, g.y, g.width, g.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_HasIntersection(&rect, &bounds))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -113,22 +93,16 @@ struct SdlWindow::Impl {
     SDL_GLContext context = nullptr;
     bool quit = false;
     bool fullscreen = false;
+    bool borderlessFullscreen = false;  // fullscreen done by the window itself (no manager)
     bool videoInitialised = false;
-    // Controller slots of the input system, by SDL's joystick instance id (-1: free).
-    std::array<SDL_JoystickID, InputSystem::kMaxControllers> slotOwner{};
-    std::array<SDL_GameController*, InputSystem::kMaxControllers> controllers{};
-    std::array<ControllerMotion, InputSystem::kMaxControllers> motion{};
+    Geometry windowed;  // kept while fullscreen
+    SdlControllers controllers;
     SDL_Sensor* accelerometer = nullptr;  // the device's own, when it has one (a phone)
 
-    Impl() { slotOwner.fill(-1); }
-    int SlotOf(SDL_JoystickID id) const {
-        for (int i = 0; i < InputSystem::kMaxControllers; ++i)
-            if (slotOwner[i] == id) return i;
-        return -1;
-    }
-    void AddController(int deviceIndex, InputSystem* input);
-    void RemoveController(SDL_JoystickID id, InputSystem* input);
     void OpenAccelerometer();
+    bool EnterFullscreen();
+    void LeaveFullscreen();
+    Geometry Current() const;
     void Handle(const SDL_Event& e, InputSystem* input);
     glm::vec2 WindowToInput(float x, float y) const;
 };
@@ -155,11 +129,7 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
         return false;
     }
     impl->videoInitialised = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
-        Log::Warning("input", "SDL cannot start game controllers, playing without them: {}.",
-                     SDL_GetError());
-    else
-        impl->OpenAccelerometer();
+    if (impl->controllers.Open(s.controllerMappings)) impl->OpenAccelerometer();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -167,9 +137,12 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    s.width, s.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (s.x && s.y && OnSomeDisplay({*s.x, *s.y, s.width, s.height})) {
+        x = *s.x;
+        y = *s.y;
+    }
+    impl->window = SDL_CreateWindow(s.title.c_str(), x, y, s.width, s.height, flags);
     if (!impl->window) {
         error = std::string("SDL cannot open a window: ") + SDL_GetError();
         Close();
@@ -182,7 +155,8 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
-    impl->fullscreen = s.fullscreen;
+    impl->fullscreen = false;
+    if (s.fullscreen) SetFullscreen(true);
     SetVsync(s.vsync);
     impl->quit = false;
     return true;
@@ -191,35 +165,79 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
 bool SdlWindow::IsOpen() const { return impl->window != nullptr; }
 
 void SdlWindow::Close() {
-    for (auto*& c : impl->controllers) {
-        if (c) SDL_GameControllerClose(c);
-        c = nullptr;
-    }
-    impl->slotOwner.fill(-1);
     if (impl->accelerometer) SDL_SensorClose(impl->accelerometer);
     impl->accelerometer = nullptr;
     if (impl->context) SDL_GL_DeleteContext(impl->context);
     if (impl->window) SDL_DestroyWindow(impl->window);
     impl->context = nullptr;
     impl->window = nullptr;
+    impl->fullscreen = impl->borderlessFullscreen = false;
+    impl->controllers.Close();
     if (impl->videoInitialised) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         impl->videoInitialised = false;
     }
 }
 
 void SdlWindow::SetFullscreen(bool on) {
-    if (!impl->window) return;
-    if (SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("render", "The window cannot switch fullscreen {}: {}.", on ? "on" : "off",
-                     SDL_GetError());
-        return;
-    }
+    if (!impl->window || on == impl->fullscreen) return;
+    if (on && !impl->EnterFullscreen()) return;
+    if (!on) impl->LeaveFullscreen();
     impl->fullscreen = on;
 }
 
 bool SdlWindow::Fullscreen() const { return impl->fullscreen; }
+
+SdlWindow::Geometry SdlWindow::WindowedGeometry() const {
+    return impl->fullscreen || !impl->window ? impl->windowed : impl->Current();
+}
+
+void SdlWindow::SetWindowedGeometry(const Geometry& g) {
+    impl->windowed = g;
+    if (!impl->window || impl->fullscreen) return;
+    SDL_SetWindowSize(impl->window, g.width, g.height);
+    SDL_SetWindowPosition(impl->window, g.x, g.y);
+}
+
+SdlWindow::Geometry SdlWindow::Impl::Current() const {
+    Geometry g;
+    SDL_GetWindowPosition(window, &g.x, &g.y);
+    SDL_GetWindowSize(window, &g.width, &g.height);
+    return g;
+}
+
+bool SdlWindow::Impl::EnterFullscreen() {
+    windowed = Current();
+    if (X11Desktop::WindowManagerRuns(window)) {
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
+        Log::Warning("render", "The window cannot switch fullscreen on: {}.", SDL_GetError());
+        return false;
+    }
+    // SDL would take the display's size as the window's without the window changing, and a
+    // frame of that size would be cut off; a window without a manager is placed as it asks.
+    SDL_Rect bounds;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        Log::Warning("render", "The window cannot switch fullscreen on: {}.", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    borderlessFullscreen = true;
+    return true;
+}
+
+void SdlWindow::Impl::LeaveFullscreen() {
+    if (borderlessFullscreen) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        borderlessFullscreen = false;
+    } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+        Log::Warning("render", "The window cannot switch fullscreen off: {}.", SDL_GetError());
+    }
+    SDL_SetWindowSize(window, windowed.width, windowed.height);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+}
 
 bool SdlWindow::SetVsync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
@@ -249,27 +267,6 @@ glm::vec2 SdlWindow::Impl::WindowToInput(float x, float y) const {
     return {x * sx, float(h) - y * sy};
 }
 
-void SdlWindow::Impl::AddController(int deviceIndex, InputSystem* input) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (SlotOf(id) >= 0) return;
-    const int slot = SlotOf(-1);
-    if (slot < 0) {
-        Log::Info("input", "A controller was plugged in but all {} slots are taken; it is ignored.",
-                  InputSystem::kMaxControllers);
-        return;
-    }
-    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
-    if (!c) return;
-    controllers[slot] = c;
-    slotOwner[slot] = id;
-    motion[slot] = ControllerMotion();
-    for (SDL_SensorType t : {SDL_SENSOR_ACCEL, SDL_SENSOR_GYRO})
-        if (SDL_GameControllerHasSensor(c, t)) SDL_GameControllerSetSensorEnabled(c, t, SDL_TRUE);
-    Log::Info("input", "Controller '{}' is connected as player {}.", SDL_GameControllerName(c), slot + 1);
-    if (input) input->SetControllerConnected(slot, true);
-}
-
 void SdlWindow::Impl::OpenAccelerometer() {
     for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
@@ -278,27 +275,13 @@ void SdlWindow::Impl::OpenAccelerometer() {
                   SDL_SensorGetName(accelerometer));
 }
 
-void SdlWindow::Impl::RemoveController(SDL_JoystickID id, InputSystem* input) {
-    const int slot = SlotOf(id);
-    if (slot < 0) return;
-    SDL_GameControllerClose(controllers[slot]);
-    controllers[slot] = nullptr;
-    slotOwner[slot] = -1;
-    if (input) input->SetControllerConnected(slot, false);
-}
-
 void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
-    switch (e.type) {
-        case SDL_QUIT: quit = true; return;
-        case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which, input); return;
-        case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which, input); return;
-        default: break;
+    if (e.type == SDL_QUIT) {
+        quit = true;
+        return;
     }
-    if (!input) return;
+    if (controllers.Handle(e, input) || !input) return;
     Key key;
-    ControllerButton button;
-    ControllerAxis axis;
-    float value = 0;
     switch (e.type) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input->SetFocused(true);
@@ -334,33 +317,11 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
             if (e.type == SDL_FINGERUP) input->EndTouch(finger);
             break;
         }
-        case SDL_CONTROLLERAXISMOTION: {
-            const int slot = SlotOf(e.caxis.which);
-            if (slot >= 0 && ToAxis(e.caxis.axis, e.caxis.value, axis, value))
-                input->SetControllerAxis(slot, axis, value);
-            break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const int slot = SlotOf(e.cbutton.which);
-            if (slot >= 0 && ToButton(e.cbutton.button, button))
-                input->SetControllerButton(slot, button, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
         case SDL_SENSORUPDATE:
             if (accelerometer && e.sensor.which == SDL_SensorGetInstanceID(accelerometer))
                 input->SetAcceleration(
                     ToScreenAcceleration(e.sensor.data, SDL_GetDisplayOrientation(0)));
             break;
-        case SDL_CONTROLLERSENSORUPDATE: {
-            const int slot = SlotOf(e.csensor.which);
-            if (slot < 0) break;
-            const glm::vec3 v(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]);
-            if (e.csensor.sensor == SDL_SENSOR_ACCEL) motion[slot].acceleration = v;
-            if (e.csensor.sensor == SDL_SENSOR_GYRO) motion[slot].rotationRate = v;
-            input->SetControllerMotion(slot, motion[slot]);
-            break;
-        }
         default: break;
     }
 }

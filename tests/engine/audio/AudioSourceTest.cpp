@@ -6,9 +6,11 @@
 #include "engine/audio/AudioHighPassFilter.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioBackend.h"
+#include "engine/core/Statics.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 
@@ -171,6 +173,39 @@ TEST_F(AudioSourceTest, SilentSourcesLeaveThePresentListAndGlobalsReachTheOutput
     AudioListener::SetVolume(0.25f);
     h.StepFrames(1);
     EXPECT_EQ(output.ListenerGain(), 0.25f);
+}
+
+TEST_F(AudioSourceTest, ThePlayersVolumesScaleMusicEffectsAndEverything) {
+    AudioSource& music = MakeSource(ClipOf(5.0f, "music"));
+    music.SetOutputGroup(AudioMixer::Music());
+    AudioSource& effect = MakeSource(ClipOf(5.0f, "horn"));  // no group: an effect
+    AudioSource& engineSound = MakeSource(ClipOf(5.0f, "engine"));
+    auto engineMix = std::make_shared<AudioMixerGroup>("Engine");
+    engineMix->SetVolume(0.5f);
+    engineMix->SetParent(AudioMixer::Effects());
+    engineSound.SetOutputGroup(engineMix);
+    for (AudioSource* s : {&music, &effect, &engineSound}) s->Play();
+    AudioMixer::Music()->SetVolume(0.25f);
+    AudioMixer::Effects()->SetVolume(0.8f);
+    AudioMixer::Master()->SetVolume(0.5f);
+    AudioListener::SetVolume(0.6f);  // the game's own listener volume stays its own
+    h.StepFrames(1);
+    EXPECT_NEAR(Pushed(music).gain, 0.25f, 1e-5f);
+    EXPECT_NEAR(Pushed(effect).gain, 0.8f, 1e-5f);
+    EXPECT_NEAR(Pushed(engineSound).gain, 0.4f, 1e-5f) << "a group under Effects";
+    EXPECT_NEAR(output.ListenerGain(), 0.3f, 1e-5f) << "master on top of the listener's volume";
+
+    // A change of a group reaches sources that are playing and changed nothing themselves.
+    AudioMixer::Effects()->SetMuted(true);
+    h.StepFrames(1);
+    EXPECT_EQ(Pushed(effect).gain, 0.0f);
+    EXPECT_EQ(Pushed(engineSound).gain, 0.0f);
+    EXPECT_NEAR(Pushed(music).gain, 0.25f, 1e-5f);
+
+    engineMix->SetParent(engineMix);  // a loop would never end: refused, with a line
+    EXPECT_EQ(engineMix->Parent(), AudioMixer::Effects());
+    Statics::ResetAll();
+    EXPECT_EQ(AudioMixer::Effects()->EffectiveVolume(), 1.0f) << "a test starts at full volume";
 }
 
 TEST_F(AudioSourceTest, PlayOnEnableAndDisableStartAndStop) {

@@ -145,3 +145,15 @@ TEST(Resources, DefaultsToTheBuildsFolderUntilOverridden) {
     ::unsetenv("LANESPLIT_RESOURCES");
     EXPECT_EQ(Resources::Directory(), fs::path(LANESPLIT_RESOURCE_DIR));
 }
+
+TEST_F(ResourcesDir, AnInstalledProgramReadsTheShareFolderBesideItsOwn) {
+    // root/usr/bin/lanesplit with root/usr/share/lanesplit, wherever root is
+    fs::create_directories(root / "usr/bin");
+    fs::create_directories(root / "usr/share/lanesplit");
+    EXPECT_EQ(Resources::InstalledDirectory(root / "usr/bin/lanesplit"),
+              root / "usr/share/lanesplit");
+    // the build tree's binary has no share folder beside it, and reads the source tree's
+    EXPECT_EQ(Resources::InstalledDirectory(root / "resources/lanesplit"), fs::path());
+    fs::remove_all(root / "usr/share");
+    EXPECT_EQ(Resources::InstalledDirectory(root / "usr/bin/lanesplit"), fs::path());
+}

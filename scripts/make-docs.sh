@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the README's pictures with the game's own capture, under a virtual display:
+#   docs/gameplay-day.png, gameplay-night.png    the ride by day and by night (--screenshot)
+#   docs/gameplay-crash.png, gameplay-results.png
+#       a run the autopilot rides until it crashes: the revive offer, then the results panel once
+#       the offer runs out (--autopilot --capture --trace, the frames picked by the trace's events)
+#   docs/gameplay-ride.gif
+#       3 s of a ride, every 4th frame (--capture), made an animated GIF by ImageMagick
+# Every frame is 1/60 s of the run, so the same build makes the same pictures on any machine.
+# Needs xvfb-run and ImageMagick's convert (apt-get install xvfb imagemagick).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+binary=${1:-build/release/lanesplit}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for tool in xvfb-run convert python3; do
+  command -v "$tool" >/dev/null || { echo "make-docs: $tool is missing"; exit 1; }
+done
+game() {
+  ALSOFT_DRIVERS=null LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$binary" --data-dir "$work/data" "$@" >>"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+}
+
+game --weather day --screenshot docs/gameplay-day.png --frames 300
+game --weather night --screenshot docs/gameplay-night.png --frames 300
+
+game --weather day --autopilot --capture "$work/run" --capture-every 30 --frames 5400 \
+  --trace "$work/run.jsonl"
+python3 - "$work/run.jsonl" "$work/run" <<'PY'
+import json, pathlib, shutil, sys
+events = [e for e in map(json.loads, open(sys.argv[1])) if e['kind'] == 'event']
+frames = sorted(int(p.stem.split('-')[1]) for p in pathlib.Path(sys.argv[2]).glob('frame-*.png'))
+def after(name, wait):
+    at = next(e['frame'] for e in events if e['name'] == name)
+    return next(f for f in frames if f >= at + wait)
+# the panels slide in: a couple of seconds after each opens
+for name, wait, out in (('revive_offer', 120, 'docs/gameplay-crash.png'), ('results', 300, 'docs/gameplay-results.png')):
+    shutil.copy(pathlib.Path(sys.argv[2]) / f'frame-{after(name, wait):06d}.png', out)
+    print(f'make-docs: {out} from frame {after(name, wait)}')
+PY
+
+game --weather evening --autopilot --capture "$work/gif" --capture-every 4 --frames 480
+frames=$(ls "$work"/gif/frame-*.png | tail -n 45)
+convert -delay 7 -loop 0 $frames -resize 480x270 -fuzz 2% -layers Optimize docs/gameplay-ride.gif
+ls -l docs/gameplay-day.png docs/gameplay-night.png docs/gameplay-crash.png docs/gameplay-results.png docs/gameplay-ride.gif
