@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/DataDirLock.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
@@ -21,7 +22,8 @@
 
 namespace app {
 
-bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
+                              std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -43,7 +45,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             if (!value(o.record)) return false;
         } else if (a == "--weather") {
             if (!value(v)) return false;
-            static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening", "cloudy"};
+            static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening",
+                                                        "cloudy"};
             o.weather = -1;
             for (int w = 0; w < 5; ++w)
                 if (v == kWeathers[w]) o.weather = w;
@@ -81,22 +84,25 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 }
 
 void GameWindow::Register(App& app) {
-    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--screenshot FILE --frames N]",
-                    "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
-                    "shows that weather; --record writes the run as a scenario "
-                    "that `lanesplit sim` replays; --frames N quits after N frames of the run "
-                    "(counted once loading is over); with --screenshot (N is 60 by default) "
-                    "every frame is 1/60 s of the run whatever the machine's speed and the last "
-                    "one is written as a PNG",
-                    [](App& a, const std::vector<std::string>& args) {
-                        Options options;
-                        std::string error;
-                        if (!ParseOptions(args, options, error)) {
-                            a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
-                            return App::kUsageError;
-                        }
-                        return GameWindow(std::move(options)).Run(a);
-                    }});
+    app.SetDefault(
+        {"",
+         "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--screenshot FILE "
+         "--frames N]",
+         "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
+         "shows that weather; --record writes the run as a scenario "
+         "that `lanesplit sim` replays; --frames N quits after N frames of the run "
+         "(counted once loading is over); with --screenshot (N is 60 by default) "
+         "every frame is 1/60 s of the run whatever the machine's speed and the last "
+         "one is written as a PNG",
+         [](App& a, const std::vector<std::string>& args) {
+             Options options;
+             std::string error;
+             if (!ParseOptions(args, options, error)) {
+                 a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
+                 return App::kUsageError;
+             }
+             return GameWindow(std::move(options)).Run(a);
+         }});
 }
 
 GameWindow::GameWindow(Options o) : options(std::move(o)) {
@@ -114,8 +120,38 @@ GameWindow::~GameWindow() {
     }
 }
 
+std::string GameWindow::AlreadyRunningMessage(const std::string& dataDir,
+                                              const std::string& holder) {
+    return "lanesplit: the game is already running on the data folder " + dataDir +
+           (holder.empty() ? "" : " (process " + holder + ")") +
+           "; close that copy first, or start this one with another --data-dir.";
+}
+
+// Taken before the store is opened: a second copy must not read, move or write the store the
+// first one is playing from.
+bool GameWindow::LockDataDir(std::string& error) {
+    const std::filesystem::path dir = options.dataDir.empty()
+                                          ? engine::PrefStore::DefaultDataDir()
+                                          : std::filesystem::path(options.dataDir);
+    std::string detail;
+    switch (engine::DataDirLock::Acquire(dir, dataLock, detail)) {
+        case engine::DataDirLock::Outcome::Held:
+            return true;
+        case engine::DataDirLock::Outcome::HeldElsewhere:
+            error = AlreadyRunningMessage(dir.string(), detail);
+            return false;
+        case engine::DataDirLock::Outcome::Unavailable:
+            // Nothing can write a folder the lock file cannot be made in; the store reads it.
+            engine::Log::Info("storage", "The data folder {} cannot be locked ({}).", dir.string(),
+                              detail);
+            return true;
+    }
+    return true;
+}
+
 bool GameWindow::Start(std::string& error) {
     if (started) return true;
+    if (!options.inMemoryPrefs && !dataLock && !LockDataDir(error)) return false;
     std::string why;
     if (!engine::SdlWindow::DisplayAvailable(why)) {
         error = NoDisplayMessage(why);
@@ -154,7 +190,8 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*input);
     uiInput = std::make_unique<engine::UiInputSystem>();
     world->AddSubsystem(*uiInput);
-    prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory() : engine::PrefStore::Open(options.dataDir);
+    prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory()
+                                  : engine::PrefStore::Open(options.dataDir);
     engine::Prefs::SetStore(prefs.get());
     tweens = std::make_unique<engine::TweenSystem>();
     world->AddSubsystem(*tweens);

@@ -3,16 +3,17 @@
 // drawing), the preference store in the data directory, the game's scenes, and the frame loop
 // timed by the wall clock. The default command of `lanesplit`, and the base of `bench render`.
 
-#include "app/App.h"
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
+
 namespace engine {
 class AudioSystem;
+class DataDirLock;
 class InputSystem;
 class PhysicsWorld;
 class PrefStore;
@@ -29,12 +30,12 @@ namespace app {
 class RunRecorder;
 
 class GameWindow {
-public:
+  public:
     struct Options {
         bool fullscreen = false;
         bool vsync = true;
-        int width = 1280;   ///< px
-        int height = 720;   ///< px
+        int width = 1280;        ///< px
+        int height = 720;        ///< px
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
         std::string record;      ///< the run written here as a replayable scenario when set
@@ -58,17 +59,21 @@ public:
 
     /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --screenshot FILE,
     /// --frames N. False, with `error` naming the option, on anything else.
-    static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+    static bool ParseOptions(const std::vector<std::string>& args, Options& options,
+                             std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
+    /// The line printed when another copy holds the data folder; `holder` is its process id.
+    static std::string AlreadyRunningMessage(const std::string& dataDir, const std::string& holder);
     /// Makes this the default command of `app`.
     static void Register(App& app);
 
     explicit GameWindow(Options options);
     ~GameWindow();
 
-    /// Opens the window and the world and loads the first scene. False, with `error`, when the
-    /// window cannot be opened.
+    /// Locks the data folder, opens the window and the world and loads the first scene. False,
+    /// with `error`, when another copy of the game runs on the data folder or the window cannot
+    /// be opened.
     bool Start(std::string& error);
     /// One frame: events, then the world's frame (which draws). False once the window closed.
     bool Frame();
@@ -83,11 +88,13 @@ public:
     /// Wall-clock length of the last frame, s.
     double LastFrameSeconds() const { return lastFrameSeconds; }
 
-private:
+  private:
+    bool LockDataDir(std::string& error);
     void CreateSubsystems();
     void LoadFirstScene();
 
     Options options;
+    std::unique_ptr<engine::DataDirLock> dataLock;  // released last, after the store is closed
     std::unique_ptr<engine::SdlGlBackend> backend;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::PhysicsWorld> physics;

@@ -1,10 +1,14 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "app/App.h"
 #include "app/GameWindow.h"
 #include "app/RenderBench.h"
-
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include "engine/storage/DataDirLock.h"
+#include "engine/storage/PrefStore.h"
 
 using app::App;
 
@@ -64,7 +68,8 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     app::GameWindow::Options o;
     std::string error;
     ASSERT_TRUE(app::GameWindow::ParseOptions(
-        {"--fullscreen", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "30"}, o, error));
+        {"--fullscreen", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "30"}, o,
+        error));
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(o.screenshot, "a.png");
@@ -79,7 +84,8 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     EXPECT_EQ(played.fixedStep, 0.0f) << "a played window keeps the wall clock";
 
     app::GameWindow::Options night;
-    ASSERT_TRUE(app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
+    ASSERT_TRUE(
+        app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
     EXPECT_EQ(night.weather, 1);
 
     struct Bad {
@@ -96,6 +102,37 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
         EXPECT_FALSE(app::GameWindow::ParseOptions(b.args, x, error));
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
+}
+
+TEST(GameWindow, ASecondCopyOnOneDataFolderSaysSoAndLeavesTheStoreAlone) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-second-copy-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::PrefStore::Open(dir)->SetInt("numOfCoins", 500);
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string stored = bytes(dir / engine::PrefStore::kFileName);
+
+    std::unique_ptr<engine::DataDirLock> first;  // the copy that is playing
+    std::string detail;
+    ASSERT_EQ(engine::DataDirLock::Acquire(dir, first, detail), engine::DataDirLock::Outcome::Held);
+    std::ostringstream out, err;
+    App application(out, err);
+    app::GameWindow::Options options;
+    options.dataDir = dir.string();
+    EXPECT_NE(app::GameWindow(options).Run(application), 0);
+    EXPECT_EQ(
+        err.str(),
+        app::GameWindow::AlreadyRunningMessage(dir.string(), std::to_string(::getpid())) + "\n");
+    EXPECT_EQ(bytes(dir / engine::PrefStore::kFileName), stored);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 2u) << "only the store and the lock file: nothing moved aside";
+    first.reset();
+    fs::remove_all(dir);
 }
 
 TEST(RenderBench, FiguresComeFromTheFrameTimes) {
