@@ -164,7 +164,8 @@ bool GameWindow::Start(std::string& error) {
     ws.fullscreen = options.fullscreen;
     ws.vsync = options.vsync;
     if (!backend->Open(ws, error)) {
-        error = "lanesplit: cannot open the game window: " + error;
+        error = backend->Window().NoDisplay() ? NoDisplayMessage(error)
+                                              : "lanesplit: cannot open the game window: " + error;
         return false;
     }
     world = std::make_unique<engine::World>();

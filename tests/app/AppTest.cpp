@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -132,6 +134,58 @@ TEST(GameWindow, ASecondCopyOnOneDataFolderSaysSoAndLeavesTheStoreAlone) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
     EXPECT_EQ(files, 2u) << "only the store and the lock file: nothing moved aside";
     first.reset();
+    fs::remove_all(dir);
+}
+
+// A display that does not answer is no display: the game must not fall back to drawing unseen.
+TEST(GameWindow, WithoutADisplayToOpenItSaysSoInOneLine) {
+    namespace fs = std::filesystem;
+    int free = 900;  // a display number no server on this machine has taken
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free)) ||
+           fs::exists("/tmp/.X" + std::to_string(free) + "-lock"))
+        ++free;
+    const std::string silent = ":" + std::to_string(free);
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {
+        {"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+    for (Saved& v : saved) {
+        const char* now = std::getenv(v.name);
+        v.set = now != nullptr;
+        v.value = now ? now : "";
+        ::unsetenv(v.name);
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-no-display-" + std::to_string(::getpid()));
+    for (const char* display : {static_cast<const char*>(nullptr), silent.c_str()}) {
+        SCOPED_TRACE(display ? display : "DISPLAY unset");
+        if (display) ::setenv("DISPLAY", display, 1);
+        std::ostringstream out, err;
+        App application(out, err);
+        app::GameWindow::Options options;
+        options.dataDir = dir.string();
+        options.frames = 1;  // an unseen window would end after one frame instead of never
+        EXPECT_EQ(app::GameWindow(options).Run(application), 1);
+        const std::string said = err.str();
+        EXPECT_EQ(
+            said.rfind("lanesplit: cannot open the game window: no display could be opened (", 0),
+            0u)
+            << said;
+        EXPECT_NE(said.find(". Run it under a virtual display (xvfb-run"), std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        if (display) {
+            EXPECT_NE(said.find(std::string("DISPLAY=") + display), std::string::npos) << said;
+        }
+    }
+    for (const Saved& v : saved) {
+        if (v.set)
+            ::setenv(v.name, v.value.c_str(), 1);
+        else
+            ::unsetenv(v.name);
+    }
     fs::remove_all(dir);
 }
 

@@ -4,12 +4,12 @@
 //   [3] events into the input system
 #include "engine/backends/sdl_gl/SdlWindow.h"
 
-#include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-
 #include <SDL.h>
 
 #include <array>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 namespace {
@@ -30,44 +30,108 @@ bool ToKey(SDL_Scancode sc, Key& key) {
         return true;
     }
     switch (sc) {
-        case SDL_SCANCODE_0: key = Key::Digit0; return true;
-        case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-        case SDL_SCANCODE_UP: key = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-        case SDL_SCANCODE_SPACE: key = Key::Space; return true;
-        case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-        case SDL_SCANCODE_RETURN: key = Key::Return; return true;
-        case SDL_SCANCODE_BACKSPACE: key = Key::Backspace; return true;
-        case SDL_SCANCODE_TAB: key = Key::Tab; return true;
-        case SDL_SCANCODE_LSHIFT: key = Key::LeftShift; return true;
-        case SDL_SCANCODE_RSHIFT: key = Key::RightShift; return true;
-        case SDL_SCANCODE_LCTRL: key = Key::LeftControl; return true;
-        case SDL_SCANCODE_RCTRL: key = Key::RightControl; return true;
-        case SDL_SCANCODE_LALT: key = Key::LeftAlt; return true;
-        case SDL_SCANCODE_RALT: key = Key::RightAlt; return true;
-        default: return false;
+        case SDL_SCANCODE_0:
+            key = Key::Digit0;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            key = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+            key = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Space;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_RETURN:
+            key = Key::Return;
+            return true;
+        case SDL_SCANCODE_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        case SDL_SCANCODE_TAB:
+            key = Key::Tab;
+            return true;
+        case SDL_SCANCODE_LSHIFT:
+            key = Key::LeftShift;
+            return true;
+        case SDL_SCANCODE_RSHIFT:
+            key = Key::RightShift;
+            return true;
+        case SDL_SCANCODE_LCTRL:
+            key = Key::LeftControl;
+            return true;
+        case SDL_SCANCODE_RCTRL:
+            key = Key::RightControl;
+            return true;
+        case SDL_SCANCODE_LALT:
+            key = Key::LeftAlt;
+            return true;
+        case SDL_SCANCODE_RALT:
+            key = Key::RightAlt;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ToButton(Uint8 b, ControllerButton& out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = ControllerButton::South; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = ControllerButton::East; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = ControllerButton::West; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = ControllerButton::North; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: out = ControllerButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_GUIDE: out = ControllerButton::Guide; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = ControllerButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = ControllerButton::LeftStick; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = ControllerButton::RightStick; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = ControllerButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = ControllerButton::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = ControllerButton::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = ControllerButton::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = ControllerButton::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = ControllerButton::DpadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = ControllerButton::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            out = ControllerButton::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = ControllerButton::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = ControllerButton::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = ControllerButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            out = ControllerButton::Guide;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = ControllerButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            out = ControllerButton::LeftStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            out = ControllerButton::RightStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = ControllerButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = ControllerButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = ControllerButton::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = ControllerButton::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = ControllerButton::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = ControllerButton::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -75,13 +139,32 @@ bool ToButton(Uint8 b, ControllerButton& out) {
 bool ToAxis(Uint8 a, Sint16 raw, ControllerAxis& axis, float& value) {
     const float v = raw < 0 ? raw / 32768.0f : raw / 32767.0f;
     switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX: axis = ControllerAxis::LeftX; value = v; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: axis = ControllerAxis::LeftY; value = -v; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: axis = ControllerAxis::RightX; value = v; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: axis = ControllerAxis::RightY; value = -v; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = ControllerAxis::LeftTrigger; value = v; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = ControllerAxis::RightTrigger; value = v; return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            axis = ControllerAxis::LeftX;
+            value = v;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            axis = ControllerAxis::LeftY;
+            value = -v;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            axis = ControllerAxis::RightX;
+            value = v;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            axis = ControllerAxis::RightY;
+            value = -v;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            axis = ControllerAxis::LeftTrigger;
+            value = v;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            axis = ControllerAxis::RightTrigger;
+            value = v;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -114,6 +197,7 @@ struct SdlWindow::Impl {
     bool quit = false;
     bool fullscreen = false;
     bool videoInitialised = false;
+    bool noDisplay = false;  // the last Open found no display to open a window on
     // Controller slots of the input system, by SDL's joystick instance id (-1: free).
     std::array<SDL_JoystickID, InputSystem::kMaxControllers> slotOwner{};
     std::array<SDL_GameController*, InputSystem::kMaxControllers> controllers{};
@@ -136,24 +220,50 @@ struct SdlWindow::Impl {
 // ---- [2] opening and closing ----
 
 SdlWindow::SdlWindow() : impl(std::make_unique<Impl>()) {}
-SdlWindow::~SdlWindow() { Close(); }
+SdlWindow::~SdlWindow() {
+    Close();
+}
 
 bool SdlWindow::DisplayAvailable(std::string& why) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     const bool offscreen = driver && std::string(driver) == "offscreen";
     if (!offscreen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        why = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
     return true;
 }
 
-bool SdlWindow::Open(const Settings& s, std::string& error) {
-    Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL cannot start its video: ") + SDL_GetError();
+// Without a driver asked for by name, SDL tries every one it has and, when the display the
+// environment names does not answer, settles on its offscreen driver: a game nobody can see that
+// never ends. So only the window systems the environment names are tried.
+bool SdlWindow::StartVideo(std::string& error) {
+    impl->noDisplay = false;
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const char* x11 = SDL_getenv("DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "wayland,x11" : "wayland") : "x11");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        impl->noDisplay = true;
+        error = "no display could be opened (";
+        if (x11) error += std::string("DISPLAY=") + x11;
+        if (x11 && wayland) error += ", ";
+        if (wayland) error += std::string("WAYLAND_DISPLAY=") + wayland;
+        error += std::string(": ") + SDL_GetError() + ")";
         return false;
     }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    error = std::string("SDL cannot start its video: ") + SDL_GetError();
+    return false;
+}
+
+bool SdlWindow::NoDisplay() const {
+    return impl->noDisplay;
+}
+
+bool SdlWindow::Open(const Settings& s, std::string& error) {
+    Close();
+    if (!StartVideo(error)) return false;
     impl->videoInitialised = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
         Log::Warning("input", "SDL cannot start game controllers, playing without them: {}.",
@@ -188,7 +298,9 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
     return true;
 }
 
-bool SdlWindow::IsOpen() const { return impl->window != nullptr; }
+bool SdlWindow::IsOpen() const {
+    return impl->window != nullptr;
+}
 
 void SdlWindow::Close() {
     for (auto*& c : impl->controllers) {
@@ -219,11 +331,14 @@ void SdlWindow::SetFullscreen(bool on) {
     impl->fullscreen = on;
 }
 
-bool SdlWindow::Fullscreen() const { return impl->fullscreen; }
+bool SdlWindow::Fullscreen() const {
+    return impl->fullscreen;
+}
 
 bool SdlWindow::SetVsync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) return true;
-    Log::Info("render", "The display refused to turn vsync {}: {}.", on ? "on" : "off", SDL_GetError());
+    Log::Info("render", "The display refused to turn vsync {}: {}.", on ? "on" : "off",
+              SDL_GetError());
     return false;
 }
 
@@ -236,7 +351,9 @@ void SdlWindow::Swap() {
     if (impl->window) SDL_GL_SwapWindow(impl->window);
 }
 
-bool SdlWindow::QuitRequested() const { return impl->quit; }
+bool SdlWindow::QuitRequested() const {
+    return impl->quit;
+}
 
 // ---- [3] events ----
 
@@ -245,7 +362,8 @@ glm::vec2 SdlWindow::Impl::WindowToInput(float x, float y) const {
     SDL_GL_GetDrawableSize(window, &w, &h);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    const float sx = ww > 0 ? float(w) / float(ww) : 1.0f, sy = wh > 0 ? float(h) / float(wh) : 1.0f;
+    const float sx = ww > 0 ? float(w) / float(ww) : 1.0f,
+                sy = wh > 0 ? float(h) / float(wh) : 1.0f;
     return {x * sx, float(h) - y * sy};
 }
 
@@ -266,7 +384,8 @@ void SdlWindow::Impl::AddController(int deviceIndex, InputSystem* input) {
     motion[slot] = ControllerMotion();
     for (SDL_SensorType t : {SDL_SENSOR_ACCEL, SDL_SENSOR_GYRO})
         if (SDL_GameControllerHasSensor(c, t)) SDL_GameControllerSetSensorEnabled(c, t, SDL_TRUE);
-    Log::Info("input", "Controller '{}' is connected as player {}.", SDL_GameControllerName(c), slot + 1);
+    Log::Info("input", "Controller '{}' is connected as player {}.", SDL_GameControllerName(c),
+              slot + 1);
     if (input) input->SetControllerConnected(slot, true);
 }
 
@@ -289,10 +408,17 @@ void SdlWindow::Impl::RemoveController(SDL_JoystickID id, InputSystem* input) {
 
 void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
     switch (e.type) {
-        case SDL_QUIT: quit = true; return;
-        case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which, input); return;
-        case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which, input); return;
-        default: break;
+        case SDL_QUIT:
+            quit = true;
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            AddController(e.cdevice.which, input);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            RemoveController(e.cdevice.which, input);
+            return;
+        default:
+            break;
     }
     if (!input) return;
     Key key;
@@ -306,7 +432,8 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (!e.key.repeat && ToKey(e.key.keysym.scancode, key)) input->SetKey(key, e.type == SDL_KEYDOWN);
+            if (!e.key.repeat && ToKey(e.key.keysym.scancode, key))
+                input->SetKey(key, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -361,7 +488,8 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
             input->SetControllerMotion(slot, motion[slot]);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -13,10 +13,10 @@ namespace engine {
 class InputSystem;
 
 class SdlWindow {
-public:
+  public:
     struct Settings {
-        int width = 1280;   ///< px
-        int height = 720;   ///< px
+        int width = 1280;  ///< px
+        int height = 720;  ///< px
         bool fullscreen = false;
         bool vsync = true;
         bool resizable = true;
@@ -32,7 +32,12 @@ public:
     static bool DisplayAvailable(std::string& why);
 
     /// Opens the window with its context current. False, with `error` set, when it cannot.
+    /// Unless SDL_VIDEODRIVER names a driver, only the window systems that DISPLAY and
+    /// WAYLAND_DISPLAY name are tried: a display that does not answer is no display (NoDisplay),
+    /// never an invisible window.
     bool Open(const Settings& settings, std::string& error);
+    /// The last Open failed because no display answered.
+    bool NoDisplay() const;
     bool IsOpen() const;
     void Close();
 
@@ -50,7 +55,9 @@ public:
     void DrawableSize(int& width, int& height) const;
     void Swap();
 
-private:
+  private:
+    bool StartVideo(std::string& error);
+
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
