@@ -1,6 +1,8 @@
 #include "app/GameWindow.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 
 #include "app/RunRecorder.h"
@@ -149,9 +151,21 @@ bool GameWindow::LockDataDir(std::string& error) {
     return true;
 }
 
+// Opened before anything else starts, so that a path that cannot be written is said at once
+// rather than after a whole run was played for nothing.
+bool GameWindow::OpenRecording(std::string& error) {
+    if (recordFile.is_open()) return true;
+    recordFile.open(options.record, std::ios::binary | std::ios::trunc);
+    if (recordFile) return true;
+    error = "lanesplit: cannot write the recording to '" + options.record +
+            "': " + std::strerror(errno);
+    return false;
+}
+
 bool GameWindow::Start(std::string& error) {
     if (started) return true;
     if (!options.inMemoryPrefs && !dataLock && !LockDataDir(error)) return false;
+    if (!options.record.empty() && !OpenRecording(error)) return false;
     std::string why;
     if (!engine::SdlWindow::DisplayAvailable(why)) {
         error = NoDisplayMessage(why);
@@ -171,9 +185,9 @@ bool GameWindow::Start(std::string& error) {
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
     CreateSubsystems();
-    if (!options.record.empty()) {
+    if (recordFile.is_open()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
-        recorder = std::make_unique<RunRecorder>(1, -1);
+        recorder = std::make_unique<RunRecorder>(recordFile, 1, -1);
         recorder->CapturePrefs();
     }
     LoadFirstScene();
@@ -264,8 +278,9 @@ int GameWindow::Run(App& app) {
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }
-    if (recorder && !recorder->WriteTo(options.record, error)) {
-        app.Err() << "lanesplit: " << error << "\n";
+    if (recorder && !recorder->Ok()) {
+        app.Err() << "lanesplit: writing the recording to '" << options.record
+                  << "' failed; it holds the run up to frame " << recorder->FramesWritten() << "\n";
         return 1;
     }
     if (!options.screenshot.empty() && !backend->ScreenshotWritten()) {

@@ -4,6 +4,7 @@
 // timed by the wall clock. The default command of `lanesplit`, and the base of `bench render`.
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ class GameWindow {
         int height = 720;        ///< px
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
-        std::string record;      ///< the run written here as a replayable scenario when set
+        std::string record;      ///< the run written here, frame by frame, as a replayable scenario
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
         /// Frames to draw before quitting, counted from the first frame of `runScene` on (the
         /// splash and loading frames before it do not count); -1: until the window closes.
@@ -90,6 +91,7 @@ class GameWindow {
 
   private:
     bool LockDataDir(std::string& error);
+    bool OpenRecording(std::string& error);
     void CreateSubsystems();
     void LoadFirstScene();
 
@@ -104,6 +106,7 @@ class GameWindow {
     std::unique_ptr<engine::PrefStore> prefs;
     std::unique_ptr<engine::TweenSystem> tweens;
     std::unique_ptr<engine::SdlScreenService> screen;
+    std::ofstream recordFile;
     std::unique_ptr<RunRecorder> recorder;
     std::chrono::steady_clock::time_point lastFrame;
     double lastFrameSeconds = 0;

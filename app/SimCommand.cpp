@@ -1,10 +1,11 @@
 #include "app/SimCommand.h"
 
-#include "app/App.h"
-#include "app/ScenarioRunner.h"
-
+#include <filesystem>
 #include <fstream>
 #include <ostream>
+
+#include "app/App.h"
+#include "app/ScenarioRunner.h"
 
 namespace app {
 namespace {
@@ -32,6 +33,12 @@ int RunSim(App& app, const std::vector<std::string>& args) {
     }
     const Scenario& scenario = std::get<Scenario>(parsed);
 
+    std::error_code ec;
+    if (!tracePath.empty() && std::filesystem::equivalent(scenarioPath, tracePath, ec)) {
+        app.Err() << "sim: the trace '" << tracePath
+                  << "' is the scenario file itself; give the trace another path\n";
+        return App::kUsageError;
+    }
     std::ofstream traceFile;
     if (!tracePath.empty()) {
         traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
@@ -53,9 +60,10 @@ int RunSim(App& app, const std::vector<std::string>& args) {
 }  // namespace
 
 void SimCommand::Register(App& app) {
-    app.AddCommand({"sim", "SCENARIO.json [--trace OUT.jsonl]",
-                    "runs a scenario headless and prints a JSON summary; the trace holds samples and events",
-                    RunSim});
+    app.AddCommand(
+        {"sim", "SCENARIO.json [--trace OUT.jsonl]",
+         "runs a scenario headless and prints a JSON summary; the trace holds samples and events",
+         RunSim});
 }
 
 }  // namespace app

@@ -189,6 +189,23 @@ TEST(GameWindow, WithoutADisplayToOpenItSaysSoInOneLine) {
     fs::remove_all(dir);
 }
 
+TEST(GameWindow, ARecordingThatCannotBeWrittenIsSaidAtTheStart) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-record-" + std::to_string(::getpid()));
+    std::ostringstream out, err;
+    App application(out, err);
+    app::GameWindow::Options options;
+    options.dataDir = dir.string();
+    options.record = "/nonexistent-folder/run.json";
+    EXPECT_EQ(app::GameWindow(options).Run(application), 1);
+    EXPECT_EQ(
+        err.str(),
+        "lanesplit: cannot write the recording to '/nonexistent-folder/run.json': No such file or "
+        "directory\n");
+    fs::remove_all(dir);
+}
+
 TEST(RenderBench, FiguresComeFromTheFrameTimes) {
     // 100 frames: 90 of 10 ms and 10 slow ones of 40 ms, so the slowest 5 % are all slow.
     std::vector<double> seconds(90, 0.010);
