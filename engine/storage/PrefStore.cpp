@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -328,7 +329,9 @@ int PrefStore::GetInt(std::string_view key, int defaultValue) const {
         WarnWrongType(key, PrefType::Int, v->type);
         return defaultValue;
     }
-    return static_cast<int>(v->intValue);
+    // A file edited by hand (or by another program) may hold any 64-bit integer; it reads as the
+    // nearest int rather than wrapping into a value of the other sign.
+    return static_cast<int>(std::clamp<int64_t>(v->intValue, INT32_MIN, INT32_MAX));
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {

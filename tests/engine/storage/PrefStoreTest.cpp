@@ -177,6 +177,20 @@ TEST_F(PrefStoreFile, ValuesSurviveAReopenExactly) {
     EXPECT_TRUE(Logs().empty());
 }
 
+TEST_F(PrefStoreFile, AStoredIntegerBeyondAnIntReadsAsTheNearestInt) {
+    PrefStore::OpenFile(file)->SetInt("numOfCoins", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "INSERT OR REPLACE INTO prefs VALUES ('numOfCoins', 0, 1099511627776);"
+                 "INSERT OR REPLACE INTO prefs VALUES ('numOfDiamonds', 0, -1099511627776)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto store = PrefStore::OpenFile(file);
+    EXPECT_EQ(store->GetInt("numOfCoins"), INT_MAX);
+    EXPECT_EQ(store->GetInt("numOfDiamonds"), INT_MIN);
+}
+
 TEST_F(PrefStoreFile, AKillLosesOnlyTheSetsSinceTheLastFlush) {
     RunAndKill([&] {
         auto* store = PrefStore::OpenFile(file).release();  // never closed
