@@ -163,12 +163,11 @@ bool ReadInput(Reader& r, const Json& v, std::vector<ScenarioInput>& out) {
     return true;
 }
 
+// Frame lengths are kept as floats: one too short for a float would become a frame of 0 s.
 bool ReadFrameStep(Reader& r, const Json& v, const std::string& key, std::vector<float>& out) {
     double step = 0;
-    if (!r.Positive(v, key, step)) return false;
-    if (step > ScenarioParser::kMaxFrameStep)
-        return r.Fail(key, fmt::format("must be at most {} s, found {}",
-                                       ScenarioParser::kMaxFrameStep, step));
+    if (!r.Within(v, key, ScenarioParser::kMinFrameStep, ScenarioParser::kMaxFrameStep, step))
+        return false;
     out.push_back(static_cast<float>(step));
     return true;
 }

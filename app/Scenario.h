@@ -74,6 +74,7 @@ class ScenarioParser {
     static constexpr double kMinFps = 1, kMaxFps = 1000;
     static constexpr double kMaxDuration = 4 * 3600;  ///< s of real time
     static constexpr size_t kMaxFrames = 1'000'000;   ///< duration × fps, or recorded frames
+    static constexpr double kMinFrameStep = 1e-6;     ///< s
     static constexpr double kMaxFrameStep = 60;       ///< s: a recorded frame of a stalled machine
     static constexpr double kMinSampleEvery = 0.001;  ///< s
     static constexpr double kMaxTilt = 100;           ///< g

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lanesplit needs to build, test and play, and only those missing.
-# Safe to run again: with everything present it changes nothing.
+# Safe to run again: with everything present it changes nothing. With --fuzz it also installs
+# clang and its libFuzzer runtime, which only the fuzz preset (`make fuzz`) uses.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libglx-mesa0 libegl-mesa0 python3
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"PointerFarAway", R"({"input":[{"t":0,"pointer":[1e300,0]}]})",
                     "input[0].pointer[0]"},
         BadScenario{"FrameStepOfAges", R"({"frame_steps":[0.016,1e300]})", "frame_steps[1]"},
+        // found by fuzzing: a step above 0 that is 0 as a float
+        BadScenario{"FrameStepBelowAFloat", R"({"frame_steps":[1e-300]})", "frame_steps[0]"},
+        BadScenario{"RecordingFrameBelowAFloat", "{\"recording\":1}\n{\"dt\":1e-300}\n",
+                    "line 2.dt"},
         BadScenario{"SampleEveryVanishing", R"({"sample_every":1e-300})", "sample_every"},
         BadScenario{"NumberBeyondADouble", R"({"seed":1e999})", ""},
         BadScenario{"RecordingOfAnotherVersion", "{\"recording\":2}\n", "recording"},
