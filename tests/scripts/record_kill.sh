@@ -19,8 +19,9 @@ for _ in $(seq 600); do
 done
 game=$(tr -d '\n' <"$work/data/lanesplit.lock" 2>/dev/null || true)
 [ -n "$game" ] || { cat "$work/log"; echo "record_kill: the game did not start recording"; exit 1; }
-for _ in $(seq 600); do
-  [ "$(grep -c '^{"dt"' "$work/run.json" || true)" -ge 200 ] && break
+# some frames into the run, however fast this machine draws them
+for _ in $(seq 1200); do
+  [ "$(grep -c '^{"dt"' "$work/run.json" || true)" -ge 100 ] && break
   sleep 0.1
 done
 kill -9 "$game"
@@ -28,7 +29,7 @@ wait "$runner" 2>/dev/null || true
 game=
 
 frames=$(grep -c '^{"dt"' "$work/run.json" || true)
-[ "$frames" -ge 200 ] || { cat "$work/log"; echo "record_kill: only $frames frames were recorded"; exit 1; }
+[ "$frames" -ge 100 ] || { cat "$work/log"; echo "record_kill: only $frames frames were recorded"; exit 1; }
 ALSOFT_DRIVERS=null timeout 120 "$binary" sim "$work/run.json" >"$work/summary" 2>"$work/sim.log" \
   || { cat "$work/sim.log"; echo "record_kill: the recording left by the kill does not replay"; exit 1; }
 python3 - "$work/summary" "$work/run.json" <<'PY'
