@@ -231,10 +231,22 @@ struct Tally {
     size_t operations = 0;  // committed and reported
 };
 
+// Reads a copy of the store and its journals, as the next start of the game would find them:
+// opening the copy replays or rolls back what the kill left, and the original stays exactly as
+// it was for the next worker to open.
 bool ReadStore(const fs::path& file, std::map<std::string, StoredValue>& rows,
                std::string& integrity) {
+    const fs::path copy =
+        file.parent_path().parent_path() / (file.parent_path().filename().string() + ".check");
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const fs::path side = file.string() + suffix;
+        if (fs::exists(side)) fs::copy_file(side, copy / (file.filename().string() + suffix));
+    }
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    const fs::path copied = copy / file.filename();
+    bool ok = sqlite3_open_v2(copied.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     sqlite3_stmt* stmt = nullptr;
     if (ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
@@ -252,6 +264,7 @@ bool ReadStore(const fs::path& file, std::map<std::string, StoredValue>& rows,
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    fs::remove_all(copy);
     return ok;
 }
 
@@ -259,10 +272,12 @@ bool ReadStore(const fs::path& file, std::map<std::string, StoredValue>& rows,
 // after it, which may have committed before the kill cut its report.
 void Check(const fs::path& dir, const std::map<std::string, StoredValue>& committed,
            const Operation* inFlight, Tally& tally) {
+    const fs::path file = dir / engine::PrefStore::kFileName;
     std::map<std::string, StoredValue> rows;
     std::string integrity;
-    const bool read = ReadStore(dir / engine::PrefStore::kFileName, rows, integrity);
     // killed while the very first start was still making the store: nothing was committed yet
+    if (committed.empty() && !fs::exists(file)) return;
+    const bool read = ReadStore(file, rows, integrity);
     if (!read && committed.empty() && integrity.find("no such table") != std::string::npos) return;
     if (!read || integrity != "ok") {
         ++tally.integrityFailures;
