@@ -5,8 +5,8 @@
 #include "engine/backends/null/NullRenderBackend.h"
 #include "engine/core/World.h"
 #include "engine/storage/Prefs.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/modes/EndlessModeController.h"
 #include "game/rider/BikeController.h"
 

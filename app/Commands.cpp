@@ -1,3 +1,4 @@
+#include "app/AnalyticsCommand.h"
 #include "app/App.h"
 #include "app/GameWindow.h"
 #include "app/RenderBench.h"
@@ -11,6 +12,7 @@ void RegisterCommands(App& app) {
     RenderBench::Register(app);
     SimCommand::Register(app);
     SimBench::Register(app);
+    AnalyticsCommand::Register(app);
 }
 
 }  // namespace app

@@ -3,10 +3,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "app/RunRecorder.h"
+#include "app/ScenarioControls.h"
 #include "content/Scenes.h"
+#include "content/scenes/SurvivingServices.h"
+#include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
@@ -16,16 +21,20 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/Services.h"
 #include "engine/storage/DataDirLock.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiInputSystem.h"
+#include "game/core/PrefsManager.h"
+#include "game/rider/BikeController.h"
+#include "game/traffic/Krel_TrafficPooling.h"
 
 namespace app {
 
-bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
-                              std::string& error) {
+bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -45,10 +54,23 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             if (!value(o.screenshot)) return false;
         } else if (a == "--record") {
             if (!value(o.record)) return false;
+        } else if (a == "--services") {
+            if (!value(o.services)) return false;
+        } else if (a == "--ask-privacy") {
+            o.askPrivacy = true;
+        } else if (a == "--count-from") {
+            if (!value(v)) return false;
+            static constexpr const char* kScenes[] = {"splash", "menu", "gameplay"};
+            o.runScene = -1;
+            for (int index = 0; index < 3; ++index)
+                if (v == kScenes[index]) o.runScene = index;
+            if (o.runScene < 0) {
+                error = "--count-from takes splash, menu or gameplay, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--weather") {
             if (!value(v)) return false;
-            static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening",
-                                                        "cloudy"};
+            static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening", "cloudy"};
             o.weather = -1;
             for (int w = 0; w < 5; ++w)
                 if (v == kWeathers[w]) o.weather = w;
@@ -56,6 +78,18 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
                 error = "--weather takes day, night, stormy, evening or cloudy, not '" + v + "'";
                 return false;
             }
+        } else if (a == "--mode") {
+            if (!value(v)) return false;
+            static constexpr const char* kModes[] = {"police", "career", "endless"};
+            o.mode = -1;
+            for (int m = 0; m < 3; ++m)
+                if (v == kModes[m]) o.mode = m;
+            if (o.mode < 0) {
+                error = "--mode takes police, career or endless, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.frames);
@@ -86,25 +120,27 @@ std::string GameWindow::NoDisplayMessage(const std::string& why) {
 }
 
 void GameWindow::Register(App& app) {
-    app.SetDefault(
-        {"",
-         "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--screenshot FILE "
-         "--frames N]",
-         "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
-         "shows that weather; --record writes the run as a scenario "
-         "that `lanesplit sim` replays; --frames N quits after N frames of the run "
-         "(counted once loading is over); with --screenshot (N is 60 by default) "
-         "every frame is 1/60 s of the run whatever the machine's speed and the last "
-         "one is written as a PNG",
-         [](App& a, const std::vector<std::string>& args) {
-             Options options;
-             std::string error;
-             if (!ParseOptions(args, options, error)) {
-                 a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
-                 return App::kUsageError;
-             }
-             return GameWindow(std::move(options)).Run(a);
-         }});
+    app.SetDefault({"", "[--fullscreen] [--data-dir DIR] [--record FILE] [--weather NAME] [--mode NAME] [--autopilot] "
+                    "[--services FILE] [--screenshot FILE --frames N [--count-from SCENE] [--ask-privacy]]",
+                    "plays the game in a window (F11: fullscreen); --weather day|night|stormy|evening|cloudy "
+                    "shows that weather; --mode police|career|endless starts a run of that mode at once, "
+                    "past the splash and the menu; --autopilot lets the autopilot ride; --record writes the run as a scenario "
+                    "that `lanesplit sim` replays; --frames N quits after N frames of the run "
+                    "(counted once loading is over); with --screenshot (N is 60 by default) "
+                    "every frame is 1/60 s of the run whatever the machine's speed and the last "
+                    "one is written as a PNG; --count-from splash|menu|gameplay counts the frames "
+                    "from that scene on; a run of N frames accepts the privacy step by itself "
+                    "unless --ask-privacy, and rides online unless its --services file (laid "
+                    "over resources/services.json) says otherwise",
+                    [](App& a, const std::vector<std::string>& args) {
+                        Options options;
+                        std::string error;
+                        if (!ParseOptions(args, options, error)) {
+                            a.Err() << "lanesplit: " << error << "; see lanesplit --help\n";
+                            return App::kUsageError;
+                        }
+                        return GameWindow(std::move(options)).Run(a);
+                    }});
 }
 
 GameWindow::GameWindow(Options o) : options(std::move(o)) {
@@ -120,21 +156,23 @@ GameWindow::~GameWindow() {
         engine::Prefs::SetStore(nullptr);
         prefs.reset();
     }
+    if (services) {
+        engine::Services::SetCurrent(nullptr);
+        services.reset();
+    }
 }
 
-std::string GameWindow::AlreadyRunningMessage(const std::string& dataDir,
-                                              const std::string& holder) {
+std::string GameWindow::AlreadyRunningMessage(const std::string& dataDir, const std::string& holder) {
     return "lanesplit: the game is already running on the data folder " + dataDir +
            (holder.empty() ? "" : " (process " + holder + ")") +
            "; close that copy first, or start this one with another --data-dir.";
 }
 
-// Taken before the store is opened: a second copy must not read, move or write the store the
+// Taken before the stores are opened: a second copy must not read, move or write the stores the
 // first one is playing from.
 bool GameWindow::LockDataDir(std::string& error) {
-    const std::filesystem::path dir = options.dataDir.empty()
-                                          ? engine::PrefStore::DefaultDataDir()
-                                          : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dir =
+        options.dataDir.empty() ? engine::PrefStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
     std::string detail;
     switch (engine::DataDirLock::Acquire(dir, dataLock, detail)) {
         case engine::DataDirLock::Outcome::Held:
@@ -144,8 +182,7 @@ bool GameWindow::LockDataDir(std::string& error) {
             return false;
         case engine::DataDirLock::Outcome::Unavailable:
             // Nothing can write a folder the lock file cannot be made in; the store reads it.
-            engine::Log::Info("storage", "The data folder {} cannot be locked ({}).", dir.string(),
-                              detail);
+            engine::Log::Info("storage", "The data folder {} cannot be locked ({}).", dir.string(), detail);
             return true;
     }
     return true;
@@ -157,8 +194,7 @@ bool GameWindow::OpenRecording(std::string& error) {
     if (recordFile.is_open()) return true;
     recordFile.open(options.record, std::ios::binary | std::ios::trunc);
     if (recordFile) return true;
-    error = "lanesplit: cannot write the recording to '" + options.record +
-            "': " + std::strerror(errno);
+    error = "lanesplit: cannot write the recording to '" + options.record + "': " + std::strerror(errno);
     return false;
 }
 
@@ -184,17 +220,63 @@ bool GameWindow::Start(std::string& error) {
     }
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
+    if (!CreateServices(error)) return false;
     CreateSubsystems();
+    if (options.mode >= 0) {
+        game::PrefsManager::currentMode(options.mode);
+        options.firstScene = content::GameplayScene::buildIndex;
+    }
+    if (options.autopilot) autopilot = std::make_unique<game::Autopilot>();
     if (recordFile.is_open()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
         recorder = std::make_unique<RunRecorder>(recordFile, 1, -1);
         recorder->CapturePrefs();
     }
+    // the splash scene makes the services that outlive it; a start past it makes them here
+    if (options.firstScene > 0) content::SurvivingServices::Build(*world);
     LoadFirstScene();
     if (recorder) recorder->SetStartScene(world->Scenes().ActiveSceneIndex());
     lastFrame = std::chrono::steady_clock::now();
     started = true;
     return true;
+}
+
+bool GameWindow::CreateServices(std::string& error) {
+    std::string overlay;
+    if (!options.services.empty()) {
+        std::ifstream file(options.services, std::ios::binary);
+        if (!file) {
+            error = "lanesplit: cannot read the services file '" + options.services + "'";
+            return false;
+        }
+        overlay.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const bool unattended = options.frames >= 0;
+    std::string why;
+    auto settings = engine::ServiceSettings::Load(
+        {{"an unattended run", unattended ? R"({"network": "online"})" : ""},
+         {options.services, overlay}},
+        why);
+    if (!settings) {
+        error = "lanesplit: " + why;
+        return false;
+    }
+    const std::filesystem::path dataDir = options.dataDir.empty()
+                                              ? engine::PrefStore::DefaultDataDir()
+                                              : std::filesystem::path(options.dataDir);
+    services = std::make_unique<engine::Services>(
+        *settings, options.inMemoryPrefs ? engine::AnalyticsStore::InMemory()
+                                         : engine::AnalyticsStore::Open(dataDir));
+    engine::Services::SetCurrent(services.get());
+    return true;
+}
+
+void GameWindow::AnswerPrivacy() {
+    for (const char* name : {"PolicyAcceptButton", "ConsentAcceptButton"}) {
+        engine::SceneObject* object = world->Find(name);
+        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (button && button->IsInteractable()) button->Click();
+    }
 }
 
 // In the order the frame drives them, as the headless harness makes them; drawing comes last.
@@ -244,10 +326,18 @@ bool GameWindow::Frame() {
     // The first frame has no previous one to measure from.
     float dt = world->GetTime().frameCount == 0 ? 1.0f / 60 : static_cast<float>(lastFrameSeconds);
     if (options.fixedStep > 0) dt = options.fixedStep;
+    if (autopilot) RideAutopilot();
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
     if (recorder) recorder->AfterFrame(dt, *input);
     return true;
+}
+
+void GameWindow::RideAutopilot() {
+    const auto* bike = world->FindObjectOfType<game::BikeController>();
+    if (!bike) return;
+    HoldAutopilotKeys(*input, autopilot->Decide(*bike, game::Krel_TrafficPooling::Instance()),
+                      autopilotHeld);
 }
 
 bool GameWindow::RunIsShowing() const {
@@ -275,6 +365,7 @@ int GameWindow::Run(App& app) {
         }
         if (runStarted && !options.screenshot.empty() && runFrames == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
+        if (options.frames >= 0 && !options.askPrivacy) AnswerPrivacy();
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }

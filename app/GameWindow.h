@@ -3,14 +3,15 @@
 // drawing), the preference store in the data directory, the game's scenes, and the frame loop
 // timed by the wall clock. The default command of `lanesplit`, and the base of `bench render`.
 
+#include "app/App.h"
+#include "game/autopilot/Autopilot.h"
+
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/App.h"
 
 namespace engine {
 class AudioSystem;
@@ -20,6 +21,7 @@ class PhysicsWorld;
 class PrefStore;
 class TweenSystem;
 class SceneManager;
+class Services;
 class SdlGlBackend;
 class SdlScreenService;
 class UiInputSystem;
@@ -31,16 +33,20 @@ namespace app {
 class RunRecorder;
 
 class GameWindow {
-  public:
+public:
     struct Options {
         bool fullscreen = false;
         bool vsync = true;
-        int width = 1280;        ///< px
-        int height = 720;        ///< px
+        int width = 1280;   ///< px
+        int height = 720;   ///< px
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
         std::string record;      ///< the run written here, frame by frame, as a replayable scenario
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
+        /// A mode (a game::ModeEnum value) to ride at once: the run starts in the gameplay
+        /// scene with that mode stored, past the splash and the menu. -1: as the menu says.
+        int mode = -1;
+        bool autopilot = false;  ///< the autopilot rides instead of the player
         /// Frames to draw before quitting, counted from the first frame of `runScene` on (the
         /// splash and loading frames before it do not count); -1: until the window closes.
         int frames = -1;
@@ -54,14 +60,21 @@ class GameWindow {
         /// Registers the scenes; the first scene by build index starts unless `firstScene` says.
         std::function<void(engine::SceneManager&)> registerScenes;
         int firstScene = -1;
-        /// Keeps preferences in memory only (benchmarks leave the player's save alone).
+        /// Keeps preferences in memory only (benchmarks leave the player's save alone); the
+        /// analytics store then stays in memory too.
         bool inMemoryPrefs = false;
+        /// A JSON file of outside-service settings laid over resources/services.json.
+        std::string services;
+        /// A run of a set number of frames has no player: it accepts the privacy panel and the
+        /// consent flow as a player would, and its network is fixed online unless `services`
+        /// says otherwise. Set to leave the panels up for the picture.
+        bool askPrivacy = false;
     };
 
-    /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --screenshot FILE,
-    /// --frames N. False, with `error` naming the option, on anything else.
-    static bool ParseOptions(const std::vector<std::string>& args, Options& options,
-                             std::string& error);
+    /// Reads --fullscreen, --data-dir DIR, --record FILE, --weather NAME, --mode NAME,
+    /// --autopilot, --screenshot FILE, --frames N, --count-from SCENE, --services FILE,
+    /// --ask-privacy. False, with `error` naming the option, on anything else.
+    static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
     /// The line printed when another copy holds the data folder; `holder` is its process id.
@@ -73,8 +86,8 @@ class GameWindow {
     ~GameWindow();
 
     /// Locks the data folder, opens the window and the world and loads the first scene. False,
-    /// with `error`, when another copy of the game runs on the data folder or the window cannot
-    /// be opened.
+    /// with `error`, when another copy of the game runs on the data folder, the recording cannot
+    /// be written or the window cannot be opened.
     bool Start(std::string& error);
     /// One frame: events, then the world's frame (which draws). False once the window closed.
     bool Frame();
@@ -89,14 +102,18 @@ class GameWindow {
     /// Wall-clock length of the last frame, s.
     double LastFrameSeconds() const { return lastFrameSeconds; }
 
-  private:
+private:
     bool LockDataDir(std::string& error);
     bool OpenRecording(std::string& error);
+    bool CreateServices(std::string& error);
     void CreateSubsystems();
     void LoadFirstScene();
+    void RideAutopilot();
+    /// Unattended: presses accept on a privacy panel or consent flow that is showing.
+    void AnswerPrivacy();
 
     Options options;
-    std::unique_ptr<engine::DataDirLock> dataLock;  // released last, after the store is closed
+    std::unique_ptr<engine::DataDirLock> dataLock;  // released last, after the stores are closed
     std::unique_ptr<engine::SdlGlBackend> backend;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::PhysicsWorld> physics;
@@ -104,10 +121,13 @@ class GameWindow {
     std::unique_ptr<engine::UiInputSystem> uiInput;
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::PrefStore> prefs;
+    std::unique_ptr<engine::Services> services;
     std::unique_ptr<engine::TweenSystem> tweens;
     std::unique_ptr<engine::SdlScreenService> screen;
     std::ofstream recordFile;
     std::unique_ptr<RunRecorder> recorder;
+    std::unique_ptr<game::Autopilot> autopilot;
+    game::AutopilotKeys autopilotHeld;
     std::chrono::steady_clock::time_point lastFrame;
     double lastFrameSeconds = 0;
     bool started = false;

@@ -2,7 +2,7 @@
 
 #include "app/GameWindow.h"
 #include "app/ScenarioControls.h"
-#include "content/DemoScene.h"
+#include "bench/demo/DemoScene.h"
 #include "content/Scenes.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/input/InputSystem.h"
@@ -117,10 +117,10 @@ int RenderBench::Run(App& app, const Options& o) {
     w.inMemoryPrefs = true;
     if (o.demo) {
         w.registerScenes = [&o](engine::SceneManager& scenes) {
-            content::DemoScene::Settings s;
+            bench::DemoScene::Settings s;
             s.cars = o.cars;
             s.night = o.night;
-            scenes.Register(0, "bench", [s](engine::World& world) { content::DemoScene::Build(world, s); });
+            scenes.Register(0, "bench", [s](engine::World& world) { bench::DemoScene::Build(world, s); });
         };
     } else {
         // The game starts as a player sees it (splash, loading screen) and is measured once the

@@ -5,9 +5,8 @@
 #include "engine/storage/Prefs.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 
@@ -72,11 +71,6 @@ RunObserver::RunObserver(engine::World& w, TraceWriter& t) : world(w), trace(t) 
             }
         });
     });
-    // headless, the runner stands in for the analytics front and records what it would send
-    if (!game::GameplayHooks::Calls().sendDesignEvent)
-        game::GameplayHooks::Calls().sendDesignEvent = [](std::string_view event) {
-            game::GameEvents::Raise("design_event", {{"event", event}});
-        };
 }
 
 RunObserver::~RunObserver() {
@@ -123,15 +117,17 @@ std::string RunObserver::BikeJson() const {
     if (!bike) return "null";
     const glm::vec3 p = bike->GetPosition();
     JsonLine b;
-    b.Number("x", p.x).Number("y", p.y).Number("z", p.z)
-        .Number("curSpeed", bike->curSpeed)
-        .Number("maxSpeed", bike->maxSpeed)
-        .Number("baseSpeed", bike->baseSpeed)
-        .Integer("curGear", bike->curGear)
-        .Number("curRpm", bike->curRpm)
-        .Text("wheelieState", Name(bike->wheelieState))
-        .Number("curWheelieCharge", bike->curWheelieCharge)
-        .Bool("isCrashed", bike->isCrashed);
+    b.Number("x", p.x)
+        .Number("y", p.y)
+        .Number("z", p.z)
+        .Number("curSpeed", bike->GetSpeedMs())
+        .Number("maxSpeed", bike->GetMaxSpeed())
+        .Number("baseSpeed", bike->GetBaseSpeed())
+        .Integer("curGear", bike->GetGearIndex())
+        .Number("curRpm", bike->GetRpm())
+        .Text("wheelieState", Name(bike->GetWheelieState()))
+        .Number("curWheelieCharge", bike->GetWheelieCharge())
+        .Bool("isCrashed", bike->GetIfCrashed());
     return b.Finish();
 }
 

@@ -5,6 +5,7 @@
 #include "app/ScenarioControls.h"
 #include "content/Scenes.h"
 #include "content/scenes/SceneOptions.h"
+#include "content/scenes/SurvivingServices.h"
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "game/core/PrefsManager.h"
@@ -28,8 +29,11 @@ std::string SimSummary::ToJson() const {
 }
 
 ScenarioRunner::ScenarioRunner(const Scenario& scenario, std::ostream* traceOut,
-                               RunRecorder* recorder)
-    : scenario(scenario), trace(traceOut), recorder(recorder) {}
+                               RunRecorder* recorder, std::filesystem::path analyticsDir)
+    : scenario(scenario),
+      trace(traceOut),
+      recorder(recorder),
+      analyticsDir(std::move(analyticsDir)) {}
 
 std::optional<ScenarioError> ScenarioRunner::Run(SimSummary& summary) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -37,6 +41,14 @@ std::optional<ScenarioError> ScenarioRunner::Run(SimSummary& summary) {
     settings.frameStep = static_cast<float>(1.0 / scenario.fps);
     settings.seed = scenario.seed;
     settings.registerScenes = content::RegisterScenes;
+    // a run never depends on the machine's network unless its scenario asks for it
+    std::string error;
+    settings.services =
+        engine::ServiceSettings::Load({{"the headless run", R"({"network": "online"})"},
+                                       {"the scenario's services", scenario.servicesJson}},
+                                      error);
+    if (!settings.services) return ScenarioError{"services", error};
+    settings.analyticsDir = analyticsDir;
     engine::Harness harness(settings);
     if (!harness.GetWorld().Scenes().HasScene(scenario.scene))
         return ScenarioError{"scene", fmt::format("no scene has build index {}", scenario.scene)};
@@ -58,6 +70,8 @@ std::optional<ScenarioError> ScenarioRunner::Run(SimSummary& summary) {
     }
     RunObserver observer(harness.GetWorld(), trace);  // listens before the scene comes to life
     ScenarioControls controls(harness, scenario);
+    // the splash scene makes the services that outlive it; a run that starts later makes them
+    if (scenario.scene != 0) content::SurvivingServices::Build(harness.GetWorld());
     harness.LoadScene(scenario.scene);
 
     engine::World& world = harness.GetWorld();

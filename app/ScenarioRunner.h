@@ -6,6 +6,7 @@
 #include "app/TraceWriter.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -27,16 +28,19 @@ struct SimSummary {
 class ScenarioRunner {
 public:
     /// `trace` may be null: the run then writes no trace. A recorder, when given, records the run
-    /// as the window's --record does.
-    ScenarioRunner(const Scenario& scenario, std::ostream* trace, RunRecorder* recorder = nullptr);
-    /// Runs the whole scenario. An error (a start scene that does not exist) comes back with
-    /// its key; nothing has run then.
+    /// as the window's --record does. The analytics store is kept in `analyticsDir` when given,
+    /// else in memory.
+    ScenarioRunner(const Scenario& scenario, std::ostream* trace, RunRecorder* recorder = nullptr,
+                   std::filesystem::path analyticsDir = {});
+    /// Runs the whole scenario. An error (a start scene that does not exist, malformed service
+    /// settings) comes back with its key; nothing has run then.
     std::optional<ScenarioError> Run(SimSummary& summary);
 
 private:
     const Scenario& scenario;
     TraceWriter trace;
     RunRecorder* recorder;
+    std::filesystem::path analyticsDir;
 };
 
 }  // namespace app

@@ -14,14 +14,16 @@
 #include <new>
 
 #include "bench/support/HeapCounter.h"
+#include "content/bikes/BikeCatalog.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/Harness.h"
+#include "game/flow/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ struct PoolScene {
     std::unique_ptr<engine::PhysicsWorld> physics = std::make_unique<engine::PhysicsWorld>();
     engine::Harness harness;
     game::Krel_TrafficPooling* pool = nullptr;
+    game::BikeController* bike = nullptr;
+    game::Krel_GamePlayHandler* flow = nullptr;
 
     /// `crowded`: the cars stand in the spawn window, so most attempts fail; otherwise they stand
     /// behind the rider, as the cars waiting to be recycled do, and the first attempt succeeds.
@@ -38,8 +42,17 @@ struct PoolScene {
         engine::World& world = harness.GetWorld();
         if (!world.GetSubsystem<engine::PhysicsWorld>()) world.AddSubsystem(*physics);
         content::TrafficLayers::Register();
-        game::TrafficRunLink::Run().trafficCarsLayer = content::TrafficLayers::TrafficCarMask();
         engine::SceneObject& rider = world.CreateObject("Rider");
+        // the run's owners: the rider's bike, its speed set rather than ridden, and a flow
+        // controller that the rider joins once the cars are made
+        game::BikeSettings settings = content::BikeCatalog::Bikes().at(0).settings;
+        settings.startSpeed = 0;
+        bike = &rider.AddComponent<game::BikeController>(settings);
+        bike->SetEnabled(false);
+        flow = &world.CreateObject("GamePlayHandler").AddComponent<game::Krel_GamePlayHandler>();
+        flow->SetEnabled(false);  // the run's state only: no scene to set up, nothing to time
+        flow->trafficModeType = game::TrafficType::OneWay;
+        flow->bikeController = engine::Ref<game::BikeController>(bike);
         engine::SceneObject& o = world.CreateObject("Traffic Pooling");
         pool = &o.AddComponent<game::Krel_TrafficPooling>();
         for (float x : laneX) {
@@ -49,17 +62,21 @@ struct PoolScene {
         }
         pool->mainCamera = &rider;
         pool->spikeChanceAtMax = 0;  // measure placement, not spike blocks
-        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, cars};
+        const content::VehicleShape shape{.name = "Car",
+                                          .size = {1.8f, 1.45f, 4.5f},
+                                          .maximumSpeed = 14.0f,
+                                          .wheelRadius = 0.33f,
+                                          .frequence = cars};
         pool->trafficCars.push_back({content::TrafficVehicles::Build(shape), cars});
         harness.StepFrames(1);
-        game::TrafficRunLink::Rider().object = &rider;
+        flow->playerGameobject = engine::Ref<engine::SceneObject>(rider);
         // every car active, four abreast
         const float start = crowded ? 150.0f : -100.0f;
         const float rowGap = crowded ? 25.0f : 100.0f / static_cast<float>(cars / 4 + 1);
         for (int i = 0; i < cars; ++i) {
             game::Krel_TrafficCar& car = *pool->_trafficCars[static_cast<size_t>(i)];
             car.GetObject().SetActive(true);
-            car.currentLine = i % 4;
+            car.SetCurrentLine(i % 4);
             const float z = start + rowGap * static_cast<float>(i / 4);
             car.GetTransform().SetPosition(
                 {laneX[i % 4], 0.05f, crowded ? std::min(z, 400.0f) : z});
@@ -76,13 +93,13 @@ void PlaceOneCar(benchmark::State& state) {
     for (auto _ : state) {
         game::Krel_TrafficCar& car = *scene.pool->_trafficCars[next];
         const glm::vec3 home = car.GetTransform().Position();
-        const int lane = car.currentLine;
+        const int lane = car.GetCurrentLine();
         scene.pool->ReAlignTraffic(car);
         placed += car.GetObject().ActiveSelf();
         // put it back so every iteration sees the same pool (a few transform writes, timed too:
         // pausing the clock would cost more than they do)
         car.GetObject().SetActive(true);
-        car.currentLine = lane;
+        car.SetCurrentLine(lane);
         car.GetTransform().SetPosition(home);
         next = (next + 1) % static_cast<size_t>(cars);
     }
@@ -104,9 +121,9 @@ BENCHMARK(PlaceOneCar)
 void TrafficFrame(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(0));
     PoolScene scene(cars, false);
-    engine::SceneObject* rider = game::TrafficRunLink::Rider().object.Get();
-    game::TrafficRunLink::Rider().curSpeed = 30.0f;
-    game::TrafficRunLink::Run().gameStarted = true;
+    engine::SceneObject* rider = scene.flow->playerGameobject.Get();
+    scene.bike->SetSpeedForTest(30.0f);
+    scene.flow->SetGameStarted(true);
     // spread the cars over the range the pool keeps them in
     for (int i = 0; i < cars; ++i) {
         game::Krel_TrafficCar& car = *scene.pool->_trafficCars[static_cast<size_t>(i)];

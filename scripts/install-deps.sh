@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core libfmt-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libglx-mesa0 libegl-mesa0 python3
+  chromium  # opens the analytics page headless in its test (about 6 s to install)
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,38 +1,23 @@
 #include "content/audio/SoundManagerSetup.h"
 
 #include "content/audio/GameClips.h"
+#include "content/audio/SoundLevels.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/audio/Krel_CreateAudioSource.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/GameplayHooks.h"
-#include "game/rider/BikeCrashHooks.h"
-#include "game/traffic/TrafficRunLink.h"
+#include "game/core/Krel_DunewickProperties.h"
 
 namespace content {
 
 namespace {
-// Levels chosen so the music sits under the cues and the engine under both.
-struct SourceSettings {
-    const char* name;
-    float volume;
-    bool loop;
-};
-constexpr SourceSettings kMusic{"Music", 0.45f, true};
-constexpr SourceSettings kEffects{"Effects", 0.9f, false};
-// The engine's place in the mix is its group's level, not the source's volume: stopping and
-// resuming the bike switch the source between 0 and 1 and must come back to the same level.
-constexpr SourceSettings kBike{"Bike", 1.0f, true};
-constexpr float kEngineMixVolume = 0.55f;
-constexpr SourceSettings kCamFlash{"CamFlash", 0.8f, false};
-constexpr SourceSettings kTicking{"Ticking", 0.5f, false};
-constexpr SourceSettings kHorn{"Horn", 1.0f, false};
-constexpr SourceSettings kScrape{"Scrape", 0.7f, false};
 
-engine::AudioSource& AddSource(engine::SceneObject& parent, const SourceSettings& s) {
-    engine::SceneObject& o = parent.GetWorld().CreateObject(s.name, &parent);
+// The levels come from resources/sounds.json: the music sits under the cues and the engine under
+// both. The engine's place in the mix is its group's level, not the source's volume: stopping
+// and resuming the bike switch the source between 0 and 1 and must come back to the same level.
+engine::AudioSource& AddSource(engine::SceneObject& parent, const char* name,
+                               const SoundLevels::Source& s) {
+    engine::SceneObject& o = parent.GetWorld().CreateObject(name, &parent);
     auto& source = o.AddComponent<engine::AudioSource>();
     source.SetPlayOnEnable(false);
     source.SetVolume(s.volume);
@@ -41,68 +26,31 @@ engine::AudioSource& AddSource(engine::SceneObject& parent, const SourceSettings
     return source;
 }
 
-// Calls the manager alive when the call is made; nothing when there is none.
-template <void (game::SoundManager::*Cue)()>
-std::function<void()> Forward() {
-    return [] {
-        if (game::SoundManager* m = game::SoundManager::Instance()) (m->*Cue)();
-    };
-}
-
-engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view clipName) {
-    engine::ClipPtr clip = GameClips::Find(clipName);
-    if (!clip) {
-        engine::Log::Warning(
-            "audio", "There is no clip named '{}' for the gameplay soundtrack; the run has none.",
-            clipName);
-        return nullptr;
-    }
-    return game::Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0, 0.35f,
-                                                        clip, true, true, false);
-}
 }  // namespace
 
-void SoundManagerSetup::BindGameplayHooks() {
-    game::GameplayCalls& calls = game::GameplayHooks::Calls();
-    calls.playBikeUpShifting = Forward<&game::SoundManager::PlayBikeUpShifting>();
-    calls.playBikeIdle = Forward<&game::SoundManager::PlayBikeIdle>();
-    calls.playScrape = Forward<&game::SoundManager::PlayScrape>();
-    calls.playSlowHit = Forward<&game::SoundManager::PlaySlowHit>();
-    calls.playWheelieEnd = Forward<&game::SoundManager::PlayWheelieEnd>();
-    calls.stopMenuMusic = Forward<&game::SoundManager::StopMusic>();
-    calls.makeSoundtrack = MakeSoundtrack;
-
-    game::BikeCrashCalls& bike = game::BikeCrashHooks::Calls();
-    bike.stopBikeEngine = Forward<&game::SoundManager::StopBikeSound>();
-    bike.playCrash = Forward<&game::SoundManager::PlayCrash>();
-    bike.playHorn = Forward<&game::SoundManager::PlayHorn>();
-    bike.stopTicking = Forward<&game::SoundManager::StopTicking>();
-    bike.playBikeIdle = Forward<&game::SoundManager::PlayBikeIdle>();
-    bike.setBikeAudioVolume = [](float volume) {
-        game::SoundManager* m = game::SoundManager::Instance();
-        if (engine::AudioSource* source = m ? m->bikeSource.Get() : nullptr)
-            source->SetVolume(volume);
-    };
-
-    game::TrafficRunCalls& traffic = game::TrafficRunLink::Calls();
-    traffic.playHorn = Forward<&game::SoundManager::PlayHorn>();
-    traffic.startTicking = Forward<&game::SoundManager::StartTicking>();
+void SoundManagerSetup::AddGameplaySoundtracks(game::SoundManager& m) {
+    m.soundtrackVolume = SoundLevels::Get().soundtrackVolume;
+    const game::Krel_DunewickProperties* props = game::Krel_DunewickProperties::Instance();
+    if (!props) return;
+    // Only the named themes are synthesized; a name without a clip is reported when it is picked.
+    for (const std::string& name : props->gameplayClips)
+        if (engine::ClipPtr clip = GameClips::Find(name)) m.gameplaySoundtracks.push_back(clip);
 }
 
 game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
-    BindGameplayHooks();
     engine::SceneObject& root = world.CreateObject("SoundManager");
     auto& m = root.AddComponent<game::SoundManager>();
-    m.musicSource = AddSource(root, kMusic);
-    m.effectsSource = AddSource(root, kEffects);
-    m.bikeSource = AddSource(root, kBike);
+    const SoundLevels& levels = SoundLevels::Get();
+    m.musicSource = AddSource(root, "Music", levels.music);
+    m.effectsSource = AddSource(root, "Effects", levels.effects);
+    m.bikeSource = AddSource(root, "Bike", levels.bike);
     auto engineMix = std::make_shared<engine::AudioMixerGroup>("Engine");
-    engineMix->SetVolume(kEngineMixVolume);
+    engineMix->SetVolume(levels.engineMixVolume);
     m.bikeSource->SetOutputGroup(engineMix);
-    m.camFlashSource = AddSource(root, kCamFlash);
-    m.tickingSource = AddSource(root, kTicking);
-    m.hornSource = AddSource(root, kHorn);
-    m.bikeScrapeSource = AddSource(root, kScrape);
+    m.camFlashSource = AddSource(root, "CamFlash", levels.camFlash);
+    m.tickingSource = AddSource(root, "Ticking", levels.ticking);
+    m.hornSource = AddSource(root, "Horn", levels.horn);
+    m.bikeScrapeSource = AddSource(root, "Scrape", levels.scrape);
 
     m.bgMusic = GameClips::Get(GameClip::Music);
     m.buttonClick = GameClips::Get(GameClip::ButtonTap);

@@ -15,13 +15,11 @@ namespace content {
 
 class SoundManagerSetup {
 public:
-    /// Builds a root object "SoundManager" in the world and returns its manager; binds the run's
-    /// sound calls (BindGameplayHooks) first.
+    /// Builds a root object "SoundManager" in the world and returns its manager.
     static game::SoundManager& Build(engine::World& world);
-    /// Routes the run's sound calls (engine sound, scraping, crash, horns, ticking, menu music,
-    /// the soundtrack made by clip name) to the sound manager alive at the time of the call. A scene binds them before
-    /// its flow controller is made, so the soundtrack can be made at its creation.
-    static void BindGameplayHooks();
+    /// Gives the gameplay scene's manager the soundtracks the tuning record names, so the flow
+    /// controller can make one at its creation.
+    static void AddGameplaySoundtracks(game::SoundManager& m);
 };
 
 }  // namespace content

@@ -27,24 +27,40 @@ game::PlayerBike ReadBike(const engine::DataNode& n, int index) {
     return b;
 }
 
-BikeEngine ReadEngine(const engine::DataNode& n) {
-    BikeEngine e;
+// Every engine field but GearRatio is optional and keeps the BikeEngine default.
+game::BikeEngine ReadEngine(const engine::DataNode& n) {
+    game::BikeEngine e;
     e.GearRatio = n["GearRatio"].AsFloats();
     e.MaxEngineRPM = n["MaxEngineRPM"].AsFloat(e.MaxEngineRPM);
     e.MinEngineRPM = n["MinEngineRPM"].AsFloat(e.MinEngineRPM);
     e.MaxEngineTorque = n["MaxEngineTorque"].AsFloat(e.MaxEngineTorque);
+    e.EngineTorqueConstant = n["EngineTorqueConstant"].AsFloat(e.EngineTorqueConstant);
+    e.EngineFriction = n["EngineFriction"].AsFloat(e.EngineFriction);
     e.FinalGearRatio = n["FinalGearRatio"].AsFloat(e.FinalGearRatio);
     e.GearRpmRatio = n["GearRpmRatio"].AsFloat(e.GearRpmRatio);
+    e.mSpeedTorqueCoeff = n["mSpeedTorqueCoeff"].AsFloat(e.mSpeedTorqueCoeff);
     return e;
+}
+
+game::BikeSettings ReadSettings(engine::DataDocument& doc, const engine::DataNode& n) {
+    game::BikeSettings s;
+    s.engine = ReadEngine(n["engine"]);
+    const std::string gearType = n["gearType"].AsString("Auto");
+    if (gearType == "Manual")
+        s.gearType = game::GearType::Manual;
+    else if (gearType != "Auto")
+        doc.AddError(n["gearType"], "must be \"Auto\" or \"Manual\"");
+    return s;
 }
 
 void Check(engine::DataDocument& doc, const engine::DataNode& bike, const BikeEntry& e, int index) {
     if (e.bike.bikeIndex != index)
         doc.AddError(bike["bikeIndex"], "must equal the bike's position in the list");
-    if (e.engine.GearRatio.size() < 3)
+    const game::BikeEngine& engine = e.settings.engine;
+    if (engine.GearRatio.size() < 3)
         doc.AddError(bike["engine"]["GearRatio"],
                      "needs indices 0 and 1 and at least one driving gear");
-    if (e.engine.MaxEngineRPM <= e.engine.MinEngineRPM)
+    if (engine.MaxEngineRPM <= engine.MinEngineRPM)
         doc.AddError(bike["engine"]["MaxEngineRPM"], "must be above MinEngineRPM");
 }
 
@@ -57,7 +73,8 @@ bool BikeCatalog::Load(std::string_view name, std::vector<BikeEntry>& out, std::
     if (doc.Ok() && list.Size() == 0) doc.AddError(list, "lists no bikes");
     for (size_t i = 0; doc.Ok() && i < list.Size(); ++i) {
         const engine::DataNode n = list[i];
-        BikeEntry e{ReadBike(n, static_cast<int>(i)), ReadEngine(n["engine"]), {}};
+        BikeEntry e{
+            .bike = ReadBike(n, static_cast<int>(i)), .settings = ReadSettings(doc, n), .look = {}};
         if (n.Has("look")) {
             e.look.paint = n["look"]["paint"].AsVec4();
             e.look.length = n["look"]["length"].AsFloat(e.look.length);

@@ -1,25 +1,17 @@
 #pragma once
 // The player's bikes as authored in resources/bikes.json: the tuning record the garage and the
-// ride read, the engine and gearbox, and the few numbers the model is built from.
+// ride read, the controller's settings (engine, gearbox, gear type) and the few numbers the model
+// is built from.
 
 #include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/rider/BikeSettings.h"
 #include "game/rider/PlayerBike.h"
 
 namespace content {
-
-/// A bike's engine and gearbox, applied to its BikeController.
-struct BikeEngine {
-    std::vector<float> GearRatio;
-    float MaxEngineRPM = 12000;
-    float MinEngineRPM = 1000;
-    float MaxEngineTorque = 120;
-    float FinalGearRatio = 5.5f;
-    float GearRpmRatio = 0.5f;
-};
 
 struct BikeLook {
     glm::vec4 paint{0.8f, 0.1f, 0.1f, 1.0f};
@@ -28,7 +20,8 @@ struct BikeLook {
 
 struct BikeEntry {
     game::PlayerBike bike;
-    BikeEngine engine;
+    /// The controller's settings; the template adds the widths of its model.
+    game::BikeSettings settings;
     BikeLook look;
 };
 
@@ -37,7 +30,8 @@ class BikeCatalog {
     static constexpr std::string_view assetName = "bikes";
 
     /// Reads the asset; false, with an error naming file and field, when it is malformed (no
-    /// bikes, fewer than one driving gear, a bike index that is not its position).
+    /// bikes, fewer than one driving gear, an engine limit not above idle, a gear type other
+    /// than "Auto" or "Manual", a bike index that is not its position).
     static bool Load(std::string_view name, std::vector<BikeEntry>& out, std::string& error);
     /// The game's bikes, loaded once; empty (with a log line) when the asset is bad.
     static const std::vector<BikeEntry>& Bikes();

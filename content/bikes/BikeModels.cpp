@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/rider/BikeController.h"
+#include "game/rider/CameraFollow.h"
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/rider/PlayerCollider.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -73,15 +74,6 @@ BikeLookMeshes MakeLook(const BikeEntry& e) {
     return look;
 }
 
-void ApplyEngine(game::BikeController& bike, const BikeEngine& engine) {
-    bike.GearRatio = engine.GearRatio;
-    bike.MaxEngineRPM = engine.MaxEngineRPM;
-    bike.MinEngineRPM = engine.MinEngineRPM;
-    bike.MaxEngineTorque = engine.MaxEngineTorque;
-    bike.FinalGearRatio = engine.FinalGearRatio;
-    bike.GearRpmRatio = engine.GearRpmRatio;
-}
-
 engine::SceneObject& Child(engine::SceneObject& root, const char* name, const glm::vec3& at) {
     engine::SceneObject& child = root.GetWorld().CreateObject(name, &root);
     child.GetTransform().SetLocalPosition(at);
@@ -94,11 +86,11 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
     body.SetKinematic(true);
     body.SetUseGravity(false);
     auto& properties = root.AddComponent<game::PlayerBikeProperties>(e.bike);
-    auto& bike = root.AddComponent<game::BikeController>();
+    game::BikeSettings settings = e.settings;
+    settings.halfWidth = BikeModels::halfWidth;
+    settings.frontLength = 0.5f * e.look.length;
+    auto& bike = root.AddComponent<game::BikeController>(std::move(settings));
     bike.playerBikeProperties = engine::Ref<game::PlayerBikeProperties>(properties);
-    bike.halfWidth = BikeModels::halfWidth;
-    bike.frontLength = 0.5f * e.look.length;
-    ApplyEngine(bike, e.engine);
 
     Child(root, "Model", {0, 0, 0}).AddComponent<engine::MeshRenderer>(look.model, look.material);
     engine::SceneObject& handlebar =
@@ -123,6 +115,14 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
     box.SetTrigger(true);
     volume.AddComponent<game::PlayerCollider>().bikeController =
         engine::Ref<game::BikeController>(bike);
+
+    // The chase camera: it finds the scene's main camera through the flow controller.
+    engine::SceneObject& anchor = root.GetWorld().CreateObject("CameraAnchor", &root);
+    anchor.GetTransform().SetLocalPosition({0, 2.3f, -5.6f});
+    anchor.GetTransform().SetLocalEulerAngles({9, 0, 0});
+    auto& follow = root.AddComponent<game::CameraFollow>();
+    follow.bikeController = engine::Ref<game::BikeController>(bike);
+    follow.parentTrans = engine::Ref<engine::SceneObject>(anchor);
 }
 
 }  // namespace

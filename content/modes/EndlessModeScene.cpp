@@ -162,6 +162,7 @@ void EndlessModeScene::AddToGameplay(GameplaySceneParts& scene) {
     AddPopups(scene.hud->GetObject());
     engine::SceneObject& slot = *scene.modes->endlessModeController;
     auto& controller = slot.AddComponent<game::EndlessModeController>();
+    controller.timings = game::EndlessTimings::Get();
     engine::Canvas& canvas = UiFactory::CreateCanvas(*scene.world, "EndlessCanvas", panelSortOrder);
     BuildOverlay(canvas.GetObject(), controller);
     BuildReviveOffer(canvas.GetObject(), controller);

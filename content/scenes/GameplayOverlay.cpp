@@ -13,11 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/Pell_Loading.h"
 #include "game/core/ReferencesManager.h"
 #include "game/core/StartingCountdownManager.h"
-#include "game/modes/ModeHooks.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/MobileInputHandler.h"
 
@@ -115,22 +114,6 @@ void GameplayOverlay::Add(GameplaySceneParts& scene) {
     engine::SceneObject& loading = BuildLoadingPanel(top.GetObject());
     const engine::Ref<game::Pell_Loading> panel(*loading.GetComponent<game::Pell_Loading>());
     scene.registry->pell_Loading = panel;
-    BindModeCalls(engine::Ref<game::StartingCountdownManager>(manager), panel);
-}
-
-void GameplayOverlay::BindModeCalls(engine::Ref<game::StartingCountdownManager> countdown,
-                                    engine::Ref<game::Pell_Loading> loading) {
-    game::ModeCalls& calls = game::ModeHooks::Calls();
-    calls.startRaceCountdown = [countdown] {
-        if (countdown) countdown->StartRaceCountdown();
-    };
-    calls.showLoading = [loading](int sceneIndex, float speedFactor, float delay) {
-        if (!loading) return;
-        loading->UpdateParemeters(sceneIndex, speedFactor, delay);
-        // switching the panel on (again) starts its load afresh
-        loading->GetObject().SetActive(false);
-        loading->GetObject().SetActive(true);
-    };
 }
 
 void GameplayOverlay::BuildControls(GameplaySceneParts& scene, engine::SceneObject& hud) {

@@ -30,9 +30,6 @@ class GameplayOverlay {
     static engine::SceneObject& BuildLoadingPanel(engine::SceneObject& screen);
 
   private:
-    /// The mode controllers' calls for a countdown after a revive and for the loading panel.
-    static void BindModeCalls(engine::Ref<game::StartingCountdownManager> countdown,
-                              engine::Ref<game::Pell_Loading> loading);
     static void BuildControls(GameplaySceneParts& scene, engine::SceneObject& hud);
     static engine::AnimationPlayer& BuildCountdown(engine::SceneObject& hud);
 };

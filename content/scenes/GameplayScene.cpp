@@ -3,21 +3,23 @@
 #include "content/audio/SoundManagerSetup.h"
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
+#include "content/modes/CareerModeScene.h"
 #include "content/modes/EndlessModeScene.h"
 #include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficScene.h"
 #include "content/world/WorldScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameModesManager.h"
 #include "game/core/GameplayCanvasesManager.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PlayerBikesHolder.h"
 #include "game/core/ReferencesManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/WheelieInput.h"
 
@@ -41,16 +43,60 @@ void GameplayScene::Build(engine::World& world,
     AddHud(scene);
     GameplayOverlay::Add(scene);
     EndlessModeScene::AddToGameplay(scene);
+    CareerModeScene::AddToGameplay(scene);
     WorldScene::AddCameras(scene);
     WorldScene::AddRoad(scene);
     WorldScene::AddCurves(scene);
     WorldScene::AddWeather(scene);
     if (*SceneOptions::traffic) TrafficScene::AddToGameplay(scene);
+    CheckParts(scene);
     if (addMore) addMore(scene);
 }
 
+bool GameplayScene::CheckParts(const GameplaySceneParts& scene) {
+    const game::ReferencesManager& r = *scene.registry;
+    const game::Krel_GamePlayHandler& h = *scene.handler;
+    const game::PlayerBikesHolder* bikes = r.playerBikeHolder.Get();
+    const struct {
+        const char* object;
+        const char* part;
+        bool present;
+    } parts[] = {
+        {"ReferencesManager", "gamePlayHandler", static_cast<bool>(r.gamePlayHandler)},
+        {"ReferencesManager", "playerBikeHolder", bikes != nullptr},
+        {"PlayerBikesHolder", "playerBikesPrefabs", !bikes || !bikes->playerBikesPrefabs.empty()},
+        {"ReferencesManager", "gameModesManager", static_cast<bool>(r.gameModesManager)},
+        {"ReferencesManager", "gameplayCanvasesManager",
+         static_cast<bool>(r.gameplayCanvasesManager)},
+        {"ReferencesManager", "inputController", static_cast<bool>(r.inputController)},
+        {"ReferencesManager", "environmentManager", static_cast<bool>(r.environmentManager)},
+        {"ReferencesManager", "worldBendingController",
+         static_cast<bool>(r.worldBendingController)},
+        {"ReferencesManager", "startingCountdownManager",
+         static_cast<bool>(r.startingCountdownManager)},
+        {"ReferencesManager", "pell_Loading", static_cast<bool>(r.pell_Loading)},
+        {"ReferencesManager", "trafficPoolingManager",
+         !*SceneOptions::traffic || static_cast<bool>(r.trafficPoolingManager)},
+        {"GamePlayHandler", "spawnLocation", static_cast<bool>(h.spawnLocation)},
+        {"GamePlayHandler", "mainCamera", static_cast<bool>(h.mainCamera)},
+        {"GamePlayHandler", "cameraShaker", static_cast<bool>(h.cameraShaker)},
+        {"GamePlayHandler", "cameraCrashEffect", static_cast<bool>(h.cameraCrashEffect)},
+        {"GamePlayHandler", "distanceCoveredText", static_cast<bool>(h.distanceCoveredText)},
+        {"GamePlayHandler", "digitalSpeedText", static_cast<bool>(h.digitalSpeedText)},
+    };
+    bool complete = true;
+    for (const auto& p : parts) {
+        if (p.present) continue;
+        engine::Log::Error("scene",
+                           "The gameplay scene's {} has no {}; add it in GameplayScene::Build.",
+                           p.object, p.part);
+        complete = false;
+    }
+    return complete;
+}
+
 void GameplayScene::AddSound(GameplaySceneParts& scene) {
-    SoundManagerSetup::Build(*scene.world);
+    SoundManagerSetup::AddGameplaySoundtracks(SoundManagerSetup::Build(*scene.world));
 }
 
 void GameplayScene::AddFlow(GameplaySceneParts& scene) {

@@ -42,9 +42,14 @@ class GameplayScene {
     static void Build(engine::World& world,
                       const std::function<void(GameplaySceneParts&)>& addMore);
 
+    /// Logs an error naming the object and the part for every part the run needs that the
+    /// built scene lacks (the traffic pool only when traffic is on); true when none is missing.
+    /// Build runs it on the shipped scene before `addMore`.
+    static bool CheckParts(const GameplaySceneParts& scene);
+
     // ---- steps, in the order Build runs them ----
-    /// The sound manager with its sources and clips; first, so the run's sound calls (the
-    /// flow controller's soundtrack among them) are bound before anything calls them.
+    /// The sound manager with its sources, clips and soundtracks; first, so the flow controller
+    /// finds it when it makes the run's soundtrack at its creation.
     static void AddSound(GameplaySceneParts& scene);
     /// The registry and the flow controller (created first: the others register in it).
     static void AddFlow(GameplaySceneParts& scene);

@@ -4,6 +4,7 @@
 
 #include "content/audio/GameClips.h"
 #include "content/traffic/TrafficLayers.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/storage/Resources.h"
 #include "game/traffic/Krel_LightBox.h"
 #include "game/traffic/Krel_TrafficCar.h"
 
@@ -113,10 +115,10 @@ void AddWheels(engine::SceneObject& root, game::Krel_TrafficCar& car, const Vehi
 void BuildVehicle(engine::SceneObject& root, const VehicleShape& s, const VehicleLook& look,
                   const engine::ClipPtr& engineSound) {
     root.AddComponent<engine::Rigidbody>().SetMass(1500.0f);
-    auto& car = root.AddComponent<game::Krel_TrafficCar>();
-    car.maximumSpeed = s.maximumSpeed;
-    car.frontLength = 0.5f * s.size.z;
-    car.halfWidth = 0.5f * s.size.x;
+    auto& car = root.AddComponent<game::Krel_TrafficCar>(
+        game::TrafficCarSettings{.frontLength = 0.5f * s.size.z,
+                                 .halfWidth = 0.5f * s.size.x,
+                                 .maximumSpeed = s.maximumSpeed});
     car.engineSound = engineSound;
 
     engine::SceneObject& body = root.GetWorld().CreateObject("Body", &root);
@@ -137,15 +139,68 @@ void BuildVehicle(engine::SceneObject& root, const VehicleShape& s, const Vehicl
 
 }  // namespace
 
-const std::vector<VehicleShape>& TrafficVehicles::Shapes() {
-    static const std::vector<VehicleShape> shapes{
-        {"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, 5, {0.75f, 0.1f, 0.1f, 1.0f}},
-        {"Hatchback", {1.7f, 1.5f, 3.8f}, 12.0f, 0.31f, 5, {0.15f, 0.35f, 0.75f, 1.0f}},
-        {"Van", {2.0f, 2.2f, 5.2f}, 11.0f, 0.36f, 3, {0.9f, 0.9f, 0.88f, 1.0f}},
-        {"Truck", {2.5f, 3.3f, 9.0f}, 9.0f, 0.5f, 2, {0.85f, 0.55f, 0.1f, 1.0f}},
-        {"Bus", {2.55f, 3.1f, 12.0f}, 8.0f, 0.5f, 2, {0.95f, 0.8f, 0.15f, 1.0f}},
-    };
-    return shapes;
+namespace {
+
+VehicleShape ReadVehicle(engine::DataDocument& doc, const engine::DataNode& n) {
+    VehicleShape v;
+    v.name = n["name"].AsString();
+    v.size = n["size"].AsVec3();
+    v.maximumSpeed = n["maximumSpeed"].AsFloat();
+    v.wheelRadius = n["wheelRadius"].AsFloat();
+    v.frequence = n["frequence"].AsInt();
+    v.color = n["color"].AsVec4();
+    if (!doc.Ok()) return v;
+    if (v.name.empty()) doc.AddError(n["name"], "must not be empty");
+    if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0) doc.AddError(n["size"], "must be above 0");
+    if (v.maximumSpeed < 0) doc.AddError(n["maximumSpeed"], "must not be negative");
+    if (v.wheelRadius <= 0) doc.AddError(n["wheelRadius"], "must be above 0");
+    if (v.frequence < 0) doc.AddError(n["frequence"], "must not be negative");
+    for (int i = 0; i < 4; ++i)
+        if (v.color[i] < 0 || v.color[i] > 1) doc.AddError(n["color"][i], "must be 0 to 1");
+    return v;
+}
+
+InitialTraffic ReadInitialTraffic(engine::DataDocument& doc, const engine::DataNode& n) {
+    InitialTraffic t;
+    t.count = n["count"].AsInt();
+    t.minDistance = n["minDistance"].AsFloat();
+    t.maxDistance = n["maxDistance"].AsFloat();
+    if (!doc.Ok()) return t;
+    if (t.count < 0) doc.AddError(n["count"], "must not be negative");
+    if (t.minDistance < 0) doc.AddError(n["minDistance"], "must not be negative");
+    if (t.maxDistance < t.minDistance)
+        doc.AddError(n["maxDistance"], "must not be below minDistance");
+    return t;
+}
+
+}  // namespace
+
+bool TrafficVehicles::Load(std::string_view name, TrafficTable& out, std::string& error) {
+    engine::DataDocument doc = engine::Resources::Load(name);
+    engine::DataNode root = doc.Root();
+    TrafficTable table;
+    engine::DataNode list = root["vehicles"];
+    if (doc.Ok() && list.Size() == 0) doc.AddError(list, "lists no vehicles");
+    for (size_t i = 0; doc.Ok() && i < list.Size(); ++i)
+        table.vehicles.push_back(ReadVehicle(doc, list[i]));
+    if (doc.Ok()) table.initialTraffic = ReadInitialTraffic(doc, root["initialTraffic"]);
+    if (!doc.Ok()) {
+        error = doc.Error();
+        return false;
+    }
+    out = std::move(table);
+    return true;
+}
+
+const TrafficTable& TrafficVehicles::Table() {
+    static const TrafficTable table = [] {
+        TrafficTable loaded;
+        std::string error;
+        if (!Load(assetName, loaded, error))
+            engine::Log::Error("content", "The traffic table could not be loaded: {}", error);
+        return loaded;
+    }();
+    return table;
 }
 
 engine::Template TrafficVehicles::Build(const VehicleShape& shape) {

@@ -5,7 +5,7 @@
 // low-poly mesh per kind with only as many vertices as its shape needs.
 
 #include "engine/core/Template.h"
-#include "game/world/EnvironmentPatchType.h"
+#include "game/core/EnvironmentPatchType.h"
 
 namespace content {
 

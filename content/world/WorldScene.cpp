@@ -1,11 +1,10 @@
 #include "content/world/WorldScene.h"
 
-#include "content/scenes/SceneOptions.h"
-
 #include <memory>
 #include <string>
 
 #include "content/scenes/GameplayScene.h"
+#include "content/scenes/SceneOptions.h"
 #include "content/world/PatchTemplates.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
@@ -20,14 +19,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/GameplayHooks.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ReferencesManager.h"
-#include "game/rider/BikeController.h"
-#include "game/rider/BikeCrashHooks.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/CameraCrashEffect.h"
-#include "game/rider/CameraFollow.h"
 #include "game/rider/CameraShaker.h"
 #include "game/world/EnvironmentManager.h"
 #include "game/world/MapCurveController.h"
@@ -38,21 +33,6 @@ namespace content {
 namespace {
 
 using Type = game::EnvironmentPatchType;
-
-/// The camera anchor on the bike and the chase camera, added when the bike is spawned.
-void RigBike(engine::SceneObject& bikeRoot) {
-    auto* bike = bikeRoot.GetComponentInChildren<game::BikeController>(true);
-    if (!bike) return;
-    engine::SceneObject& anchor =
-        bikeRoot.GetWorld().CreateObject("CameraAnchor", &bike->GetObject());
-    anchor.GetTransform().SetLocalPosition({0, 2.3f, -5.6f});
-    anchor.GetTransform().SetLocalEulerAngles({9, 0, 0});
-    auto& follow = bike->GetObject().AddComponent<game::CameraFollow>();
-    follow.bikeController = engine::Ref<game::BikeController>(bike);
-    follow.parentTrans = engine::Ref<engine::SceneObject>(anchor);
-    if (auto* handler = game::Krel_GamePlayHandler::Instance())
-        follow.bikeCam = handler->mainCamera;
-}
 
 std::shared_ptr<engine::Mesh> RainMesh() {
     engine::MeshBuilder b;
@@ -101,27 +81,8 @@ void WorldScene::AddCameras(GameplaySceneParts& scene) {
     cam.AddComponent<engine::AudioListener>();
     auto& crash = cam.AddComponent<game::CameraCrashEffect>();
     scene.handler->mainCamera = engine::Ref<engine::Camera>(camera);
-    scene.handler->cameraShaker = engine::Ref<engine::Component>(shaker);
-    scene.handler->cameraCrashEffect = engine::Ref<engine::Component>(crash);
-
-    game::BikeCrashCalls& calls = game::BikeCrashHooks::Calls();
-    engine::Ref<game::CameraShaker> shakerRef(shaker);
-    engine::Ref<game::CameraCrashEffect> crashRef(crash);
-    calls.playCameraCrashEffect = [crashRef] {
-        if (crashRef) crashRef->PlayCrash();
-    };
-    calls.resetCameraCrashEffect = [crashRef] {
-        if (crashRef) crashRef->ResetCam();
-    };
-    calls.stopCameraShaker = [shakerRef] {
-        if (shakerRef) shakerRef->StopShake();
-    };
-    calls.resetChaseCamera = [] {
-        auto* handler = game::Krel_GamePlayHandler::Instance();
-        if (!handler || !handler->bikeController) return;
-        if (auto* follow = handler->bikeController->GetComponent<game::CameraFollow>())
-            follow->Reset();
-    };
+    scene.handler->cameraShaker = engine::Ref<game::CameraShaker>(shaker);
+    scene.handler->cameraCrashEffect = engine::Ref<game::CameraCrashEffect>(crash);
 }
 
 void WorldScene::AddRoad(GameplaySceneParts& scene) {
@@ -134,13 +95,7 @@ void WorldScene::AddRoad(GameplaySceneParts& scene) {
     env.villagePrefab = PatchTemplates::Of(Type::village);
     env.tunnelPrefab = PatchTemplates::Of(Type::tunnel);
     env.bridgePrefab = PatchTemplates::Of(Type::bridge);
-    scene.registry->environmentManager = engine::Ref<engine::Component>(env);
-
-    engine::Ref<game::EnvironmentManager> envRef(env);
-    game::GameplayHooks::Calls().offerEnvironmentPlayer = [envRef](engine::SceneObject& bike) {
-        if (envRef && !envRef->player) envRef->player = engine::Ref<engine::SceneObject>(bike);
-        RigBike(bike);
-    };
+    scene.registry->environmentManager = engine::Ref<game::EnvironmentManager>(env);
 
     // The opening patches would lie over the streamed road, so this scene lists no pursuit
     // levels: the level manager keeps its pool and lays nothing.
@@ -157,7 +112,6 @@ void WorldScene::AddCurves(GameplaySceneParts& scene) {
     auto& curves = o.AddComponent<game::MapCurveController>();
     curves.worldBendingController = engine::Ref<engine::WorldBendController>(bend);
     scene.registry->worldBendingController = engine::Ref<engine::WorldBendController>(bend);
-    scene.registry->mapCurveController = engine::Ref<engine::Component>(curves);
 }
 
 void WorldScene::AddWeather(GameplaySceneParts& scene) {
@@ -180,7 +134,6 @@ void WorldScene::AddWeather(GameplaySceneParts& scene) {
         button.GetObject().SetActive(false);
         weather.headlightButton = engine::Ref<engine::Button>(button);
     }
-    scene.registry->weatherManager = engine::Ref<engine::Component>(weather);
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/services/Services.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
@@ -35,6 +36,7 @@ Harness::Harness(Settings s) : settings(std::move(s)) {
 Harness::~Harness() {
     world.reset();
     Prefs::SetStore(nullptr);
+    Services::SetCurrent(nullptr);
 }
 
 // Every subsystem the engine offers is made here, in the order the frame drives them. A new
@@ -50,6 +52,7 @@ void Harness::CreateSubsystems() {
 
     prefs = PrefStore::InMemory();
     Prefs::SetStore(prefs.get());
+    CreateServices();
 
     // value animations: after the frame's callbacks, before sound and drawing
     tweens = std::make_unique<TweenSystem>();
@@ -63,6 +66,24 @@ void Harness::CreateSubsystems() {
     world->AddSubsystem(*render);
     screen = std::make_unique<NullScreenService>();
     world->AddSubsystem(*screen);
+}
+
+void Harness::CreateServices() {
+    if (!settings.services) {
+        std::string error;
+        settings.services = ServiceSettings::Load({}, error);
+        if (!settings.services) {
+            Log::Error("testing", "{}; the harness runs the services with built-in settings.",
+                       error);
+            settings.services = ServiceSettings{};
+        }
+        settings.services->network = NetworkSource::Online;
+    }
+    services = std::make_unique<Services>(*settings.services,
+                                          settings.analyticsDir.empty()
+                                              ? AnalyticsStore::InMemory()
+                                              : AnalyticsStore::Open(settings.analyticsDir));
+    Services::SetCurrent(services.get());
 }
 
 void Harness::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {

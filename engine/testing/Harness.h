@@ -12,14 +12,17 @@
 //   EXPECT_GT(h.Find<Bike>()->Speed(), 10);
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/InputCodes.h"
+#include "engine/services/ServiceSettings.h"
 
 namespace engine {
 
@@ -31,6 +34,7 @@ class NullScreenService;
 class PhysicsWorld;
 class UiInputSystem;
 class PrefStore;
+class Services;
 class TweenSystem;
 
 class Harness {
@@ -42,6 +46,11 @@ public:
         std::function<void(SceneManager&)> registerScenes = nullptr;
         /// Makes the sound output; empty means the null output (NullAudioBackend).
         std::function<std::unique_ptr<AudioBackend>()> audioOutput = nullptr;
+        /// The outside services' settings; empty: the settings file's, with the network fixed
+        /// online so that no run depends on the machine it runs on.
+        std::optional<ServiceSettings> services = std::nullopt;
+        /// Where the analytics store is kept; empty: in memory.
+        std::filesystem::path analyticsDir = {};
     };
 
     Harness() : Harness(Settings{}) {}
@@ -64,6 +73,8 @@ public:
     /// The display without a screen: it records every sleep timeout the game asks for.
     NullScreenService& GetScreen() { return *screen; }
     TweenSystem& GetTweens() { return *tweens; }
+    /// The local outside services and their analytics store, current during this harness' life.
+    Services& GetServices() { return *services; }
     float FrameStep() const { return settings.frameStep; }
 
     // ---- Scenes and stepping ----
@@ -102,6 +113,7 @@ public:
 
 private:
     void CreateSubsystems();
+    void CreateServices();
 
     Settings settings;
     // Subsystems outlive the world, so components can still reach them while they are destroyed.
@@ -113,6 +125,7 @@ private:
     std::unique_ptr<NullRenderBackend> render;
     std::unique_ptr<NullScreenService> screen;
     std::unique_ptr<TweenSystem> tweens;
+    std::unique_ptr<Services> services;
     std::unique_ptr<World> world;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
+#include "game/audio/Krel_CreateAudioSource.h"
 #include "game/core/PrefsManager.h"
 
 // [SECTION] instance, preferences and sources
@@ -80,6 +81,20 @@ void SoundManager::OneShot(SourceSlot slot, const engine::ClipPtr& clip) {
 }
 
 // ---------------------------------------------------------------- [SECTION] music
+
+engine::AudioSource* SoundManager::MakeSoundtrack(engine::SceneObject& owner,
+                                                  std::string_view clipName) {
+    const auto named = [clipName](const engine::ClipPtr& c) { return c && c->Name() == clipName; };
+    const auto it = std::find_if(gameplaySoundtracks.begin(), gameplaySoundtracks.end(), named);
+    if (it == gameplaySoundtracks.end()) {
+        engine::Log::Warning(
+            "audio", "There is no clip named '{}' for the gameplay soundtrack; the run has none.",
+            clipName);
+        return nullptr;
+    }
+    return Krel_CreateAudioSource::NewAudioSource(owner, "GamePlay Soundtrack", 0, 0,
+                                                  soundtrackVolume, *it, true, true, false);
+}
 
 void SoundManager::PlayMusic() {
     Observe(__func__);

@@ -48,6 +48,9 @@ public:
     engine::ClipPtr bikeUpShifting;   ///< one up-shift
     engine::ClipPtr bikeLoop;         ///< engine running loop
     std::vector<engine::ClipPtr> hornClips;  ///< horn variants
+    /// The soundtracks a run may pick, found by clip name; set by the gameplay scene.
+    std::vector<engine::ClipPtr> gameplaySoundtracks;
+    float soundtrackVolume = 1;  ///< 0 to 1, before the music preference applies
 
     /// The scene's sound manager, or nullptr when none is alive.
     static SoundManager* Instance();
@@ -59,6 +62,10 @@ public:
     inline static engine::Event<std::string_view> OnCue;
 
     // ---- Music ----
+
+    /// Makes the looping, flat gameplay soundtrack named `clipName` on its own object under
+    /// `owner`, playing at once; nullptr, with a warning, when no soundtrack has that name.
+    engine::AudioSource* MakeSoundtrack(engine::SceneObject& owner, std::string_view clipName);
 
     /// With music on, outside the gameplay scene: plays the background music.
     void PlayMusic();

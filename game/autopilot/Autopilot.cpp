@@ -19,8 +19,8 @@ AutopilotKeys Autopilot::Decide(const BikeController& controller, const Krel_Tra
     bike.speed = controller.GetSpeedMs();
     bike.halfWidth = controller.GetHalfWidth();
     bike.halfLength = controller.GetFrontLength();
-    bike.leftLimit = controller.leftEnvLimit;
-    bike.rightLimit = controller.rightEnvLimit;
+    bike.leftLimit = controller.settings.leftEnvLimit;
+    bike.rightLimit = controller.settings.rightEnvLimit;
     const float dt = engine::Time::DeltaTime();
     bike.lateralVelocity = dt > 0 ? controller.GetStrafe() / dt : 0.0f;
     bike.crashed = controller.GetIfCrashed();
@@ -34,8 +34,8 @@ AutopilotKeys Autopilot::Decide(const BikeController& controller, const Krel_Tra
         for (const auto& ref : pool->_trafficCars) {
             const Krel_TrafficCar* car = ref.Get();
             if (!car || !car->GetObject().ActiveInHierarchy() || count == kMaxCars) continue;
-            scratch[count++] = {car->GetPosX(), car->GetPosZ(), car->GetSpeed(), car->halfWidth,
-                                car->frontLength};
+            scratch[count++] = {car->GetPosX(), car->GetPosZ(), car->GetSpeed(),
+                                car->settings.halfWidth, car->settings.frontLength};
         }
     }
     return Decide(bike, std::span<const AutopilotCar>(scratch, static_cast<size_t>(count)), lanes);

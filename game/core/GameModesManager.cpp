@@ -2,15 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
 
 namespace game {
 
 void GameModesManager::InitMode() {
     const int mode = PrefsManager::currentMode();
-    engine::Ref<engine::SceneObject>& chosen = mode == 0   ? policePursuitModeController
-                                               : mode == 1 ? careerModeController
-                                                           : endlessModeController;
+    const auto played = static_cast<ModeEnum>(mode);
+    engine::Ref<engine::SceneObject>& chosen = played == ModeEnum::policePursuit
+                                                   ? policePursuitModeController
+                                               : played == ModeEnum::career ? careerModeController
+                                                                            : endlessModeController;
     if (!chosen) {
         engine::Log::Warning("core",
                              "GameModesManager on \"{}\" has no controller for mode {}; the run "

@@ -1,7 +1,7 @@
 #pragma once
 // A scenery description for police pursuit runs: the kind of their opening patches.
 
-#include "game/world/EnvironmentPatchType.h"
+#include "game/core/EnvironmentPatchType.h"
 
 namespace game {
 

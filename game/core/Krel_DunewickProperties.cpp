@@ -1,5 +1,6 @@
 #include "game/core/Krel_DunewickProperties.h"
 
+#include <bit>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -25,16 +26,19 @@ bool Krel_DunewickProperties::Load(std::string_view name, Krel_DunewickPropertie
     engine::DataNode root = doc.Root();
     Krel_DunewickProperties record;
     if (doc.Ok()) {
-        record._minimumSpeedForGainScore = root["_minimumSpeedForGainScore"].AsInt(80);
-        record._minimumSpeedForHighSpeed = root["_minimumSpeedForHighSpeed"].AsInt(100);
-        record._totalDistanceMoneyMP = root["_totalDistanceMoneyMP"].AsInt(360);
-        record._totalNearMissMoneyMP = root["_totalNearMissMoneyMP"].AsInt(30);
-        record._totalOverspeedMoneyMP = root["_totalOverspeedMoneyMP"].AsInt(20);
-        record._totalOppositeDirectionMP = root["_totalOppositeDirectionMP"].AsInt(30);
+        const auto read = [&root](const char* field, int& value) {
+            value = root[field].AsInt(value);
+        };
+        read("_minimumSpeedForGainScore", record._minimumSpeedForGainScore);
+        read("_minimumSpeedForHighSpeed", record._minimumSpeedForHighSpeed);
+        read("_totalDistanceMoneyMP", record._totalDistanceMoneyMP);
+        read("_totalNearMissMoneyMP", record._totalNearMissMoneyMP);
+        read("_totalOverspeedMoneyMP", record._totalOverspeedMoneyMP);
+        read("_totalOppositeDirectionMP", record._totalOppositeDirectionMP);
         record.gameplayClips = ReadNames(root["gameplayClips"]);
         record.nearMissAudioClip = root["nearMissAudioClip"].AsString("");
         record.hornClip = root["hornClip"].AsString("");
-        record.trafficCarsLayer = root["trafficCarsLayer"].AsInt(0);
+        read("trafficCarsLayer", record.trafficCarsLayer);
     }
     if (!doc.Ok()) {
         error = doc.Error();
@@ -55,6 +59,21 @@ const Krel_DunewickProperties* Krel_DunewickProperties::Instance() {
     }
     *cached = std::move(record);
     return &**cached;
+}
+
+const Krel_DunewickProperties& Krel_DunewickProperties::Get() {
+    static const Krel_DunewickProperties defaults;
+    static engine::StaticValue<bool> unloadable{false};
+    if (!*unloadable) {
+        if (const Krel_DunewickProperties* record = Instance()) return *record;
+        unloadable = true;
+    }
+    return defaults;
+}
+
+int Krel_DunewickProperties::TrafficCarsLayerIndex() const {
+    const auto mask = static_cast<unsigned>(trafficCarsLayer);
+    return mask == 0 ? 0 : std::countr_zero(mask);
 }
 
 }  // namespace game

@@ -10,8 +10,8 @@ namespace game {
 
 class Krel_DunewickProperties {
   public:
-    int _minimumSpeedForGainScore = 80;   ///< speed threshold for gaining score
-    int _minimumSpeedForHighSpeed = 100;  ///< speed threshold of the high-speed bonus
+    int _minimumSpeedForGainScore = 20;  ///< m/s (the bike's unit), for gaining score
+    int _minimumSpeedForHighSpeed = 30;  ///< m/s, for the high-speed bonus
     int _totalDistanceMoneyMP = 360;
     int _totalNearMissMoneyMP = 30;
     int _totalOverspeedMoneyMP = 20;
@@ -21,12 +21,18 @@ class Krel_DunewickProperties {
     std::string hornClip;
     int trafficCarsLayer = 0;  ///< layer mask of the traffic cars
 
+    /// Index of the traffic-car layer: the lowest set bit of the mask, 0 for an empty mask.
+    int TrafficCarsLayerIndex() const;
+
     /// Name of the asset in the resources.
     static constexpr const char* assetName = "Krel_DunewickProperties";
 
     /// The cached record; loads the asset on first use. nullptr, with a log line naming the file
     /// and field, when the asset is missing or malformed.
     static const Krel_DunewickProperties* Instance();
+    /// The cached record, or the defaults when the asset cannot be loaded (tried once, the
+    /// error logged once): for the parts that read the tuning every frame.
+    static const Krel_DunewickProperties& Get();
     /// Reads a record from the asset `name`; false, with the error in `error`, when it is bad.
     static bool Load(std::string_view name, Krel_DunewickProperties& out, std::string& error);
 };

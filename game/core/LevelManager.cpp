@@ -9,7 +9,7 @@ namespace game {
 
 void LevelManager::OnStart() {
     MakePool();
-    if (PrefsManager::currentMode() == static_cast<int>(ModeEnum::policePursuit)) LayOpening();
+    if (static_cast<ModeEnum>(PrefsManager::currentMode()) == ModeEnum::policePursuit) LayOpening();
 }
 
 void LevelManager::MakePool() {

@@ -20,6 +20,12 @@ void Pell_Loading::UpdateParemeters(int sceneToBeLoadedIndex, float speedFactor,
     this->Delaytime = Delaytime;
 }
 
+void Pell_Loading::Show(int sceneToBeLoadedIndex, float speedFactor, float Delaytime) {
+    UpdateParemeters(sceneToBeLoadedIndex, speedFactor, Delaytime);
+    GetObject().SetActive(false);
+    GetObject().SetActive(true);
+}
+
 void Pell_Loading::OnEnable() {
     asyncOperation.reset();
     onceFlag = false;

@@ -40,6 +40,8 @@ class Pell_Loading : public engine::Component {
 
     /// Stores the values the next switch-on uses; callers then switch the panel's object on.
     void UpdateParemeters(int sceneToBeLoadedIndex, float speedFactor, float Delaytime);
+    /// UpdateParemeters, then switches the panel's object off and on: the load starts afresh.
+    void Show(int sceneToBeLoadedIndex, float speedFactor, float Delaytime);
     /// Starts the load routine after `timeDelay` s of game time.
     void loadNextScene(float timeDelay);
     /// One frame of the bar: eases toward the target and releases the scene when full.

@@ -1,10 +1,8 @@
 #pragma once
 // The gameplay scene's registry: how its components find each other. The first registry created
 // while no live one is registered becomes Instance; it never unregisters, and a registry of a
-// destroyed scene reads as absent.
-//
-// Entries whose class is not part of the scene yet are held as plain components; the part that
-// provides one narrows its entry's type when it arrives.
+// destroyed scene reads as absent. Each entry is read by some part of the run; a part that needs
+// another one adds its typed entry here.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,6 +13,7 @@ class WorldBendController;
 
 namespace game {
 
+class EnvironmentManager;
 class GameplayCanvasesManager;
 class Krel_GamePlayHandler;
 class PlayerBikesHolder;
@@ -30,13 +29,11 @@ class ReferencesManager : public engine::Component {
     engine::Ref<Krel_GamePlayHandler> gamePlayHandler;
     engine::Ref<engine::WorldBendController> worldBendingController;
     engine::Ref<PlayerBikesHolder> playerBikeHolder;
-    engine::Ref<engine::Component> environmentManager;
+    engine::Ref<EnvironmentManager> environmentManager;
     engine::Ref<GameModesManager> gameModesManager;
     engine::Ref<Pell_Loading> pell_Loading;
-    engine::Ref<engine::Component> weatherManager;
     engine::Ref<Krel_TrafficPooling> trafficPoolingManager;
     engine::Ref<StartingCountdownManager> startingCountdownManager;
-    engine::Ref<engine::Component> mapCurveController;
     engine::Ref<MobileInputHandler> inputController;
 
     /// The registered registry, or nullptr when none is live.

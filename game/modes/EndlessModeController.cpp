@@ -12,20 +12,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
-#include "game/ads/AdsHooks.h"
 #include "game/ads/Data_Quen.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/Pell_Loading.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
-#include "game/modes/ModeHooks.h"
+#include "game/core/StartingCountdownManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
-#include "game/rider/BikeCrashHooks.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 
@@ -52,16 +50,10 @@ void EndlessModeController::OnEnable() {
     Data_Quen::onRewardedAdWatched.Add(this, [self](RewardedAdType type) {
         if (self) self->ClaimRevive(type);
     });
-    BikeCrashHooks::Calls().endlessCrashed = [self] {
-        if (self) self->OnCrashed();
-    };
-    TrafficRunLink::Calls().addEndlessBonusScore = [](int points) { AddBonusScore(points); };
 }
 
 void EndlessModeController::OnDisable() {
     Data_Quen::onRewardedAdWatched.Remove(this);
-    BikeCrashHooks::Calls().endlessCrashed = nullptr;
-    TrafficRunLink::Calls().addEndlessBonusScore = nullptr;
 }
 
 void EndlessModeController::OnDestroy() {
@@ -147,11 +139,12 @@ void EndlessModeController::OnCrashed() {
     if (timeoutCoroutine) StopRoutine(timeoutCoroutine);
     timeoutCoroutine = StartRoutine(IeTimeoutTimer());
     if (bikeController) bikeController->StopGame();
-    GameEvents::Raise("revive_offer", {{"score", currentScore}, {"seconds", reviveOfferSeconds}});
+    GameEvents::Raise("revive_offer",
+                      {{"score", currentScore}, {"seconds", timings.reviveOfferSeconds}});
 }
 
 engine::Routine EndlessModeController::IeTimeoutTimer() {
-    timeoutRemainingTime = reviveOfferSeconds;
+    timeoutRemainingTime = timings.reviveOfferSeconds;
     while (timeoutRemainingTime > 0) {
         --timeoutRemainingTime;
         Write(timeoutCounterText, timeoutRemainingTime);
@@ -187,7 +180,9 @@ void EndlessModeController::OnTimeoutYesClicked() {
 
 void EndlessModeController::OnGetNowClicked() {
     Data_Quen::RewardAdType = RewardedAdType::ReviveEndless;
-    AdsHooks::Call(AdsHooks::Calls().showRewardedAd);
+    // the ads manager is not part of the game yet: no video plays, the offer keeps waiting
+    engine::Log::Info("ads",
+                      "There is no ads manager; the rewarded video for a revive is not shown.");
     Send("FreeCoins_MainMenu_GetNow_Clicked");
 }
 
@@ -202,12 +197,15 @@ engine::Task EndlessModeController::Revive(std::string_view kind) {
     offerOpen = false;
     StopRoutine(timeoutCoroutine);
     GameEvents::Raise("revive", {{"kind", kind}});
-    if (ModeHooks::Calls().startRaceCountdown) ModeHooks::Calls().startRaceCountdown();
+    ReferencesManager* registry = ReferencesManager::Instance();
+    if (StartingCountdownManager* countdown =
+            registry ? registry->startingCountdownManager.Get() : nullptr)
+        countdown->StartRaceCountdown();
     Show(timeoutCanvas, false);
     if (bikeController) bikeController->CareerModeCrash();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeIdle();
     const engine::Ref<EndlessModeController> self(this);
-    const bool waited = co_await engine::Delay{reviveResumeDelayMs, reviveCancel.Token()};
+    const bool waited = co_await engine::Delay{timings.reviveResumeDelayMs, reviveCancel.Token()};
     if (!waited || !self) co_return;
     // the stopped bike can still be hit while it waits; a crash then has opened a new offer
     if (self->offerOpen || self->hasLevelEnded) co_return;
@@ -226,7 +224,9 @@ void EndlessModeController::EndLevel() {
     if (totalRewardText) totalRewardText->SetText("0");
     if (bikeController) bikeController->StopGame();
     Show(levelCompleteCanvas, true);
-    AdsHooks::Call(AdsHooks::Calls().showInterstitial);
+    // the ads manager is not part of the game yet
+    engine::Log::Info("ads",
+                      "There is no ads manager; the interstitial after the run is not shown.");
     Send("Endless_Level_Crashed");
     GameEvents::Raise("results",
                       {{"score", currentScore}, {"best", savedHighScore}, {"coins", totalReward}});
@@ -234,11 +234,12 @@ void EndlessModeController::EndLevel() {
 
 void EndlessModeController::UpdateRewardTexts() {
     totalReward = distanceReward + speedingReward + overtakeReward + retrogradeReward;
-    StartRoutine(ScoreIncrease(totalReward, totalRewardText, 0, countUpStartDelay));
-    StartRoutine(ScoreIncrease(distanceReward, distanceRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(speedingReward, speedingRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(retrogradeReward, retrogradeRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(overtakeReward, overtakeRewardText, 0, countUpLineDelay));
+    StartRoutine(ScoreIncrease(totalReward, totalRewardText, 0, timings.countUpStartDelay));
+    StartRoutine(ScoreIncrease(distanceReward, distanceRewardText, 0, timings.countUpLineDelay));
+    StartRoutine(ScoreIncrease(speedingReward, speedingRewardText, 0, timings.countUpLineDelay));
+    StartRoutine(
+        ScoreIncrease(retrogradeReward, retrogradeRewardText, 0, timings.countUpLineDelay));
+    StartRoutine(ScoreIncrease(overtakeReward, overtakeRewardText, 0, timings.countUpLineDelay));
     PrefsManager::numOfCoins(PrefsManager::numOfCoins() + totalReward);
 }
 
@@ -273,17 +274,19 @@ void EndlessModeController::OnContinueClicked() {
 
 void EndlessModeController::LoadMenu() {
     GameEvents::Raise("load_scene", {{"index", menuSceneIndex}});
-    if (ModeHooks::Calls().showLoading) {
-        ModeHooks::Calls().showLoading(menuSceneIndex, menuLoadingSpeed, 0.0f);
+    ReferencesManager* registry = ReferencesManager::Instance();
+    if (Pell_Loading* loading = registry ? registry->pell_Loading.Get() : nullptr) {
+        loading->Show(menuSceneIndex, menuLoadingSpeed, 0.0f);
         return;
     }
     // a background load takes over at the end of a frame, never inside this click
-    engine::Log::Info("modes", "No loading panel is bound; the menu scene loads directly.");
+    engine::Log::Info("modes", "The scene has no loading panel; the menu scene loads directly.");
     GetWorld().Scenes().LoadSceneAsync(menuSceneIndex);
 }
 
 void EndlessModeController::Send(std::string_view designEvent) const {
-    GameplayHooks::Call(GameplayHooks::Calls().sendDesignEvent, designEvent);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->Send_DesignEvent_FB_GA(designEvent);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Task.h"
 #include "game/ads/RewardedAdType.h"
+#include "game/modes/EndlessTimings.h"
 
 namespace engine {
 class Button;
@@ -48,12 +49,9 @@ class EndlessModeController : public engine::Component {
     engine::Ref<engine::Button> getNowButton;  ///< revive by rewarded video
 
     // ---- Tuning ----
-    static constexpr int reviveOfferSeconds = 10;     ///< real seconds the offer stays open
-    static constexpr int reviveResumeDelayMs = 2500;  ///< real ms from a revive to riding
+    EndlessTimings timings;  ///< the revive offer and the count-ups; the scene sets it
     static constexpr int menuSceneIndex = 1;
     static constexpr float menuLoadingSpeed = 3.0f;
-    static constexpr float countUpStartDelay = 2.0f;  ///< real s before the total counts up
-    static constexpr float countUpLineDelay = 1.0f;   ///< real s before each reward line
 
     // ---- Running state ----
     bool hasLevelEnded = false;
@@ -113,7 +111,7 @@ class EndlessModeController : public engine::Component {
     void AddListeners();
     void UpdateScore();
     engine::Routine IeTimeoutTimer();
-    /// Closes the offer and restores the bike; it rides again reviveResumeDelayMs later.
+    /// Closes the offer and restores the bike; it rides again timings.reviveResumeDelayMs later.
     engine::Task Revive(std::string_view kind);
     void LoadMenu();
     void Send(std::string_view designEvent) const;

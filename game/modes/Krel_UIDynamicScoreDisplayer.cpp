@@ -18,8 +18,9 @@
 #include "engine/ui/UiFactory.h"
 #include "game/audio/Krel_CreateAudioSource.h"
 #include "game/core/Krel_DunewickProperties.h"
+#include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
-#include "game/modes/ModeHooks.h"
+#include "game/modes/CareerModeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 
 namespace game {
@@ -27,9 +28,6 @@ namespace game {
 namespace {
 
 engine::StaticValue<engine::Ref<Krel_UIDynamicScoreDisplayer>> _instance;
-
-constexpr int policePursuitMode = 0;
-constexpr int careerMode = 1;
 
 // The engine has no object cloning: a popup copies what the template's label, rectangle and
 // popup clip author, which is all a popup uses.
@@ -124,7 +122,8 @@ void Krel_UIDynamicScoreDisplayer::OnDisable() {
 }
 
 void Krel_UIDynamicScoreDisplayer::BuildPool() {
-    const bool pursuit = PrefsManager::currentMode() == policePursuitMode;
+    const bool pursuit =
+        static_cast<ModeEnum>(PrefsManager::currentMode()) == ModeEnum::policePursuit;
     const engine::Ref<engine::Text>& source = pursuit ? coinText : scoreText;
     if (!source) {
         engine::Log::Warning("modes",
@@ -163,9 +162,8 @@ void Krel_UIDynamicScoreDisplayer::Krel_PlayerHandler_OnNearMiss(Krel_PlayerHand
 }
 
 std::string Krel_UIDynamicScoreDisplayer::PopupText(float score) const {
-    if (PrefsManager::currentMode() == careerMode) {
-        const auto& careerScore = ModeHooks::Calls().careerScore;
-        return fmt::format("+{}s", careerScore ? careerScore() : score);
+    if (static_cast<ModeEnum>(PrefsManager::currentMode()) == ModeEnum::career) {
+        return fmt::format("+{}s", *CareerModeController::score);
     }
     return fmt::format("+{}", static_cast<int>(score));
 }

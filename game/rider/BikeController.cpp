@@ -12,13 +12,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/PlayerBikeProperties.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 
@@ -28,7 +27,6 @@ float Lerp(float a, float b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
 }
 
-constexpr float startSpeed = 5.6f;      // m/s, base and starting speed of every bike
 constexpr float edgeImpactLoss = 5.2f;  // m/s taken by one edge impact
 constexpr float dragDecel = 1.2f;       // m/s^2
 constexpr float stallSpeed = 1.2f;      // m/s
@@ -37,6 +35,12 @@ constexpr float clutchPause = 0.05f;    // s of game time
 void RaiseEdgeHit(bool right, float speed) {
     GameEvents::Raise("edge_hit",
                       {{"side", right ? "Right" : "Left"}, {"speed", static_cast<double>(speed)}});
+}
+
+// The ratio of gear index `index`; 0 for an index the gearbox does not have.
+float RatioAt(const BikeEngine& engine, int index) {
+    const bool known = index >= 0 && static_cast<size_t>(index) < engine.GearRatio.size();
+    return known ? engine.GearRatio[static_cast<size_t>(index)] : 0.0f;
 }
 
 }  // namespace
@@ -55,8 +59,8 @@ BikePerformance BikeController::DerivePerformance(const PlayerBike& bike, int le
     const float rating = bike.perUpgradeIncrement * static_cast<float>(level);
     BikePerformance p;
     p.maxSpeed = ((bike.powerBase + rating) * 0.9f + 84) * 0.4f;
-    p.maxAcceleration =
-        FinalGearRatio * EngineTorqueConstant * mSpeedTorqueCoeff * p.maxSpeed / 140;
+    p.maxAcceleration = settings.engine.FinalGearRatio * settings.engine.EngineTorqueConstant *
+                        settings.engine.mSpeedTorqueCoeff * p.maxSpeed / 140;
     p.handling = (bike.handlingBase + rating) * 5 + 300;
     p.braking = ((bike.brakingBase + rating) * 0.55f + 12) * 0.4f;
     return p;
@@ -67,8 +71,7 @@ int BikeController::DigitalSpeed(float speedKmh) {
 }
 
 float BikeController::CurrentGearRatio() const {
-    if (curGear >= 0 && static_cast<size_t>(curGear) < GearRatio.size()) return GearRatio[curGear];
-    return 0;
+    return RatioAt(settings.engine, curGear);
 }
 
 // ---- lifecycle ----
@@ -81,18 +84,18 @@ void BikeController::OnCreate() {
     allRenderers.clear();
     for (engine::MeshRenderer* r : GetObject().GetComponentsInChildren<engine::MeshRenderer>(true))
         allRenderers.emplace_back(r);
-    curSpeed = baseSpeed = startSpeed;
+    curSpeed = baseSpeed = settings.startSpeed;
     // the traffic pool hands the base speed to its cars before this bike's first frame
-    ShareSpeedsWithTraffic();
-    quarterWidth = halfWidth * 0.5f;
+    RememberFrameSpeeds();
+    quarterWidth = settings.halfWidth * 0.5f;
     isScrapingLeft = isScrapingRight = false;
-    curRpm = MinEngineRPM;
+    curRpm = settings.engine.MinEngineRPM;
     if (!playerBikeProperties) playerBikeProperties = GetComponent<PlayerBikeProperties>();
-    if (GearRatio.size() < 3)
+    if (settings.engine.GearRatio.size() < 3)
         engine::Log::Error("rider",
                            "BikeController on \"{}\" has {} gear ratios; it needs at least one "
                            "driving gear at index 2 and will not accelerate.",
-                           GetObject().Name(), GearRatio.size());
+                           GetObject().Name(), settings.engine.GearRatio.size());
 }
 
 void BikeController::OnStart() {
@@ -122,7 +125,8 @@ void BikeController::OnFrame() {
     GetTransform().SetLocalPosition(lastLocalPos);
     isScrapingLeft = isScrapingRight = false;
     const float x = GetPosition().x;
-    if (!canPlayHit && x < rightEnvLimit - 2 * halfWidth && x > leftEnvLimit + 2 * halfWidth)
+    if (!canPlayHit && x < settings.rightEnvLimit - 2 * settings.halfWidth &&
+        x > settings.leftEnvLimit + 2 * settings.halfWidth)
         canPlayHit = true;
     if (RoadEdges(h)) return;
     curTiltEffectOnSpeed = 1 - std::min(curSpeed * 0.005f * 2.5f, 1.0f) * std::fabs(h);
@@ -143,13 +147,12 @@ void BikeController::OnFrame() {
     }
     UpdateIndicators();
     UpdateSoundState(gas, brake);
-    ShareSpeedsWithTraffic();
+    RememberFrameSpeeds();
 }
 
-void BikeController::ShareSpeedsWithTraffic() const {
-    TrafficRider& rider = TrafficRunLink::Rider();
-    rider.curSpeed = curSpeed;
-    rider.baseSpeed = baseSpeed;
+void BikeController::RememberFrameSpeeds() {
+    lastFrameSpeed = curSpeed;
+    lastFrameBaseSpeed = baseSpeed;
 }
 
 void BikeController::OnPhysicsStep() {
@@ -169,7 +172,7 @@ void BikeController::OnPhysicsStep() {
 bool BikeController::RunOver(float dt) {
     if (*Krel_GamePlayHandler::gameState != GameState::Finished) return false;
     if (isCrashed) {
-        curRpm = std::max(MinEngineRPM, curRpm - 10000 * dt);
+        curRpm = std::max(settings.engine.MinEngineRPM, curRpm - 10000 * dt);
         return true;
     }
     EndWheeling();
@@ -179,8 +182,8 @@ bool BikeController::RunOver(float dt) {
 bool BikeController::RoadEdges(float h) {
     engine::Transform& t = GetTransform();
     const glm::vec3 p = t.Position();
-    const bool right = p.x > rightEnvLimit - quarterWidth;
-    const bool left = !right && p.x < leftEnvLimit + quarterWidth;
+    const bool right = p.x > settings.rightEnvLimit - quarterWidth;
+    const bool left = !right && p.x < settings.leftEnvLimit + quarterWidth;
     if (right || left) {
         if (curSpeed > 0.5f * maxSpeed) {
             RaiseEdgeHit(right, curSpeed);
@@ -188,19 +191,23 @@ bool BikeController::RoadEdges(float h) {
             return true;
         }
         EndWheeling();
-        t.SetPosition({right ? rightEnvLimit - quarterWidth : leftEnvLimit + quarterWidth, 0, p.z});
+        t.SetPosition(
+            {right ? settings.rightEnvLimit - quarterWidth : settings.leftEnvLimit + quarterWidth,
+             0, p.z});
         TakeEdgeImpact(right);
         isScrapingRight = right && h > 0;
         isScrapingLeft = left && h < 0;
     }
-    if (isScrapingLeft || isScrapingRight) GameplayHooks::Call(GameplayHooks::Calls().playScrape);
+    if (isScrapingLeft || isScrapingRight) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayScrape();
+    }
     return false;
 }
 
 void BikeController::TakeEdgeImpact(bool right) {
     if (!canPlayHit) return;
     RaiseEdgeHit(right, curSpeed);
-    GameplayHooks::Call(GameplayHooks::Calls().playSlowHit);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySlowHit();
     canPlayHit = false;
     curSpeed = std::max(baseSpeed, curSpeed - edgeImpactLoss);
 }
@@ -221,11 +228,11 @@ void BikeController::UpdateSpeed(bool gas, bool brake, float dt) {
     }
     if (curSpeed > baseSpeed && !changingGear)
         curSpeed = std::max(baseSpeed, curSpeed - dragDecel * dt);
-    if (!gas) curSpeed = std::max(baseSpeed, curSpeed - coastDecel * dt);
+    if (!gas) curSpeed = std::max(baseSpeed, curSpeed - settings.coastDecel * dt);
 }
 
 void BikeController::GearShifting(int requested) {
-    if (requested < 2 || requested >= static_cast<int>(GearRatio.size())) return;
+    if (requested < 2 || requested >= static_cast<int>(settings.engine.GearRatio.size())) return;
     mClutchEffect = true;
     if (requested == curGear) return;
     curGear = requested;
@@ -248,31 +255,29 @@ void BikeController::GearLogic() {
         return;
     }
     if (curGear < 2) return;
-    if (ChooseGear() == 0) return;
-    if (gearType == GearType::Auto) GearShifting(gear);
+    const int chosen = ChooseGear(settings.engine, curSpeed);
+    if (chosen == 0) return;
+    gear = chosen;
+    if (settings.gearType == GearType::Auto) GearShifting(gear);
 }
 
-int BikeController::ChooseGear() {
-    num = GearRpmRatio * FinalGearRatio * GetWheelRotation();
+int BikeController::ChooseGear(const BikeEngine& engine, float speedMs) {
+    const std::vector<float>& ratios = engine.GearRatio;
+    const float num = engine.GearRpmRatio * engine.FinalGearRatio * WheelRotation(speedMs);
     if (num <= 10) return 0;
-    num2 = (MaxEngineRPM - 100) / num;
-    gear = 2;
-    for (int i = static_cast<int>(GearRatio.size()) - 2; i >= 2; --i) {
-        if (GearRatio[i] > num2) {
-            gear = i + 1;
-            break;
-        }
-    }
-    return gear;
+    const float num2 = (engine.MaxEngineRPM - 100) / num;
+    for (int i = static_cast<int>(ratios.size()) - 2; i >= 2; --i)
+        if (ratios[static_cast<size_t>(i)] > num2) return i + 1;
+    return 2;
 }
 
-float BikeController::TargetRpm() const {
-    return GetWheelRotation() * CurrentGearRatio() * FinalGearRatio * 0.5f;
+float BikeController::TargetRpm(const BikeEngine& engine, int gearIndex, float speedMs) {
+    return WheelRotation(speedMs) * RatioAt(engine, gearIndex) * engine.FinalGearRatio * 0.5f;
 }
 
 void BikeController::UpdateEngine(bool gas, float dt) {
     if (changingGear) return;
-    const float target = TargetRpm();
+    const float target = TargetRpm(settings.engine, curGear, curSpeed);
     float rpm = target;
     if (std::fabs(target - mRpmForInternalUsage) >= 1000 || mClutchRpmSmooth || mClutchEffect) {
         mRpmForInternalUsage += (target - mRpmForInternalUsage) * std::clamp(10 * dt, 0.0f, 1.0f);
@@ -282,16 +287,18 @@ void BikeController::UpdateEngine(bool gas, float dt) {
     } else {
         mRpmForInternalUsage = target;
     }
-    const bool manual = gearType == GearType::Manual;
-    curRpm = std::clamp(rpm, MinEngineRPM, manual ? MaxEngineRPM - 100 : MaxEngineRPM);
+    const bool manual = settings.gearType == GearType::Manual;
+    curRpm = std::clamp(rpm, settings.engine.MinEngineRPM,
+                        manual ? settings.engine.MaxEngineRPM - 100 : settings.engine.MaxEngineRPM);
     mEngineEngineRadDiff = std::clamp(RpmToRds(curRpm - prevRpm), -10.0f, 10.0f);
-    mEngineDampingTorque = (-MinEngineRPM < curRpm && curRpm < MinEngineRPM + 20)
-                               ? 0
-                               : EngineFriction * (1 + RpmToRds(curRpm));
+    mEngineDampingTorque =
+        (-settings.engine.MinEngineRPM < curRpm && curRpm < settings.engine.MinEngineRPM + 20)
+            ? 0
+            : settings.engine.EngineFriction * (1 + RpmToRds(curRpm));
     mEngineInertialTorque = 30 * mEngineEngineRadDiff;
     float throttle = gas ? 1.0f : 0.0f;
-    if (changingGear || curRpm > MaxEngineRPM - (manual ? 105 : 5)) throttle = 0;
-    mEngineProducedTorque = throttle * (MaxEngineTorque + mEngineDampingTorque) -
+    if (changingGear || curRpm > settings.engine.MaxEngineRPM - (manual ? 105 : 5)) throttle = 0;
+    mEngineProducedTorque = throttle * (settings.engine.MaxEngineTorque + mEngineDampingTorque) -
                             mEngineDampingTorque - mEngineInertialTorque;
     prevRpm = curRpm;
 }
@@ -308,7 +315,7 @@ void BikeController::UpdateHitTimer(float dt) {
 void BikeController::Lean(float h, float dt) {
     const float wheelie = wheelieState == WheelingState::Wheeling ? 1.8f : 1.0f;
     const float target = (handling * 0.002f + (curSpeed - 15) * 0.1f + 10) * h * wheelie;
-    curMotorRotation = Lerp(curMotorRotation, target, motorRotationDamping * dt);
+    curMotorRotation = Lerp(curMotorRotation, target, settings.motorRotationDamping * dt);
     if (hasHitVehicle && vehicleHitLocation == BikeHitPosition::Left)
         curMotorRotation = std::min(curMotorRotation, 0.0f);
     if (hasHitVehicle && vehicleHitLocation == BikeHitPosition::Right)
@@ -319,7 +326,7 @@ void BikeController::Move(float dt) {
     engine::Transform& t = GetTransform();
     curStrafe = curMotorRotation * 0.8f * dt;
     glm::vec3 p = t.Position() + glm::vec3(curStrafe, 0, curSpeed * dt);
-    p.x = std::clamp(p.x, leftEnvLimit - 1, rightEnvLimit + 1);
+    p.x = std::clamp(p.x, settings.leftEnvLimit - 1, settings.rightEnvLimit + 1);
     p.y = 0;
     t.SetPosition(p);
 }
@@ -331,42 +338,44 @@ void BikeController::Orient() {
 void BikeController::TurnHandlebar(float h, float dt) {
     handleRotateAmount = Lerp(handleRotateAmount, 10 * h, 10 * dt);
     if (!handleWheelTrans) return;
-    handleWheelTrans->GetTransform().SetLocalEulerAngles(rotateHandleAroundZ
+    handleWheelTrans->GetTransform().SetLocalEulerAngles(settings.rotateHandleAroundZ
                                                              ? glm::vec3(0, 0, handleRotateAmount)
                                                              : glm::vec3(0, handleRotateAmount, 0));
 }
 
 void BikeController::UpdateIndicators() {
-    if (hasAnalogSpeedIndicator && analogSpeedIndicator) {
-        speedValue = curSpeed * 3.6f * (isAnalogSpeedIndicatorMph ? 0.621371f : 1.0f);
-        speedRatio = speedValue / maxAnalogSpeedIndicatorValue;
-        speedAngle = analogSpeedIndicatorAngleAtZero +
-                     (analogSpeedIndicatorAngleAtMax - analogSpeedIndicatorAngleAtZero) *
-                         std::clamp(speedRatio, 0.0f, 1.0f);
+    if (settings.hasAnalogSpeedIndicator && analogSpeedIndicator) {
+        speedValue = curSpeed * 3.6f * (settings.isAnalogSpeedIndicatorMph ? 0.621371f : 1.0f);
+        speedRatio = speedValue / settings.maxAnalogSpeedIndicatorValue;
+        speedAngle =
+            settings.analogSpeedIndicatorAngleAtZero +
+            (settings.analogSpeedIndicatorAngleAtMax - settings.analogSpeedIndicatorAngleAtZero) *
+                std::clamp(speedRatio, 0.0f, 1.0f);
         analogSpeedIndicator->GetTransform().SetLocalEulerAngles({0, speedAngle, 0});
     }
-    if (hasAnalogRpmIndicator && analogRpmIndicator) {
-        const float angle = analogRpmIndicatorAngleAtZero +
-                            curRpm *
-                                (analogRpmIndicatorAngleAtMax - analogRpmIndicatorAngleAtZero) /
-                                maxAnalogRpmIndicatorValue;
+    if (settings.hasAnalogRpmIndicator && analogRpmIndicator) {
+        const float angle =
+            settings.analogRpmIndicatorAngleAtZero +
+            curRpm *
+                (settings.analogRpmIndicatorAngleAtMax - settings.analogRpmIndicatorAngleAtZero) /
+                settings.maxAnalogRpmIndicatorValue;
         analogRpmIndicator->GetTransform().SetLocalEulerAngles({0, angle, 0});
     }
     // fmt::format_int keeps the digits on the stack; Text only re-lays out when they change.
-    if (hasDigitalSpeedIndicator && digitalSpeedIndicatorText)
+    if (settings.hasDigitalSpeedIndicator && digitalSpeedIndicatorText)
         digitalSpeedIndicatorText->SetText(fmt::format_int(DigitalSpeed(curSpeed * 3.6f)).c_str());
-    if (hasDigitalRpmIndicator && digitalRpmIndicatorText)
+    if (settings.hasDigitalRpmIndicator && digitalRpmIndicatorText)
         digitalRpmIndicatorText->SetText(fmt::format_int(static_cast<int>(curRpm)).c_str());
 }
 
 void BikeController::UpdateSoundState(bool gas, bool brake) {
     if (gas && !brake) {
         if (currentSoundState != SoundState::Accelerating) {
-            GameplayHooks::Call(GameplayHooks::Calls().playBikeUpShifting);
+            if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeUpShifting();
             currentSoundState = SoundState::Accelerating;
         }
     } else if (currentSoundState != SoundState::Idle) {
-        GameplayHooks::Call(GameplayHooks::Calls().playBikeIdle);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeIdle();
         currentSoundState = SoundState::Idle;
     }
 }
@@ -423,7 +432,7 @@ void BikeController::UpdateWheelie(float dt) {
         curWheelieValue -= 5 * elapsedWheelieFallTime * elapsedWheelieFallTime;
         if (curWheelieValue <= 0.101f) {
             curWheelieValue = 0;
-            GameplayHooks::Call(GameplayHooks::Calls().playWheelieEnd);
+            if (SoundManager* sound = SoundManager::Instance()) sound->PlayWheelieEnd();
         }
     }
     if (wheelieState == WheelingState::Charging) {

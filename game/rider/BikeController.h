@@ -4,20 +4,22 @@
 // through the engine and gear model, the brake, drag and coasting lower it, and the road edges cut
 // it (touching an edge above half the top speed crashes).
 //
-// Sections: authored tuning (motion, engine, indicators); running state (motion, engine, wheelie);
-// reads for other parts; operations; lifecycle; the per-frame steps.
+// Sections: the authored settings (BikeSettings) and scene references; reads for other parts;
+// operations; the one test access; lifecycle; the per-frame steps; running state, which only the
+// controller writes.
 //
 // The frame update runs in a fixed order: run over, restore, re-arm, road edges, tilt effect,
 // speed, gears and engine, hit timer, lean, move, clamp, remember, wheelie, orientation,
 // handlebar, stall, indicators and sound state.
 
 #include <glm/vec3.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/rider/BikeHitPosition.h"
-#include "game/rider/GearType.h"
+#include "game/rider/BikeSettings.h"
 #include "game/rider/WheelingState.h"
 
 namespace engine {
@@ -44,143 +46,96 @@ class BikeController : public engine::Component {
   public:
     enum class SoundState { None = 0, Idle = 1, Accelerating = 2 };
 
-    // ---- authored: motion ----
-    bool hasHeadlight = true;
+    BikeController() = default;
+    explicit BikeController(BikeSettings bikeSettings) : settings(std::move(bikeSettings)) {}
+
+    // ---- authored ----
+    /// Tuning; read at creation and every frame, so set it before the bike is switched on.
+    BikeSettings settings;
+    // scene references, set by the bike template; all optional but playerBikeProperties
     engine::Ref<engine::SceneObject> headLight;
-    float motorRotationDamping = 20;   ///< 1/s, how fast the lean follows its target
-    float halfWidth = 2;               ///< m, for the road edges and traffic hits
-    float frontLength = 17;            ///< m, origin to front, for traffic hits
-    float leftEnvLimit = -9;           ///< m, x of the left road limit
-    float rightEnvLimit = 9;           ///< m, x of the right road limit
-    bool rotateHandleAroundZ = false;  ///< the handlebar turns about its local z axis
     engine::Ref<engine::SceneObject> handleWheelTrans;
     engine::Ref<engine::Animator> leftHandAnimator;
     engine::Ref<engine::Animator> rightHandAnimator;
     engine::Ref<engine::SceneObject> COM;  ///< scoring's reference point
     engine::Ref<PlayerBikeProperties> playerBikeProperties;
-    float coastDecel = 10;  ///< m/s^2 without throttle
-
-    // ---- authored: engine ----
-    GearType gearType = GearType::Auto;
-    /// Ratios by gear index; 0 and 1 are not driving gears.
-    std::vector<float> GearRatio;
-    float MaxEngineRPM = 12000;
-    float MinEngineRPM = 1000;
-    float MaxEngineTorque = 120;
-    float EngineTorqueConstant = 30;
-    float EngineFriction = 0.2f;
-    float FinalGearRatio = 5.5f;
-    float GearRpmRatio = 0.5f;
-    float mSpeedTorqueCoeff = 0.00017f;
-
-    // ---- authored: indicators (all optional) ----
-    bool hasAnalogSpeedIndicator = false;
-    engine::Ref<engine::SceneObject> analogSpeedIndicator;
-    float maxAnalogSpeedIndicatorValue = 240;
-    float analogSpeedIndicatorAngleAtZero = 0;   ///< degrees
-    float analogSpeedIndicatorAngleAtMax = 270;  ///< degrees
-    bool isAnalogSpeedIndicatorMph = false;
-    bool hasAnalogRpmIndicator = false;
+    engine::Ref<engine::SceneObject> analogSpeedIndicator;  ///< turned about its local y axis
     engine::Ref<engine::SceneObject> analogRpmIndicator;
-    float maxAnalogRpmIndicatorValue = 12000;
-    float analogRpmIndicatorAngleAtZero = 0;
-    float analogRpmIndicatorAngleAtMax = 270;
-    bool hasDigitalSpeedIndicator = false;
     engine::Ref<engine::Text> digitalSpeedIndicatorText;
-    bool hasDigitalRpmIndicator = false;
     engine::Ref<engine::Text> digitalRpmIndicatorText;
 
-    // ---- running: motion ----
-    float curStrafe = 0;  ///< m moved sideways in the last frame
-    float curSpeed = 8;   ///< m/s
-    float baseSpeed = 8;  ///< m/s
-    float maxSpeed = 40;
-    float maxAcceleration = 40;
-    float handling = 100;
-    float braking = 40;
-    float curMotorRotation = 0;  ///< lean; sideways speed is 0.8 x this
-    float curTiltEffectOnSpeed = 0;
-    float vertical = 0;  ///< 1 accelerating, -1 braking, 0 neither
-    bool isCrashed = false;
-    bool canPlayHit = true;  ///< an edge impact may be taken
-    bool hasHitVehicle = false;
-    BikeHitPosition vehicleHitLocation = BikeHitPosition::Back;
-    float vehicleHitTimer = 0;
-    float quarterWidth = 1;  ///< depth of the edge zone, m
-    glm::vec3 lastLocalPos{0.0f};
-    bool isScrapingLeft = false;
-    bool isScrapingRight = false;
-    bool oldGasPressed = false;
-    bool oldBrakePressed = false;
-    int laneId = 0;  ///< 0 inner lane, 1 outer lane
-    bool isOnOppositeLane = false;
-    float handleRotateAmount = 0;  ///< degrees
-    std::vector<engine::Ref<engine::MeshRenderer>> allRenderers;
-    float xPos = 0;
-    SoundState currentSoundState = SoundState::None;
-
-    // ---- running: engine ----
-    float speedValue = 0;
-    float speedRatio = 0;
-    float speedAngle = 0;
-    int curGear = 2;
-    float curRpm = 0;
-    float prevRpm = 0;
-    bool changingGear = false;
-    bool handlingChangingGear = false;
-    float mEngineInertialTorque = 0;
-    float mEngineDampingTorque = 0;
-    float mEngineEngineRadDiff = 0;
-    float mEngineProducedTorque = 0;
-    float mRpmForInternalUsage = 0;
-    bool mClutchEffect = false;
-    bool mClutchRpmSmooth = false;
-    float num = 0;
-    float num2 = 0;
-    int gear = 0;
-
-    // ---- running: wheelie ----
-    WheelingState wheelieState = WheelingState::Charging;
-    bool isWheelingRight = false;
-    float curWheelieValue = 0;   ///< degrees of pitch-up
-    float curWheelieCharge = 0;  ///< 0 to 1
-    float elapsedWheelieFallTime = 0;
-
-    // ---- reads ----
+    // ---- reads: motion ----
     float GetSpeedMs() const { return curSpeed; }
     float GetSpeedKmh() const { return curSpeed * 3.6f; }
     float GetMaxSpeed() const { return maxSpeed; }
     float GetBaseSpeed() const { return baseSpeed; }
+    /// The speed and base speed, m/s, as the bike's last frame left them: what traffic and
+    /// scoring drive by. They hold still while the bike's frame work is stopped (a crash, a
+    /// revive offer), whatever the speed is set to meanwhile.
+    float GetLastFrameSpeedMs() const { return lastFrameSpeed; }
+    float GetLastFrameBaseSpeed() const { return lastFrameBaseSpeed; }
     glm::vec3 GetPosition() const;
     float GetPosX() const { return GetPosition().x; }
     float GetPosZ() const { return GetPosition().z; }
-    float GetHalfWidth() const { return halfWidth; }
-    float GetFrontLength() const { return frontLength; }
+    float GetHalfWidth() const { return settings.halfWidth; }
+    float GetFrontLength() const { return settings.frontLength; }
+    /// Depth of the edge zone at each road limit, m: half the half width.
+    float GetQuarterWidth() const { return quarterWidth; }
     /// The steering input, -1 to 1.
     float GetHorizontal() const;
+    /// The last pedal state: 1 accelerating, -1 braking, 0 neither.
     float GetVertical() const { return vertical; }
     float GetStrafe() const { return curStrafe; }
+    /// The lean; sideways speed is 0.8 x this.
+    float GetMotorRotation() const { return curMotorRotation; }
+    /// The share of the throttle's push left by this frame's steering, 0 to 1.
+    float GetTiltEffectOnSpeed() const { return curTiltEffectOnSpeed; }
     bool GetIfCrashed() const { return isCrashed; }
-    float GetWheelRotation() const { return curSpeed * 6 * 2.5f; }
+    /// An edge impact may be taken: false from an impact until the bike is back well inside.
+    bool CanPlayHit() const { return canPlayHit; }
+    bool IsScrapingLeft() const { return isScrapingLeft; }
+    bool IsScrapingRight() const { return isScrapingRight; }
+    /// A traffic hit happened less than 0.5 s ago.
+    bool HasHitVehicle() const { return hasHitVehicle; }
+    BikeHitPosition GetVehicleHitLocation() const { return vehicleHitLocation; }
+    /// 0 inner lane, 1 outer lane, as of the last physics step.
+    int GetLaneId() const { return laneId; }
+    bool IsOnOppositeLane() const { return isOnOppositeLane; }
+    float GetWheelRotation() const { return WheelRotation(curSpeed); }
+    /// The wheel spin figure of road speed `speedMs`; the gear logic uses it too.
+    static float WheelRotation(float speedMs) { return speedMs * 6 * 2.5f; }
     static float KmhToMph(float val) { return val * 0.621371f; }
+
+    // ---- reads: engine ----
+    /// The gear number shown to the player.
     int GetGear() const { return curGear - 1; }
+    /// The engaged gear's index in settings.engine.GearRatio.
+    int GetGearIndex() const { return curGear; }
     float GetRpm() const { return curRpm; }
+    /// The torque of the last engine update, which the next speed update pushes with.
+    float GetProducedTorque() const { return mEngineProducedTorque; }
+    /// A gear change's clutch pause is running.
+    bool IsChangingGear() const { return changingGear; }
     static float RpmToRds(float rpm) { return rpm * 0.1047197f; }
     static float RdsToRpm(float rds) { return rds * 9.5493f; }
+
+    // ---- reads: wheelie ----
     WheelingState GetWheelieState() const { return wheelieState; }
     float GetCurrentWheelingValue() const { return curWheelieValue; }
+    float GetWheelieCharge() const { return curWheelieCharge; }
     bool GetIfWheelingRight() const { return isWheelingRight; }
 
     /// The performance of `bike` at upgrade `level` with this controller's engine constants.
     BikePerformance DerivePerformance(const PlayerBike& bike, int level) const;
     /// Speed shown by a digital readout: km/h rounded to the nearest whole number, ties to even.
     static int DigitalSpeed(float speedKmh);
-    /// The automatic gear choice at the current speed: the lowest gear that keeps the engine
-    /// below MaxEngineRPM - 100 (the top gear only when the one below would exceed it). 0 when
-    /// the bike nearly stands and no gear is chosen. Updates num, num2 and gear.
-    int ChooseGear();
-    /// The engine speed the engaged gear gives at the current road speed, before smoothing.
-    float TargetRpm() const;
+    /// The automatic gear choice of `engine` at road speed `speedMs`: the lowest gear index that
+    /// keeps the engine below MaxEngineRPM - 100 (the top gear only when the one below would
+    /// exceed it). 0 when the bike nearly stands and no gear is chosen.
+    static int ChooseGear(const BikeEngine& engine, float speedMs);
+    /// The engine speed gear index `gearIndex` of `engine` gives at road speed `speedMs`, before
+    /// smoothing.
+    static float TargetRpm(const BikeEngine& engine, int gearIndex, float speedMs);
 
     // ---- operations ----
     /// Requests a wheelie: only when Charged and edge impacts are armed.
@@ -210,6 +165,12 @@ class BikeController : public engine::Component {
     void StopGame();
     void ResumeGame();
 
+    // ---- test access ----
+    /// Tests only: the bike goes on at exactly `speed` m/s, as riding only approaches a speed.
+    /// For the thresholds (an edge or a car touched at exactly half or a third of the top speed)
+    /// and for the parts that read the speed; the game never sets the speed from outside.
+    void SetSpeedForTest(float speed) { curSpeed = lastFrameSpeed = speed; }
+
     // ---- lifecycle ----
     void OnCreate() override;
     void OnStart() override;
@@ -231,13 +192,68 @@ class BikeController : public engine::Component {
     void TurnHandlebar(float h, float dt);
     void UpdateIndicators();
     void UpdateSoundState(bool gas, bool brake);
-    /// Hands the speeds to the traffic, which drives by them.
-    void ShareSpeedsWithTraffic() const;
     void UpdateLane();
+    void RememberFrameSpeeds();
     void SetRenderersVisible(bool visible);
     float CurrentGearRatio() const;
     engine::Routine ClutchPause();
     engine::Routine PrepareWheelie();
+
+    // ---- running: motion ----
+    float curStrafe = 0;           ///< m moved sideways in the last frame
+    float curSpeed = 8;            ///< m/s
+    float baseSpeed = 8;           ///< m/s
+    float lastFrameSpeed = 8;      ///< m/s, curSpeed at the end of the last frame
+    float lastFrameBaseSpeed = 8;  ///< m/s
+    float maxSpeed = 40;           ///< m/s, derived at start
+    float maxAcceleration = 40;
+    float handling = 100;
+    float braking = 40;  ///< m/s^2
+    float curMotorRotation = 0;
+    float curTiltEffectOnSpeed = 0;
+    float vertical = 0;
+    bool isCrashed = false;
+    bool canPlayHit = true;
+    bool hasHitVehicle = false;
+    BikeHitPosition vehicleHitLocation = BikeHitPosition::Back;
+    float vehicleHitTimer = 0;  ///< s since the last traffic hit
+    float quarterWidth = 1;     ///< m
+    glm::vec3 lastLocalPos{0.0f};
+    bool isScrapingLeft = false;
+    bool isScrapingRight = false;
+    bool oldGasPressed = false;
+    bool oldBrakePressed = false;
+    int laneId = 0;
+    bool isOnOppositeLane = false;
+    float handleRotateAmount = 0;  ///< degrees
+    std::vector<engine::Ref<engine::MeshRenderer>> allRenderers;
+    float xPos = 0;
+    SoundState currentSoundState = SoundState::None;
+
+    // ---- running: engine ----
+    float speedValue = 0;
+    float speedRatio = 0;
+    float speedAngle = 0;
+    int curGear = 2;
+    float curRpm = 0;
+    float prevRpm = 0;
+    bool changingGear = false;
+    bool handlingChangingGear = false;
+    float mEngineInertialTorque = 0;
+    float mEngineDampingTorque = 0;
+    float mEngineEngineRadDiff = 0;
+    float mEngineProducedTorque = 0;
+    float mRpmForInternalUsage = 0;
+    bool mClutchEffect = false;
+    bool mClutchRpmSmooth = false;
+    int gear = 0;  ///< the automatic gear choice's last pick
+
+    // ---- running: wheelie ----
+    WheelingState wheelieState = WheelingState::Charging;
+    bool isWheelingRight = false;
+    float curWheelieValue = 0;   ///< degrees of pitch-up
+    float curWheelieCharge = 0;  ///< 0 to 1
+    float elapsedWheelieFallTime = 0;
 };
 
 }  // namespace game

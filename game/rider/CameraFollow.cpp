@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/CameraShaker.h"
 #include "game/rider/MobileInputHandler.h"
@@ -53,12 +53,12 @@ void CameraFollow::OnAfterFrame() {
     const BikeController& bike = *bikeController;
     const float dt = engine::Time::DeltaTime();
     engine::Camera& camera = *bikeCam;
-    if (*Krel_GamePlayHandler::gameState == GameState::Finished && bike.isCrashed) {
+    if (*Krel_GamePlayHandler::gameState == GameState::Finished && bike.GetIfCrashed()) {
         camera.fieldOfView += (baseFieldOfView - camera.fieldOfView) * Factor(10 * dt);
         return;
     }
     FollowForward(bike, dt);
-    camera.fieldOfView = FieldOfViewFor(bike.curSpeed);
+    camera.fieldOfView = FieldOfViewFor(bike.GetSpeedMs());
     const float strafe = StrafeTarget(bike);
     FollowHeight(bike, dt);
 
@@ -78,7 +78,7 @@ void CameraFollow::OnAfterFrame() {
 }
 
 void CameraFollow::FollowForward(const BikeController& bike, float dt) {
-    if (bike.wheelieState == WheelingState::Preparing)
+    if (bike.GetWheelieState() == WheelingState::Preparing)
         Toward(forwardDistance, 0.06f, 3 * dt);
     else if (*MobileInputHandler::brakePressed)
         Toward(forwardDistance, std::min(bike.GetSpeedKmh() / 1000, 0.15f), 4.5f * dt);
@@ -87,17 +87,17 @@ void CameraFollow::FollowForward(const BikeController& bike, float dt) {
 }
 
 float CameraFollow::StrafeTarget(const BikeController& bike) const {
-    float d = std::clamp(bike.curStrafe, -maxStrafe, maxStrafe);
-    if (bike.wheelieState == WheelingState::Wheeling) {
-        const float lean = bike.curWheelieValue * wheelieStrafeCoeff;
-        d = bike.isWheelingRight ? std::max(d, lean) : std::min(d, -lean);
+    float d = std::clamp(bike.GetStrafe(), -maxStrafe, maxStrafe);
+    if (bike.GetWheelieState() == WheelingState::Wheeling) {
+        const float lean = bike.GetCurrentWheelingValue() * wheelieStrafeCoeff;
+        d = bike.GetIfWheelingRight() ? std::max(d, lean) : std::min(d, -lean);
     }
     return d;
 }
 
 void CameraFollow::FollowHeight(const BikeController& bike, float dt) {
-    const float lifted = bike.curWheelieValue * wheelieHeightCoeff;
-    switch (bike.wheelieState) {
+    const float lifted = bike.GetCurrentWheelingValue() * wheelieHeightCoeff;
+    switch (bike.GetWheelieState()) {
         case WheelingState::Preparing:
             Toward(wheelieHeightTarget, -0.1f, 3 * dt);
             break;
@@ -113,9 +113,8 @@ void CameraFollow::FollowHeight(const BikeController& bike, float dt) {
 
 void CameraFollow::ApplySpeedShake(const BikeController& bike) const {
     Krel_GamePlayHandler* handler = Krel_GamePlayHandler::Instance();
-    if (!handler || !handler->cameraShaker) return;
-    if (auto* shaker = dynamic_cast<CameraShaker*>(handler->cameraShaker.Get()))
-        shaker->FollowSpeed(bike.curSpeed, bike.maxSpeed);
+    if (CameraShaker* shaker = handler ? handler->cameraShaker.Get() : nullptr)
+        shaker->FollowSpeed(bike.GetSpeedMs(), bike.GetMaxSpeed());
 }
 
 }  // namespace game

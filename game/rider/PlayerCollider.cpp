@@ -22,7 +22,7 @@ void PlayerCollider::OnTriggerEnter(engine::Collider& other) {
                              GetObject().Name());
         return;
     }
-    if (bike->isCrashed) return;
+    if (bike->GetIfCrashed()) return;
     if (other.GetObject().CompareTag(roadRespawnerTag)) EnterRoadSegment(other);
     if (other.GetObject().CompareTag(trafficCarTag) && !other.IsTrigger())
         TouchTraffic(other, *bike);
@@ -53,8 +53,8 @@ void PlayerCollider::TouchTraffic(engine::Collider& other, BikeController& bike)
                              other.GetObject().Name(), trafficCarTag);
         return;
     }
-    relativeSpeed = std::fabs(bike.curSpeed - car->desiredSpeed);
-    if (TrafficHit::IsCrash(bike.curSpeed, bike.maxSpeed)) {
+    relativeSpeed = std::fabs(bike.GetSpeedMs() - car->GetSpeed());
+    if (TrafficHit::IsCrash(bike.GetSpeedMs(), bike.GetMaxSpeed())) {
         bike.Crash();
     } else {
         bike.HitTrafficSlowly(*car, 2.0f * relativeSpeed);

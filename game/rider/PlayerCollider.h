@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/world/EnvironmentPatchType.h"
+#include "game/core/EnvironmentPatchType.h"
 
 namespace engine {
 class Collider;

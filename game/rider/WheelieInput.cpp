@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 
 namespace game {

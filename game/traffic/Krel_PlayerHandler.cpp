@@ -11,21 +11,21 @@
 #include "engine/physics/Physics.h"
 #include "engine/storage/Prefs.h"
 #include "game/audio/Krel_CreateAudioSource.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Krel_DunewickProperties.h"
+#include "game/core/ModeEnum.h"
+#include "game/flow/Krel_GamePlayHandler.h"
+#include "game/modes/EndlessModeController.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/NearMissScoring.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 
-namespace {
-
-constexpr int policePursuit = 0;
-constexpr int career = 1;
-
-}  // namespace
+namespace {}  // namespace
 
 bool Krel_PlayerHandler::Counting() const {
-    return !crashed && TrafficRunLink::Run().gameStarted;
+    return !crashed && Krel_GamePlayHandler::IsGameStarted();
 }
 
 void Krel_PlayerHandler::OnEnable() {
@@ -37,21 +37,23 @@ void Krel_PlayerHandler::OnEnable() {
 
 void Krel_PlayerHandler::OnFrame() {
     if (!Counting()) return;
-    const TrafficRunState& run = TrafficRunLink::Run();
+    const Krel_DunewickProperties& tuning = Krel_DunewickProperties::Get();
     const float dt = engine::Time::DeltaTime();
-    speed = TrafficRunLink::Rider().curSpeed;
+    const BikeController* bike = Krel_GamePlayHandler::RiderBike();
+    speed = bike ? bike->GetLastFrameSpeedMs() : 0.0f;
     const glm::vec3 position = GetTransform().Position();
     distance += glm::distance(position, previousPosition) / 1000.0f;
     previousPosition = position;
-    if (speed >= static_cast<float>(run.minimumSpeedForGainScore)) score += speed * dt * 0.05f;
-    const auto highSpeed = static_cast<float>(run.minimumSpeedForHighSpeed);
+    if (speed >= static_cast<float>(tuning._minimumSpeedForGainScore)) score += speed * dt * 0.05f;
+    const auto highSpeed = static_cast<float>(tuning._minimumSpeedForHighSpeed);
     if (speed >= highSpeed) {
         highSpeedCurrent += dt;
         highSpeedTotal += dt;
     } else {
         highSpeedCurrent = 0;
     }
-    const bool oncomingSide = position.x <= 0.0f && run.trafficModeType == TrafficType::TwoWay;
+    const bool oncomingSide =
+        position.x <= 0.0f && Krel_GamePlayHandler::CurrentTrafficType() == TrafficType::TwoWay;
     if (speed >= 0.5f * highSpeed && oncomingSide) {
         opposideDirectionCurrent += dt;
         opposideDirectionTotal += dt;
@@ -76,15 +78,16 @@ void Krel_PlayerHandler::OnPhysicsStep() {
 void Krel_PlayerHandler::SideRay(const glm::vec3& origin, const glm::vec3& direction, bool& has,
                                  std::string& name, Side side, bool horn) {
     engine::RaycastHit hit;
-    const int mask = TrafficRunLink::Run().trafficCarsLayer;
+    const int mask = Krel_DunewickProperties::Get().trafficCarsLayer;
     if (engine::Physics::Raycast(origin, direction, hit, sideRayLength, mask,
                                  engine::QueryTriggers::Ignore)) {
         has = true;
         name = hit.Object().Name();
-        if (horn && TrafficRunLink::Calls().playHorn) TrafficRunLink::Calls().playHorn();
+        if (SoundManager* sound = horn ? SoundManager::Instance() : nullptr) sound->PlayHorn();
         return;
     }
-    const auto threshold = static_cast<float>(TrafficRunLink::Run().minimumSpeedForGainScore);
+    const auto threshold =
+        static_cast<float>(Krel_DunewickProperties::Get()._minimumSpeedForGainScore);
     if (has && speed > threshold) RegisterNearMiss(side);
     has = false;
     name.clear();
@@ -97,15 +100,15 @@ void Krel_PlayerHandler::RegisterNearMiss(Side side) {
     maxCombo = std::max(maxCombo, combo);
     engine::Log::Info("traffic", "Near miss on the {} at {:.1f} m/s: combo {}, {} this run.",
                       side == Side::Left ? "left" : "right", speed, combo, nearMisses);
-    const int mode = TrafficRunLink::Run().currentMode;
-    if (mode == policePursuit) {
+    const ModeEnum mode = Krel_GamePlayHandler::CurrentRunMode();
+    if (mode == ModeEnum::policePursuit) {
         engine::Prefs::SetInt("numOfCoins",
                               engine::Prefs::GetInt("numOfCoins") + NearMissScoring::pursuitCoins);
         engine::Prefs::Flush();
         if (OnNearMiss.HasListeners())
             OnNearMiss.Raise(*this, static_cast<float>(NearMissScoring::pursuitCoins), side);
         if (onNearMissCoins.HasListeners()) onNearMissCoins.Raise();
-    } else if (mode == career) {
+    } else if (mode == ModeEnum::career) {
         if (careerModeNearMiss.HasListeners()) careerModeNearMiss.Raise();
         if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, 0.1f, side);
     } else {
@@ -114,14 +117,13 @@ void Krel_PlayerHandler::RegisterNearMiss(Side side) {
         endlessScore = bonus;
         const int reported = static_cast<int>(bonus);
         if (OnNearMiss.HasListeners()) OnNearMiss.Raise(*this, static_cast<float>(reported), side);
-        if (TrafficRunLink::Calls().addEndlessBonusScore)
-            TrafficRunLink::Calls().addEndlessBonusScore(reported);
+        EndlessModeController::AddBonusScore(reported);
     }
 }
 
 void Krel_PlayerHandler::BackRay(const glm::vec3& origin, const glm::vec3& direction) {
     engine::RaycastHit hit;
-    const int mask = TrafficRunLink::Run().trafficCarsLayer;
+    const int mask = Krel_DunewickProperties::Get().trafficCarsLayer;
     if (!engine::Physics::Raycast(origin, direction, hit, backRayLength, mask,
                                   engine::QueryTriggers::Ignore))
         return;
@@ -132,11 +134,19 @@ void Krel_PlayerHandler::BackRay(const glm::vec3& origin, const glm::vec3& direc
 
 void Krel_PlayerHandler::GameOver() {
     crashed = true;
-    const TrafficRunState& run = TrafficRunLink::Run();
+    const Krel_DunewickProperties& tuning = Krel_DunewickProperties::Get();
+    const PayoutMultipliers payout{tuning._totalDistanceMoneyMP, tuning._totalNearMissMoneyMP,
+                                   tuning._totalOverspeedMoneyMP, tuning._totalOppositeDirectionMP};
     const std::array<int, 4> payouts = NearMissScoring::Payouts(
-        distance, nearMisses, highSpeedTotal, opposideDirectionTotal, run.payout);
-    if (TrafficRunLink::Calls().crashedPlayer)
-        TrafficRunLink::Calls().crashedPlayer(*this, payouts);
+        distance, nearMisses, highSpeedTotal, opposideDirectionTotal, payout);
+    if (Krel_GamePlayHandler* flow = Krel_GamePlayHandler::Instance()) {
+        flow->CrashedPlayer(*this, payouts);
+        return;
+    }
+    engine::Log::Warning("traffic",
+                         "Krel_PlayerHandler on \"{}\" found no flow controller; the end of the "
+                         "run is not handed over.",
+                         GetObject().Name());
 }
 
 }  // namespace game

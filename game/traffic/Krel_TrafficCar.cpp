@@ -20,8 +20,11 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/Krel_CreateAudioSource.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Krel_DunewickProperties.h"
+#include "game/flow/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "game/traffic/TrafficSpeedRule.h"
 
 namespace game {
@@ -92,16 +95,16 @@ bool Krel_TrafficCar::IsLaneFree(int targetLine, float checkDistance) {
     Krel_TrafficPooling* pool = Pool();
     if (!pool || targetLine < 0 || targetLine >= pool->LaneCount()) return false;
     const glm::vec3 p = GetTransform().Position();
-    const float bodyWidth = bodyCollider ? bodyCollider->Size().x : 2.0f * halfWidth;
+    const float bodyWidth = bodyCollider ? bodyCollider->Size().x : 2.0f * settings.halfWidth;
     boxCenter = {pool->LaneX()[static_cast<size_t>(targetLine)], p.y, p.z + checkDistance / 2};
     halfExtents = {0.75f * bodyWidth, 1.0f, checkDistance / 2};
     std::vector<engine::Collider*>& found = overlapScratch;
     engine::Physics::OverlapBox(boxCenter, halfExtents, found, glm::quat(1, 0, 0, 0),
-                                TrafficRunLink::Run().trafficCarsLayer,
+                                Krel_DunewickProperties::Get().trafficCarsLayer,
                                 engine::QueryTriggers::Collide);
     for (engine::Collider* c : found) {
         if (&c->GetObject() == &GetObject()) continue;
-        if (!c->IsTrigger() || c->GetObject().CompareTag(playerTag)) return false;
+        if (!c->IsTrigger() || c->GetObject().CompareTag(settings.playerTag)) return false;
     }
     return true;
 }
@@ -182,9 +185,9 @@ void Krel_TrafficCar::OnCreate() {
     }
     distance = TrafficSpeedRule::restingDistance;
     CreateEngineSound();
-    _maximumSpeed = maximumSpeed;
+    _maximumSpeed = maximumSpeed = settings.maximumSpeed;
     if (!triggerCollider) GetTriggerVolume();
-    const int layer = TrafficRunLink::TrafficCarLayerIndex();
+    const int layer = Krel_DunewickProperties::Get().TrafficCarsLayerIndex();
     for (size_t i = 0; i < GetObject().ChildCount(); ++i) GetObject().Child(i)->SetLayer(layer);
 }
 
@@ -196,9 +199,7 @@ void Krel_TrafficCar::CreateEngineSound() {
 }
 
 void Krel_TrafficCar::OnStart() {
-    const TrafficRunState& run = TrafficRunLink::Run();
-    isDarkWeather = run.darkWeather;
-    headlightsOn = run.darkWeather;
+    isDarkWeather = headlightsOn = Krel_GamePlayHandler::IsDarkWeather();
     InvokeRepeating("SpeedUp", 4.0f, 4.0f, [this] { SpeedUp(); });
     ScheduleLaneChanges();
 }
@@ -212,16 +213,16 @@ void Krel_TrafficCar::ScheduleLaneChanges() {
 void Krel_TrafficCar::OnPhysicsStep() {
     const float dt = engine::Time::FixedDeltaTime();
     ApplySpeedRule();
-    const bool twoWay = TrafficRunLink::Run().trafficModeType == TrafficType::TwoWay;
+    const bool twoWay = Krel_GamePlayHandler::CurrentTrafficType() == TrafficType::TwoWay;
     if (!twoWay) Steer(dt);
     DriveBody(dt);
     if (!twoWay) StepLaneChange();
 }
 
 void Krel_TrafficCar::ApplySpeedRule() {
-    const TrafficRider& rider = TrafficRunLink::Rider();
-    playerSpeed = rider.curSpeed;
-    baseSpeed = rider.baseSpeed;
+    const BikeController* rider = Krel_GamePlayHandler::RiderBike();
+    playerSpeed = rider ? rider->GetLastFrameSpeedMs() : 0.0f;
+    baseSpeed = rider ? rider->GetLastFrameBaseSpeed() : 0.0f;
     const TrafficSpeed s =
         TrafficSpeedRule::Evaluate(maximumSpeed, distance, baseSpeed, playerSpeed);
     minCruise = s.minCruise;
@@ -258,8 +259,8 @@ void Krel_TrafficCar::StepLaneChange() {
     changingLines = step.state.changingLines;
     signalsOn = step.state.signalsOn;
     if (step.steeringYawDegrees) steeringAngle = YawDegrees(*step.steeringYawDegrees);
-    if (step.ticking && TrafficRunLink::Calls().startTicking)
-        TrafficRunLink::Calls().startTicking();
+    if (!step.ticking) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->StartTicking();
 }
 
 void Krel_TrafficCar::OnFrame() {
@@ -269,32 +270,38 @@ void Krel_TrafficCar::OnFrame() {
     SpinWheels(dt);
 }
 
+float Krel_TrafficCar::IndicatorIntensity(SignalsOn signals, float signalTimer, float lampX,
+                                          float current) {
+    const float lit = signalTimer < blinkOn ? 1.0f : 0.0f;
+    switch (signals) {
+        case SignalsOn::Off:
+            return 0;
+        case SignalsOn::Left:
+            return lampX < 0 ? lit : current;
+        case SignalsOn::Right:
+            return lampX > 0 ? lit : current;
+        case SignalsOn::All:
+            return lit;
+    }
+    return current;
+}
+
+float Krel_TrafficCar::BrakeLightIntensity(bool brakingOn, bool headlightsOn, bool isDarkWeather) {
+    return brakingOn ? 1.0f : headlightsOn ? 0.6f : isDarkWeather ? 0.4f : 0.0f;
+}
+
 void Krel_TrafficCar::UpdateLights(float dt) {
     signalTimer += dt;
     for (const auto& ref : signalLights) {
         engine::GlowLight* lamp = ref.Get();
         if (!lamp) continue;
-        const float lit = signalTimer < blinkOn ? 1.0f : 0.0f;
-        const float x = lamp->GetTransform().LocalPosition().x;
-        switch (signalsOn) {
-            case SignalsOn::Off:
-                lamp->intensity = 0;
-                break;
-            case SignalsOn::Left:
-                if (x < 0) lamp->intensity = lit;
-                break;
-            case SignalsOn::Right:
-                if (x > 0) lamp->intensity = lit;
-                break;
-            case SignalsOn::All:
-                lamp->intensity = lit;
-                break;
-        }
+        lamp->intensity = IndicatorIntensity(
+            signalsOn, signalTimer, lamp->GetTransform().LocalPosition().x, lamp->intensity);
         if (signalsOn != SignalsOn::Off && signalTimer >= blinkPeriod) signalTimer = 0;
     }
     for (const auto& ref : headLights)
-        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = headlightsOn ? 0.5f : 0.0f;
-    const float brake = brakingOn ? 1.0f : headlightsOn ? 0.6f : isDarkWeather ? 0.4f : 0.0f;
+        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = HeadLightIntensity(headlightsOn);
+    const float brake = BrakeLightIntensity(brakingOn, headlightsOn, isDarkWeather);
     for (const auto& ref : brakeLights)
         if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = brake;
 }
@@ -310,7 +317,7 @@ void Krel_TrafficCar::SpinWheels(float dt) {
 }
 
 void Krel_TrafficCar::OnTriggerStay(engine::Collider& other) {
-    const int mask = TrafficRunLink::Run().trafficCarsLayer;
+    const int mask = Krel_DunewickProperties::Get().trafficCarsLayer;
     if (other.IsTrigger() || mask == 0 || (1 << other.Layer()) != mask) return;
     distance = glm::distance(GetTransform().Position(), other.GetTransform().Position());
 }

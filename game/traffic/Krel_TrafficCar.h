@@ -13,12 +13,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/traffic/TrafficCarSettings.h"
 #include "game/traffic/TrafficLaneChange.h"
 
 namespace engine {
@@ -37,13 +38,15 @@ class Krel_TrafficPooling;
 
 class Krel_TrafficCar : public engine::Component {
   public:
+    Krel_TrafficCar() = default;
+    explicit Krel_TrafficCar(TrafficCarSettings carSettings) : settings(std::move(carSettings)) {}
+
     // ---- authored ----
-    float frontLength = 5.0f;    ///< m from the origin to the front, read by the rider's hit
-    float halfWidth = 1.5f;      ///< m, read by the rider's hit
-    float maximumSpeed = 10.0f;  ///< m/s, the template's cruise maximum
-    std::string playerTag = "Player";
+    /// Tuning; maximumSpeed is copied when the car is made, so set it before.
+    TrafficCarSettings settings;
+    // scene references, set by the vehicle template
     engine::Ref<engine::BoxCollider> bodyCollider;
-    engine::Ref<engine::BoxCollider> triggerCollider;
+    engine::Ref<engine::BoxCollider> triggerCollider;  ///< found at creation when not set
     std::vector<engine::Ref<engine::SceneObject>> wheelModels;
     std::vector<engine::Ref<engine::GlowLight>> headLights;
     std::vector<engine::Ref<engine::GlowLight>> brakeLights;
@@ -51,37 +54,13 @@ class Krel_TrafficCar : public engine::Component {
     engine::ClipPtr engineSound;                         ///< engine loop
     std::shared_ptr<engine::Material> triggerVolumeMat;  ///< look of the volume when authoring
 
-    // ---- running ----
-    engine::Ref<engine::Rigidbody> rigidbody;
-    ChangingLines changingLines = ChangingLines::Straight;
-    int currentLine = 0;       ///< lane index into the pool's lane markers
-    float _maximumSpeed = 10;  ///< the template's maximum, copied when the car is made
-    float desiredSpeed = 0;    ///< m/s, what the body is driven towards
-    float distance = 50;       ///< m to the vehicle detected ahead; 50 means nothing
-    glm::quat steeringAngle{1.0f, 0.0f, 0.0f, 0.0f};
-    float wheelRotation = 0;  ///< degrees
-    bool headlightsOn = false;
-    bool brakingOn = false;
-    SignalsOn signalsOn = SignalsOn::Off;
-    float signalTimer = 0;      ///< s, blink clock
-    float spawnProtection = 0;  ///< s since the last placement or collision response
-    engine::Ref<engine::AudioSource> engineSoundSource;
-    bool isDarkWeather = false;
-    float minCruise = 0;
-    float playerSpeed = 0;  ///< m/s, the rider's speed, read every physics step
-    float baseSpeed = 0;    ///< m/s, the rider's base speed, read every physics step
-    float normalDesired = 0;
-    float minAheadSpeed = 0;
-    // scratch of the lane test, kept for inspection
-    glm::vec3 boxCenter{0.0f};
-    glm::vec3 halfExtents{0.0f};
-    std::vector<engine::Collider*> overlapScratch;  // reused so a lane test allocates nothing
-
     // ---- called by the pool and the rider ----
 
     /// Copies the rider's base speed, m/s. The speed rule reads it again every step, so a car
     /// handed over before its rider was made still drives by the right one.
     void GetBikeController(float riderBaseSpeed) { baseSpeed = riderBaseSpeed; }
+    /// The pool's placement puts the car on lane `line` (an index into its lane markers).
+    void SetCurrentLine(int line) { currentLine = line; }
     /// The reset after every placement and collision response: stops dead, cancels any lane
     /// change, draws a new maximum in [max, 1.5 max] and restarts the protection clock.
     void OnReAligned();
@@ -102,6 +81,35 @@ class Krel_TrafficCar : public engine::Component {
     void ChangeLines();
     /// Scheduled every 4 s: forgets the vehicle seen ahead.
     void SpeedUp() { distance = 50.0f; }
+
+    // ---- reads ----
+    int GetCurrentLine() const { return currentLine; }
+    /// m/s, this placement's cruise maximum.
+    float GetMaximumSpeed() const { return maximumSpeed; }
+    /// m to the vehicle detected ahead; 50 means nothing.
+    float GetDistance() const { return distance; }
+    bool IsBraking() const { return brakingOn; }
+    ChangingLines GetChangingLines() const { return changingLines; }
+    SignalsOn GetSignalsOn() const { return signalsOn; }
+    /// s, the indicators' blink clock.
+    float GetSignalTimer() const { return signalTimer; }
+    /// s since the last placement or collision response.
+    float GetSpawnProtection() const { return spawnProtection; }
+    /// m/s, the rider's base speed as the speed rule last read it.
+    float GetBaseSpeed() const { return baseSpeed; }
+    /// m/s, the least speed the speed rule allows a car just ahead of the rider.
+    float GetMinAheadSpeed() const { return minAheadSpeed; }
+    engine::AudioSource* GetEngineSoundSource() const { return engineSoundSource.Get(); }
+
+    // ---- the lamp rules UpdateLights applies ----
+    /// An indicator at local x `lampX` (below 0 on the left) is lit in the first half of each
+    /// blink second while its side blinks and dark while the signals are off; while only the
+    /// other side blinks it keeps `current`.
+    static float IndicatorIntensity(SignalsOn signals, float signalTimer, float lampX,
+                                    float current);
+    static float HeadLightIntensity(bool headlightsOn) { return headlightsOn ? 0.5f : 0.0f; }
+    /// Full while braking, else 0.6 with the head lights on, else 0.4 in dark weather.
+    static float BrakeLightIntensity(bool brakingOn, bool headlightsOn, bool isDarkWeather);
 
     // ---- authoring ----
 
@@ -133,6 +141,33 @@ class Krel_TrafficCar : public engine::Component {
     void ScheduleLaneChanges();
     void CreateEngineSound();
     Krel_TrafficPooling* Pool() const;
+
+    // ---- running ----
+    engine::Ref<engine::Rigidbody> rigidbody;
+    ChangingLines changingLines = ChangingLines::Straight;
+    int currentLine = 0;
+    float maximumSpeed = 10.0f;  ///< m/s, drawn at every placement
+    float _maximumSpeed = 10;    ///< m/s, the template's maximum, copied when the car is made
+    float desiredSpeed = 0;      ///< m/s, what the body is driven towards
+    float distance = 50;         ///< m
+    glm::quat steeringAngle{1.0f, 0.0f, 0.0f, 0.0f};
+    float wheelRotation = 0;  ///< degrees
+    bool headlightsOn = false;
+    bool brakingOn = false;
+    SignalsOn signalsOn = SignalsOn::Off;
+    float signalTimer = 0;      ///< s
+    float spawnProtection = 0;  ///< s
+    engine::Ref<engine::AudioSource> engineSoundSource;
+    bool isDarkWeather = false;
+    float minCruise = 0;
+    float playerSpeed = 0;  ///< m/s, the rider's speed, read every physics step
+    float baseSpeed = 0;    ///< m/s, the rider's base speed, read every physics step
+    float normalDesired = 0;
+    float minAheadSpeed = 0;
+    // scratch of the lane test
+    glm::vec3 boxCenter{0.0f};
+    glm::vec3 halfExtents{0.0f};
+    std::vector<engine::Collider*> overlapScratch;  // reused so a lane test allocates nothing
 };
 
 }  // namespace game

@@ -12,8 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameEvents.h"
+#include "game/core/ModeEnum.h"
+#include "game/flow/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 
@@ -23,7 +25,6 @@ engine::StaticValue<engine::Ref<Krel_TrafficPooling>> instance;
 engine::StaticValue<bool> loweredInterval{false};
 
 constexpr float zJitter = 4.0f;
-constexpr int policePursuit = 0;
 
 bool IsSelfOrDescendant(const engine::SceneObject& object, const engine::SceneObject& ancestor) {
     for (const engine::SceneObject* o = &object; o; o = o->Parent())
@@ -61,12 +62,12 @@ void Krel_TrafficPooling::OnStart() {
                            "four lane markers to its lines.",
                            GetObject().Name());
     CreateTraffic();
-    SpawnInitialTraffic(7, 50.0f, 75.0f);
+    SpawnInitialTraffic(initialTrafficCount, initialTrafficMinDistance, initialTrafficMaxDistance);
     StartDifficultyRoutine();
 }
 
 void Krel_TrafficPooling::OnFrame() {
-    if (TrafficRunLink::Run().gameStarted) AnimateTraffic();
+    if (Krel_GamePlayHandler::IsGameStarted()) AnimateTraffic();
     if (!isOnceCulpritTurnedOff) CheckStrayCars();
 }
 
@@ -113,7 +114,7 @@ bool Krel_TrafficPooling::IsActive(const Krel_TrafficCar& car) const {
 bool Krel_TrafficPooling::LaneHasCarNearZ(int laneIdx, float z, float minSpacing) const {
     for (const auto& ref : _trafficCars) {
         const Krel_TrafficCar* car = ref.Get();
-        if (!car || !IsActive(*car) || car->currentLine != laneIdx) continue;
+        if (!car || !IsActive(*car) || car->GetCurrentLine() != laneIdx) continue;
         if (std::fabs(car->GetTransform().Position().z - z) < minSpacing) return true;
     }
     return false;
@@ -147,13 +148,13 @@ bool Krel_TrafficPooling::TryPlaceCar(Krel_TrafficCar& car, int laneIdx, float t
     }
     const glm::vec3 lane = LaneMarker(laneIdx);
     float z = targetZ + engine::Random::Range(-jitter, jitter);
-    const TrafficType type = TrafficRunLink::Run().trafficModeType;
+    const TrafficType type = Krel_GamePlayHandler::CurrentTrafficType();
     for (int attempt = 0; attempt < placeAttempts; ++attempt) {
         if (LaneHasCarNearZ(laneIdx, z, minSpacing)) {
             z += 0.5f * minSpacing;
             continue;
         }
-        car.currentLine = laneIdx;
+        car.SetCurrentLine(laneIdx);
         engine::Transform& t = car.GetTransform();
         t.SetPosition({lane.x + engine::Random::Range(-0.1f, 0.1f), lane.y, z});
         if (type == TrafficType::OneWay) {
@@ -257,7 +258,7 @@ void Krel_TrafficPooling::AnimateTraffic() {
 }
 
 float Krel_TrafficPooling::RiderZ() const {
-    const engine::SceneObject* rider = TrafficRunLink::Rider().object.Get();
+    const engine::SceneObject* rider = Krel_GamePlayHandler::Rider();
     return rider ? rider->GetTransform().Position().z : 0.0f;
 }
 
@@ -266,7 +267,8 @@ float Krel_TrafficPooling::RiderZ() const {
 void Krel_TrafficPooling::CreateTraffic() {
     engine::SceneObject& box = GetWorld().CreateObject("Traffic Container");
     container = &box;
-    const float riderBase = TrafficRunLink::Rider().baseSpeed;
+    const BikeController* bike = Krel_GamePlayHandler::RiderBike();
+    const float riderBase = bike ? bike->GetLastFrameBaseSpeed() : 0.0f;
     for (const TrafficCars& entry : trafficCars) {
         for (int i = 0; i < entry.frequence; ++i) {
             engine::SceneObject& made =
@@ -289,7 +291,7 @@ void Krel_TrafficPooling::CreateTraffic() {
 }
 
 void Krel_TrafficPooling::SpawnInitialTraffic(int count, float minDistance, float maxDistance) {
-    const engine::SceneObject* rider = TrafficRunLink::Rider().object.Get();
+    const engine::SceneObject* rider = Krel_GamePlayHandler::Rider();
     if (!rider || _trafficCars.empty() || LaneCount() == 0) return;
     const float s = GetMinSameLaneSpacing();
     const float riderZ = rider->GetTransform().Position().z;
@@ -327,12 +329,12 @@ void Krel_TrafficPooling::CheckStrayCars() {
 // ---- difficulty routine ----
 
 void Krel_TrafficPooling::StartDifficultyRoutine() {
-    if (TrafficRunLink::Run().currentMode == policePursuit) return;
+    if (Krel_GamePlayHandler::CurrentRunMode() == ModeEnum::policePursuit) return;
     StartRoutine(DecreaseDifficultyOnIntervals());
 }
 
 engine::Routine Krel_TrafficPooling::DecreaseDifficultyOnIntervals() {
-    while (TrafficRunLink::Run().currentMode != policePursuit) {
+    while (Krel_GamePlayHandler::CurrentRunMode() != ModeEnum::policePursuit) {
         co_await engine::WaitSeconds{waitToAlterDifficulty};
         currerntGapDifficulty = trafficGapDifficulty;
         currentSpikeChance = spikeChanceAtMax;

@@ -54,6 +54,10 @@ class Krel_TrafficPooling : public engine::Component {
     int placeAttempts = 6;
     float minBikeGap = 10.0f;  ///< m, smallest x distance between two cars of one spike block
     float waitToAlterDifficulty = 15.0f;  ///< s of game time per difficulty interval
+    // the cars scattered ahead of the rider at the start
+    int initialTrafficCount = 7;
+    float initialTrafficMinDistance = 50.0f;  ///< m ahead of the rider
+    float initialTrafficMaxDistance = 75.0f;  ///< m ahead of the rider
 
     // ---- running ----
     std::vector<engine::Ref<Krel_TrafficCar>> _trafficCars;  ///< every car, creation order

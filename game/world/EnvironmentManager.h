@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/world/EnvironmentPatchType.h"
+#include "game/core/EnvironmentPatchType.h"
 
 namespace game {
 

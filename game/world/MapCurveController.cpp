@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/WorldBendController.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // length below; the marker has no behaviour of its own.
 
 #include "engine/core/Component.h"
-#include "game/world/EnvironmentPatchType.h"
+#include "game/core/EnvironmentPatchType.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 
 namespace game {

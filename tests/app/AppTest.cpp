@@ -89,6 +89,12 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     ASSERT_TRUE(
         app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
     EXPECT_EQ(night.weather, 1);
+    EXPECT_EQ(night.mode, -1) << "the menu picks the mode";
+
+    app::GameWindow::Options career;
+    ASSERT_TRUE(app::GameWindow::ParseOptions({"--mode", "career", "--autopilot"}, career, error));
+    EXPECT_EQ(career.mode, 1);
+    EXPECT_TRUE(career.autopilot);
 
     struct Bad {
         std::vector<std::string> args;
@@ -98,6 +104,7 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
                {{"--data-dir"}, "--data-dir needs a value"},
                {{"--windowed"}, "unknown option '--windowed'"},
                {{"--weather", "foggy"}, "--weather takes day, night"},
+               {{"--mode", "race"}, "--mode takes police, career or endless"},
                {{"--weather", "day", "--record", "r.json"}, "do not go together"}};
     for (const Bad& b : bad) {
         app::GameWindow::Options x;

@@ -12,8 +12,8 @@
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "game/core/GameEvents.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
@@ -38,7 +38,7 @@ class LongFrame : public ::testing::Test {
         h.StepSeconds(3);
         bike = Handler()->bikeController.Get();
         ASSERT_NE(bike, nullptr);
-        ASSERT_FALSE(bike->isCrashed);
+        ASSERT_FALSE(bike->GetIfCrashed());
         events.clear();
     }
     void TearDown() override { game::GameEvents::Raised().Remove(this); }
@@ -49,10 +49,6 @@ class LongFrame : public ::testing::Test {
         for (const std::string& e : events)
             if (e == name) return true;
         return false;
-    }
-    void PlaceBike(float x, float z) {
-        bike->GetTransform().SetPosition({x, bike->GetPosition().y, z});
-        bike->lastLocalPos = bike->GetTransform().LocalPosition();
     }
 
     engine::Harness h{{.seed = 4, .registerScenes = content::RegisterScenes}};
@@ -69,7 +65,7 @@ TEST_F(LongFrame, AdvancesTheWorldByNoMoreThanTheCeiling) {
     const double gameBefore = World().GetTime().gameTime;
     const uint64_t stepsBefore = World().GetTime().physicsStepCount;
     const float zBefore = bike->GetPosZ();
-    const float speed = bike->curSpeed;
+    const float speed = bike->GetSpeedMs();
 
     World().Step(kStall);
 
@@ -86,16 +82,19 @@ TEST_F(LongFrame, AdvancesTheWorldByNoMoreThanTheCeiling) {
 TEST_F(LongFrame, NeverTunnelsTheBikeThroughACar) {
     game::Krel_TrafficCar* car = nullptr;
     for (const auto& ref : game::Krel_TrafficPooling::Instance()->_trafficCars)
-        if (ref && ref->GetObject().ActiveInHierarchy() && ref->GetPosZ() > bike->GetPosZ() + 20) {
+        if (ref && ref->GetObject().ActiveInHierarchy()) {
             car = ref.Get();
             break;
         }
-    ASSERT_NE(car, nullptr) << "no car ahead to ride at";
-    // at top speed, a metre behind a car that was just placed (standing): two stalled seconds
-    // would carry the bike 60 m, far through it
+    ASSERT_NE(car, nullptr) << "no car on the road";
+    // at top speed, a metre behind a car that was just placed (standing) in the bike's line: two
+    // stalled seconds would carry the bike 80 m, far through it
+    bike->SetSpeedForTest(bike->GetMaxSpeed());
+    const float length = car->settings.frontLength;  // the body reaches about as far behind
+    const glm::vec3 p = car->GetObject().GetTransform().Position();
+    car->GetObject().GetTransform().SetPosition(
+        {bike->GetPosX(), p.y, bike->GetPosZ() + bike->GetFrontLength() + 1 + length});
     car->OnReAligned();
-    bike->curSpeed = bike->maxSpeed;
-    PlaceBike(car->GetPosX(), car->GetPosZ() - car->frontLength - bike->GetFrontLength() - 1);
     const float zBefore = bike->GetPosZ();
 
     for (int i = 0; i < 3 && !Saw("traffic_hit") && !Saw("crash"); ++i) World().Step(kStall);
@@ -106,12 +105,13 @@ TEST_F(LongFrame, NeverTunnelsTheBikeThroughACar) {
 }
 
 TEST_F(LongFrame, NeverCarriesTheBikePastTheRoadEdge) {
-    bike->curSpeed = bike->maxSpeed;
+    bike->SetSpeedForTest(bike->GetMaxSpeed());
+    const float edge = bike->settings.rightEnvLimit;
     h.PressKey(engine::Key::Right);
     for (int i = 0; i < 60 && !Saw("edge_hit"); ++i) {
         World().Step(kStall);
         // the barrier a moving bike is held at until the edge check of its next frame
-        ASSERT_LE(bike->GetPosition().x, bike->rightEnvLimit + 1) << "stalled frame " << i;
+        ASSERT_LE(bike->GetPosition().x, edge + 1) << "stalled frame " << i;
     }
     World().Step(kStall);
     EXPECT_TRUE(Saw("edge_hit")) << "the bike went past the edge it was steered into, to x "

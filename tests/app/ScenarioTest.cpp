@@ -11,6 +11,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "app/SimCommand.h"
+#include "engine/storage/DataDirLock.h"
 
 namespace app {
 namespace {
@@ -139,6 +140,30 @@ TEST(SimCommand, ATraceOnTheScenarioFileIsRefusedAndTheScenarioKept) {
         std::ifstream in(scenario);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << trace;
     }
+    fs::remove_all(dir);
+}
+
+TEST(SimCommand, ARunKeepsOutOfADataFolderTheGameIsPlayingOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-sim-lock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "s.json") << R"({"duration": 0.1, "scene": 2})";
+    std::unique_ptr<engine::DataDirLock> game;
+    std::string detail;
+    ASSERT_EQ(engine::DataDirLock::Acquire(dir / "data", game, detail),
+              engine::DataDirLock::Outcome::Held);
+    std::ostringstream out, err;
+    App application(out, err);
+    SimCommand::Register(application);
+    EXPECT_EQ(
+        application.Run({"sim", (dir / "s.json").string(), "--data-dir", (dir / "data").string()}),
+        1);
+    EXPECT_NE(err.str().find("the game is already running on the data folder"), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists(dir / "data" / "analytics.db"));
+    game.reset();
     fs::remove_all(dir);
 }
 

@@ -72,7 +72,7 @@ TEST_P(EdgeScrapeTrace, OneEdgeHitThenOneScrapeSoundPerScrapedFrame) {
     for (int i = 0; i < 270; ++i) {
         if (i == 180) harness.ReleaseKey(c.steer);
         harness.StepFrames(1);
-        if (bike->isScrapingLeft || bike->isScrapingRight) scrapedFrames.insert(Frame());
+        if (bike->IsScrapingLeft() || bike->IsScrapingRight()) scrapedFrames.insert(Frame());
     }
     ASSERT_FALSE(scrapedFrames.empty());
     ASSERT_LT(*scrapedFrames.rbegin(), Frame()) << "the last frames are pinned without scraping";
@@ -85,7 +85,7 @@ TEST_P(EdgeScrapeTrace, OneEdgeHitThenOneScrapeSoundPerScrapedFrame) {
     }
     ASSERT_EQ(hits.size(), 1u) << "one impact: the bike never leaves the edge zone";
     EXPECT_EQ(hits[0]["side"], c.side);
-    EXPECT_NEAR(hits[0]["speed"].get<double>(), bike->baseSpeed, 1e-4);
+    EXPECT_NEAR(hits[0]["speed"].get<double>(), bike->GetBaseSpeed(), 1e-4);
     const int impact = hits[0]["frame"].get<int>();
     EXPECT_EQ(impact, *scrapedFrames.begin()) << "steered into the edge from the first touch";
     EXPECT_EQ(soundsByFrame[impact], (std::vector<std::string>{"PlaySlowHit", "PlayScrape"}));

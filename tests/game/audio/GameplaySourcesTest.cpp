@@ -70,11 +70,11 @@ TEST(GameplaySources, TheRidersHornAndEveryTrafficEngineComeFromTheSourceHelper)
     for (const auto& ref : pool->_trafficCars) {
         const Krel_TrafficCar& car = *ref;
         SCOPED_TRACE(car.GetObject().Name());
-        ASSERT_TRUE(car.engineSoundSource);
-        ExpectMadeByTheHelper(*car.engineSoundSource, car.GetObject(),
+        ASSERT_TRUE(car.GetEngineSoundSource());
+        ExpectMadeByTheHelper(*car.GetEngineSoundSource(), car.GetObject(),
                               {"Engine Sound", 2.0f, 5.0f, 1.0f, 1.5f, GameClip::TrafficEngine});
         const bool onTheRoad = car.GetObject().ActiveSelf();
-        EXPECT_EQ(car.engineSoundSource->IsPlaying(), onTheRoad) << "idle cars are silent";
+        EXPECT_EQ(car.GetEngineSoundSource()->IsPlaying(), onTheRoad) << "idle cars are silent";
         ++(onTheRoad ? driving : idle);
     }
     EXPECT_GT(driving, 0);

@@ -6,9 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/testing/Harness.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/GameplayHooks.h"
-#include "game/rider/BikeCrashHooks.h"
-#include "game/traffic/TrafficRunLink.h"
+#include "tests/game/audio/HeardCues.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +30,13 @@ constexpr int kMenu = 1, kGameplay = 2;
 class SoundManagerTest : public ::testing::Test {
 protected:
     engine::Harness h{{.frameStep = 0.005f, .registerScenes = [](engine::SceneManager& scenes) {
-                           for (int i : {kMenu, kGameplay})
-                               scenes.Register(i, "scene", [](engine::World& w) {
-                                   content::SoundManagerSetup::Build(w);
-                               });
+                           scenes.Register(kMenu, "scene", [](engine::World& w) {
+                               content::SoundManagerSetup::Build(w);
+                           });
+                           scenes.Register(kGameplay, "scene", [](engine::World& w) {
+                               content::SoundManagerSetup::AddGameplaySoundtracks(
+                                   content::SoundManagerSetup::Build(w));
+                           });
                        }}};
     engine::NullAudioBackend& output =
         static_cast<engine::NullAudioBackend&>(h.GetAudio().Backend());
@@ -222,36 +223,18 @@ TEST_F(SoundManagerTest, TickingStartsFiveGameSecondsAfterTheFirstRequestAndStop
     EXPECT_EQ(m.CarsTurning(), 0);
 }
 
-TEST_F(SoundManagerTest, TheRunsSoundCallsReachTheManagerAndTheSoundtrackIsMadeByName) {
+TEST_F(SoundManagerTest, TheGameplaySoundtrackIsMadeByClipName) {
     SoundManager& m = Load(kGameplay);
-    GameplayCalls& calls = GameplayHooks::Calls();
-    calls.playBikeIdle();
-    EXPECT_EQ(Started(*m.bikeSource), std::vector<std::string>{"engine_idle"});
-    calls.playSlowHit();
-    EXPECT_EQ(Started(*m.bikeScrapeSource), std::vector<std::string>{"slow_hit"});
-    BikeCrashHooks::Calls().playCrash();
-    EXPECT_EQ(Started(*m.effectsSource), std::vector<std::string>{"crash"});
-    BikeCrashHooks::Calls().setBikeAudioVolume(0.3f);
-    EXPECT_EQ(m.bikeSource->Volume(), 0.3f);
-    BikeCrashHooks::Calls().stopBikeEngine();
-    EXPECT_FALSE(m.bikeSource->IsPlaying());
-    TrafficRunLink::Calls().startTicking();
-    EXPECT_EQ(m.CarsTurning(), 1);
-    BikeCrashHooks::Calls().stopTicking();
-    EXPECT_EQ(m.CarsTurning(), 0);
-
     engine::SceneObject& handler = h.GetWorld().CreateObject("GamePlayHandler");
-    AudioSource* track = calls.makeSoundtrack(handler, "music");
+    AudioSource* track = m.MakeSoundtrack(handler, "gameplay_theme_b");
     ASSERT_TRUE(track);
     EXPECT_EQ(track->GetObject().Name(), "GamePlay Soundtrack");
     EXPECT_TRUE(track->IsPlaying());
     EXPECT_TRUE(track->Loop());
     EXPECT_EQ(track->SpatialBlend(), 0.0f);
-    EXPECT_EQ(calls.makeSoundtrack(handler, "no such clip"), nullptr);
-
-    h.GetWorld().Destroy(m.GetObject());
-    h.StepFrames(1);
-    calls.playBikeIdle();  // no manager: nothing happens
+    EXPECT_EQ(track->Clip(), GameClips::Get(GameClip::GameplayThemeB));
+    EXPECT_EQ(m.MakeSoundtrack(handler, "no such clip"), nullptr);
+    EXPECT_EQ(m.MakeSoundtrack(handler, "music"), nullptr) << "only the tuning record's themes";
 }
 
 TEST_F(SoundManagerTest, TheFirstManagerAliveIsTheInstance) {
@@ -273,19 +256,6 @@ namespace game {
 namespace {
 
 /// Records the operations SoundManager::OnCue reports, in order.
-class HeardCues {
-  public:
-    HeardCues() {
-        SoundManager::OnCue.Add(this, [this](std::string_view cue) { heard.emplace_back(cue); });
-    }
-    ~HeardCues() { SoundManager::OnCue.Remove(this); }
-    /// What was heard since the last call.
-    std::vector<std::string> Take() { return std::exchange(heard, {}); }
-
-  private:
-    std::vector<std::string> heard;
-};
-
 TEST_F(SoundManagerTest, EveryCueOperationIsHeardByNameWhetherOrNotItSounds) {
     struct Operation {
         const char* name;
@@ -329,35 +299,6 @@ TEST_F(SoundManagerTest, EveryCueOperationIsHeardByNameWhetherOrNotItSounds) {
             op.call(m);
             EXPECT_EQ(cues.Take(), std::vector<std::string>{op.name});
         }
-    }
-}
-
-TEST_F(SoundManagerTest, CuesThatComeThroughTheRunsCallTablesAreHeardToo) {
-    struct Route {
-        const char* name;
-        void (*call)();
-        const char* cue;
-    };
-    const Route routes[] = {
-        {"bike engine", [] { GameplayHooks::Calls().playBikeUpShifting(); }, "PlayBikeUpShifting"},
-        {"edge scrape", [] { GameplayHooks::Calls().playScrape(); }, "PlayScrape"},
-        {"edge impact", [] { GameplayHooks::Calls().playSlowHit(); }, "PlaySlowHit"},
-        {"wheelie end", [] { GameplayHooks::Calls().playWheelieEnd(); }, "PlayWheelieEnd"},
-        {"menu music off", [] { GameplayHooks::Calls().stopMenuMusic(); }, "StopMusic"},
-        {"crash", [] { BikeCrashHooks::Calls().playCrash(); }, "PlayCrash"},
-        {"engine off", [] { BikeCrashHooks::Calls().stopBikeEngine(); }, "StopBikeSound"},
-        {"slow hit horn", [] { BikeCrashHooks::Calls().playHorn(); }, "PlayHorn"},
-        {"resume idle", [] { BikeCrashHooks::Calls().playBikeIdle(); }, "PlayBikeIdle"},
-        {"rider stop", [] { BikeCrashHooks::Calls().stopTicking(); }, "StopTicking"},
-        {"near-miss horn", [] { TrafficRunLink::Calls().playHorn(); }, "PlayHorn"},
-        {"lane change", [] { TrafficRunLink::Calls().startTicking(); }, "StartTicking"},
-    };
-    Load(kGameplay);
-    HeardCues cues;
-    for (const Route& r : routes) {
-        SCOPED_TRACE(r.name);
-        r.call();
-        EXPECT_EQ(cues.Take(), std::vector<std::string>{r.cue});
     }
 }
 

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundLevels.h"
 #include "content/bikes/BikeCatalog.h"
+#include "content/traffic/TrafficVehicles.h"
 #include "engine/storage/Resources.h"
 #include "engine/testing/Harness.h"
+#include "game/core/CareerLevelCatalog.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/PrefsManager.h"
+#include "game/modes/EndlessTimings.h"
 
 namespace game {
 namespace {
@@ -46,7 +50,7 @@ TEST_F(TuningAssets, TheRecordFillsAbsentFieldsWithDefaultsAndIsCached) {
     const Krel_DunewickProperties* p = Krel_DunewickProperties::Instance();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->_totalNearMissMoneyMP, 45);
-    EXPECT_EQ(p->_minimumSpeedForGainScore, 80);
+    EXPECT_EQ(p->_minimumSpeedForGainScore, 20);
     EXPECT_EQ(p->_totalDistanceMoneyMP, 360);
     EXPECT_EQ(p->gameplayClips, (std::vector<std::string>{"a", "b"}));
     Write("Krel_DunewickProperties", R"({"_totalNearMissMoneyMP": 1})");
@@ -95,8 +99,8 @@ TEST_F(TuningAssets, TheBikeCatalogReadsRecordAndEngine) {
     EXPECT_EQ(bikes[0].bike.bikeName, "Test");
     EXPECT_EQ(bikes[0].bike.bikeIndex, 0);
     EXPECT_EQ(bikes[0].bike.perUpgradeIncrement, 5.0f);
-    EXPECT_EQ(bikes[0].engine.GearRatio, (std::vector<float>{0, 0, 8, 6}));
-    EXPECT_EQ(bikes[0].engine.MaxEngineRPM, 12000.0f);
+    EXPECT_EQ(bikes[0].settings.engine.GearRatio, (std::vector<float>{0, 0, 8, 6}));
+    EXPECT_EQ(bikes[0].settings.engine.MaxEngineRPM, 12000.0f);
 
     // the garage's figures follow the stored upgrade level
     const PlayerBike& b = bikes[0].bike;
@@ -135,6 +139,277 @@ TEST_F(TuningAssets, ABadBikeCatalogNamesFileAndField) {
         EXPECT_NE(error.find("bikes.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// ---- the shipped assets ----
+
+TEST(ShippedTuning, EveryAssetLoadsWithoutAnError) {
+    engine::Harness h;  // the build's own resources folder
+    std::string error;
+    content::TrafficTable traffic;
+    EXPECT_TRUE(content::TrafficVehicles::Load("traffic", traffic, error)) << error;
+    EXPECT_EQ(traffic.vehicles.size(), 5u);
+    content::SoundLevels sounds;
+    EXPECT_TRUE(content::SoundLevels::Load("sounds", sounds, error)) << error;
+    EndlessTimings endless;
+    EXPECT_TRUE(EndlessTimings::Load("endless", endless, error)) << error;
+}
+
+// ---- the traffic table ----
+
+constexpr const char* oneVehicle = R"({
+  "vehicles": [{"name": "Van", "size": [2, 2.2, 5.2], "maximumSpeed": 11, "wheelRadius": 0.36,
+                "frequence": 3, "color": [0.9, 0.9, 0.88, 1]}],
+  "initialTraffic": {"count": 4, "minDistance": 30, "maxDistance": 60}
+})";
+
+TEST_F(TuningAssets, TheTrafficTableReadsVehiclesAndTheInitialScatter) {
+    Write("traffic", oneVehicle);
+    content::TrafficTable table;
+    std::string error;
+    ASSERT_TRUE(content::TrafficVehicles::Load("traffic", table, error)) << error;
+    ASSERT_EQ(table.vehicles.size(), 1u);
+    const content::VehicleShape& van = table.vehicles[0];
+    EXPECT_EQ(van.name, "Van");
+    EXPECT_EQ(van.size, glm::vec3(2.0f, 2.2f, 5.2f));
+    EXPECT_EQ(van.maximumSpeed, 11.0f);
+    EXPECT_EQ(van.wheelRadius, 0.36f);
+    EXPECT_EQ(van.frequence, 3);
+    EXPECT_EQ(van.color, glm::vec4(0.9f, 0.9f, 0.88f, 1.0f));
+    EXPECT_EQ(table.initialTraffic.count, 4);
+    EXPECT_EQ(table.initialTraffic.minDistance, 30.0f);
+    EXPECT_EQ(table.initialTraffic.maxDistance, 60.0f);
+}
+
+TEST_F(TuningAssets, ABadTrafficTableNamesFileAndField) {
+    // one field of the good table replaced by `from` -> `to`
+    const struct {
+        const char* from;
+        const char* to;
+        const char* mentions;
+    } cases[] = {
+        {R"("vehicles": [{)", R"("vehicles": [], "x": [{)", "vehicles"},
+        {R"("name": "Van")", R"("name": "")", "vehicles[0].name"},
+        {R"("name": "Van", )", "", "vehicles[0].name: missing"},
+        {R"("size": [2, 2.2, 5.2])", R"("size": [2, 2.2])", "vehicles[0].size"},
+        {R"("size": [2, 2.2, 5.2])", R"("size": [2, 0, 5.2])", "vehicles[0].size"},
+        {R"("maximumSpeed": 11)", R"("maximumSpeed": "fast")", "vehicles[0].maximumSpeed"},
+        {R"("maximumSpeed": 11)", R"("maximumSpeed": -1)", "vehicles[0].maximumSpeed"},
+        {R"("wheelRadius": 0.36)", R"("wheelRadius": 0)", "vehicles[0].wheelRadius"},
+        {R"("frequence": 3)", R"("frequence": 2.5)", "vehicles[0].frequence"},
+        {R"("frequence": 3)", R"("frequence": -3)", "vehicles[0].frequence"},
+        {R"("color": [0.9, 0.9, 0.88, 1])", R"("color": [0.9, 0.9, 1.88, 1])",
+         "vehicles[0].color[2]"},
+        {R"("count": 4)", R"("count": -1)", "initialTraffic.count"},
+        {R"("minDistance": 30)", R"("minDistance": -30)", "initialTraffic.minDistance"},
+        {R"("maxDistance": 60)", R"("maxDistance": 20)", "initialTraffic.maxDistance"},
+        {R"("initialTraffic")", R"("initial")", "initialTraffic"},
+        {R"(})", R"()", "traffic.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        std::string text = oneVehicle;
+        const size_t at = text.rfind(c.from);
+        ASSERT_NE(at, std::string::npos);
+        Write("traffic", text.replace(at, std::string(c.from).size(), c.to));
+        content::TrafficTable table;
+        std::string error;
+        EXPECT_FALSE(content::TrafficVehicles::Load("traffic", table, error));
+        EXPECT_NE(error.find("traffic.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// ---- the sound levels ----
+
+std::string Levels(const std::string& music = R"({"volume": 0.4, "loop": true})",
+                   const std::string& tail = R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3)") {
+    const std::string plain = R"({"volume": 0.6, "loop": false})";
+    return R"({"sources": {"Music": )" + music + R"(, "Effects": )" + plain + R"(, "Bike": )" +
+           plain + R"(, "CamFlash": )" + plain + R"(, "Ticking": )" + plain + R"(, "Horn": )" +
+           plain + R"(, "Scrape": )" + plain + "}, " + tail + "}";
+}
+
+TEST_F(TuningAssets, TheSoundLevelsReadEverySource) {
+    Write("sounds", Levels());
+    content::SoundLevels levels;
+    std::string error;
+    ASSERT_TRUE(content::SoundLevels::Load("sounds", levels, error)) << error;
+    EXPECT_EQ(levels.music.volume, 0.4f);
+    EXPECT_TRUE(levels.music.loop);
+    for (const auto* s : {&levels.effects, &levels.bike, &levels.camFlash, &levels.ticking,
+                          &levels.horn, &levels.scrape}) {
+        EXPECT_EQ(s->volume, 0.6f);
+        EXPECT_FALSE(s->loop);
+    }
+    EXPECT_EQ(levels.engineMixVolume, 0.5f);
+    EXPECT_EQ(levels.soundtrackVolume, 0.3f);
+}
+
+TEST_F(TuningAssets, BadSoundLevelsNameFileAndField) {
+    const struct {
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {Levels(R"({"volume": 1.2, "loop": true})"), "sources.Music.volume"},
+        {Levels(R"({"volume": -0.1, "loop": true})"), "sources.Music.volume"},
+        {Levels(R"({"volume": 0.4})"), "sources.Music.loop"},
+        {Levels(R"({"volume": 0.4, "loop": "yes"})"), "sources.Music.loop"},
+        {Levels(R"({"volume": 0.4, "loop": true}, "Effect": {})"), "sources.Effect"},
+        {Levels(R"({"volume": 0.4, "loop": true})", R"("soundtrackVolume": 0.3)"),
+         "engineMixVolume"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 2, "soundtrackVolume": 0.3)"),
+         "engineMixVolume"},
+        {"[]", "sounds.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Write("sounds", c.text);
+        content::SoundLevels levels;
+        std::string error;
+        EXPECT_FALSE(content::SoundLevels::Load("sounds", levels, error));
+        EXPECT_NE(error.find("sounds.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// ---- the endless mode's timings ----
+
+TEST_F(TuningAssets, TheEndlessTimingsReadEveryField) {
+    Write("endless", R"({"reviveOfferSeconds": 5, "reviveResumeDelayMs": 1000,
+                         "countUpStartDelay": 1.5, "countUpLineDelay": 0.5})");
+    EndlessTimings t;
+    std::string error;
+    ASSERT_TRUE(EndlessTimings::Load("endless", t, error)) << error;
+    EXPECT_EQ(t.reviveOfferSeconds, 5);
+    EXPECT_EQ(t.reviveResumeDelayMs, 1000);
+    EXPECT_EQ(t.countUpStartDelay, 1.5f);
+    EXPECT_EQ(t.countUpLineDelay, 0.5f);
+}
+
+TEST_F(TuningAssets, BadEndlessTimingsNameFileAndField) {
+    const std::string tail = R"(, "countUpStartDelay": 2, "countUpLineDelay": 1})";
+    const struct {
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {R"({"reviveOfferSeconds": 0, "reviveResumeDelayMs": 2500)" + tail, "reviveOfferSeconds"},
+        {R"({"reviveOfferSeconds": 9.5, "reviveResumeDelayMs": 2500)" + tail, "reviveOfferSeconds"},
+        {R"({"reviveOfferSeconds": 10, "reviveResumeDelayMs": -1)" + tail, "reviveResumeDelayMs"},
+        {R"({"reviveOfferSeconds": 10)" + tail, "reviveResumeDelayMs: missing"},
+        {R"({"reviveOfferSeconds": 10, "reviveResumeDelayMs": 2500, "countUpStartDelay": -2,
+             "countUpLineDelay": 1})",
+         "countUpStartDelay"},
+        {R"({"reviveOfferSeconds": 10, "reviveResumeDelayMs": 2500, "countUpStartDelay": 2,
+             "countUpLineDelay": "soon"})",
+         "countUpLineDelay"},
+        {R"({"reviveOfferSeconds": 10,)", "endless.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Write("endless", c.text);
+        EndlessTimings t;
+        std::string error;
+        EXPECT_FALSE(EndlessTimings::Load("endless", t, error));
+        EXPECT_NE(error.find("endless.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// ---- the career levels ----
+
+TEST_F(TuningAssets, TheCareerLevelsReadBothKindsAndTheirDefaults) {
+    Write("careerLevels", R"({"levels": [
+        {"careerLevelType": "distance", "distance": 2500, "distanceReward": 90},
+        {"careerLevelType": "checkpoints", "distance": 4000, "levelStartingTime": 30,
+         "numOfCheckpoints": 4, "checkpointAdditionalTime": 10, "speedingReward": 5,
+         "retrogradeReward": 6, "overtakeReward": 7, "distanceReward": 8}]})");
+    std::vector<CareerLevel> levels;
+    std::string error;
+    ASSERT_TRUE(CareerLevelCatalog::Load("careerLevels", levels, error)) << error;
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].careerLevelType, CareerLevelType::distance);
+    EXPECT_EQ(levels[0].levelStartingTime, 35.0f);
+    EXPECT_EQ(levels[0].TotalReward(), 90);
+    EXPECT_EQ(levels[1].careerLevelType, CareerLevelType::checkpoints);
+    EXPECT_EQ(levels[1].numOfCheckpoints, 4);
+    EXPECT_EQ(levels[1].checkpointAdditionalTime, 10);
+    EXPECT_EQ(levels[1].TotalReward(), 26);
+}
+
+TEST_F(TuningAssets, ABadCareerLevelNamesFileAndField) {
+    const std::string good = R"({"careerLevelType": "distance", "distance": 500})";
+    const struct {
+        const char* what;
+        std::string second;  // the second level; the first is good
+        const char* mentions;
+    } cases[] = {
+        {"no distance", R"({"careerLevelType": "distance"})", "levels[1].distance: missing"},
+        {"a distance of 0", R"({"careerLevelType": "distance", "distance": 0})",
+         "levels[1].distance: must be above 0"},
+        {"a negative distance", R"({"careerLevelType": "distance", "distance": -20})",
+         "levels[1].distance"},
+        {"no time", R"({"careerLevelType": "distance", "distance": 9, "levelStartingTime": 0})",
+         "levels[1].levelStartingTime"},
+        {"an unknown kind", R"({"careerLevelType": "laps", "distance": 900})",
+         "levels[1].careerLevelType"},
+        {"checkpoints without any", R"({"careerLevelType": "checkpoints", "distance": 900})",
+         "levels[1].numOfCheckpoints"},
+        {"a negative bonus",
+         R"({"careerLevelType": "checkpoints", "distance": 900, "numOfCheckpoints": 3,
+             "checkpointAdditionalTime": -4})",
+         "levels[1].checkpointAdditionalTime"},
+        {"a negative reward",
+         R"({"careerLevelType": "distance", "distance": 9, "overtakeReward": -1})",
+         "levels[1].overtakeReward"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("careerLevels", R"({"levels": [)" + good + ", " + c.second + "]}");
+        std::vector<CareerLevel> levels{CareerLevel{}};
+        std::string error;
+        EXPECT_FALSE(CareerLevelCatalog::Load("careerLevels", levels, error));
+        EXPECT_NE(error.find("careerLevels.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(levels.size(), 1u) << "a bad asset leaves the list as it was";
+    }
+    Write("careerLevels", R"({"levels": []})");
+    std::string error;
+    std::vector<CareerLevel> levels;
+    EXPECT_FALSE(CareerLevelCatalog::Load("careerLevels", levels, error));
+    EXPECT_NE(error.find("lists no levels"), std::string::npos) << error;
+    EXPECT_TRUE(CareerLevelCatalog::Levels().empty()) << "the game then has no career";
+}
+
+TEST(CareerLevelsAsset, TheShippedCareerMixesBothKindsAndGrowsInLengthTimeAndReward) {
+    engine::Harness h;
+    std::vector<CareerLevel> levels;
+    std::string error;
+    ASSERT_TRUE(CareerLevelCatalog::Load(CareerLevelCatalog::assetName, levels, error)) << error;
+    ASSERT_GE(levels.size(), 30u);
+    // the whole time a level gives: its budget and every checkpoint bonus but the last one's
+    const auto budget = [](const CareerLevel& l) {
+        const int bonuses = l.careerLevelType == CareerLevelType::checkpoints
+                                ? (l.numOfCheckpoints - 1) * l.checkpointAdditionalTime
+                                : 0;
+        return l.levelStartingTime + static_cast<float>(bonuses);
+    };
+    int checkpointLevels = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (levels[i].careerLevelType == CareerLevelType::checkpoints) ++checkpointLevels;
+        if (i == 0) continue;
+        EXPECT_GT(levels[i].distance, levels[i - 1].distance);
+        EXPECT_GT(levels[i].TotalReward(), levels[i - 1].TotalReward());
+        EXPECT_GE(budget(levels[i]), budget(levels[i - 1]) - 1) << "a second of slack per level";
+    }
+    EXPECT_GE(checkpointLevels, 8);
+    EXPECT_GE(static_cast<size_t>(levels.size()) - checkpointLevels, 8u);
+    // the pace a level asks for rises: the first is easy, the twentieth is not
+    const auto pace = [&](size_t i) { return levels[i].distance / budget(levels[i]); };
+    EXPECT_LT(pace(0), 14.0f);
+    EXPECT_GT(pace(19), pace(0) * 1.5f);
 }
 
 }  // namespace

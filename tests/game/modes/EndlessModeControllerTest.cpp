@@ -12,12 +12,10 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameModesManager.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/core/Pell_Loading.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
-#include "game/modes/ModeHooks.h"
-#include "game/rider/BikeCrashHooks.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "tests/game/modes/EndlessRunFixture.h"
 
 namespace game {
@@ -61,8 +59,11 @@ TEST(EndlessModeRuns, TheControllerRunsForModeTwoAndEveryUnknownModeOnly) {
         fresh.StepFrames(2);
         EXPECT_EQ(fresh.Find<EndlessModeController>() != nullptr, c.endless);
         EXPECT_EQ(fresh.FindObject("endlessGameplayCanvas") != nullptr, c.endless);
-        EXPECT_EQ(static_cast<bool>(BikeCrashHooks::Calls().endlessCrashed), c.endless);
-        EXPECT_EQ(static_cast<bool>(TrafficRunLink::Calls().addEndlessBonusScore), c.endless);
+        BikeController* bike = fresh.Find<BikeController>();
+        ASSERT_NE(bike, nullptr);
+        bike->Crash();
+        const EndlessModeController* endless = fresh.Find<EndlessModeController>();
+        EXPECT_EQ(endless && endless->IsOfferOpen(), c.endless) << "a crash reaches it";
     }
 }
 
@@ -110,7 +111,7 @@ TEST_F(EndlessMode, TheScoreIsWholeMetresAheadPlusNearMissPointsAndTheBestIsStor
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        if (r.bonus) TrafficRunLink::Calls().addEndlessBonusScore(r.bonus);
+        if (r.bonus) EndlessModeController::AddBonusScore(r.bonus);
         PlaceBike(r.metres);
         EXPECT_EQ(controller->currentScore, r.score);
         EXPECT_EQ(Label("highscoreText"), std::to_string(r.score));
@@ -122,8 +123,8 @@ TEST_F(EndlessMode, APopupOnlyShowsItsPointsAndNeverRaisesTheStoredBestByItself)
     PrefsManager::endlessHighScore(1000);
     Start();
     bike->StopGame();
-    // what a 150-point near miss does: the bonus through the traffic link, then the popup
-    TrafficRunLink::Calls().addEndlessBonusScore(150);
+    // what a 150-point near miss does: the bonus for the endless controller, then the popup
+    EndlessModeController::AddBonusScore(150);
     Krel_UIDynamicScoreDisplayer::Instance()->DisplayScore(150.0f, 0.0f);
     h.StepFrames(1);
     EXPECT_EQ(controller->currentScore, 150);
@@ -139,7 +140,6 @@ TEST_F(EndlessMode, TheStartClearsTheNearMissPointsOfAnEarlierRun) {
 // ---- the revive offer ----
 
 TEST_F(EndlessMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheRunEnds) {
-    WithAds();
     Start();
     Crash();
     engine::Time::SetTimeScale(0);
@@ -163,7 +163,7 @@ TEST_F(EndlessMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheRunEnd
     EXPECT_TRUE(Shown("levelCompleteCanvas"));
     EXPECT_FALSE(controller->IsOfferOpen());
     EXPECT_EQ(designEvents, Events{"Endless_Level_Crashed"});
-    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(Interstitials(), 1);
 }
 
 TEST_F(EndlessMode, YesWithoutDiamondsToastsTakesNothingAndTheCountdownStillEndsTheRun) {
@@ -176,7 +176,7 @@ TEST_F(EndlessMode, YesWithoutDiamondsToastsTakesNothingAndTheCountdownStillEnds
     EXPECT_EQ(engine::Toast::Instance()->Message(), "Not Enough Diamonds!");
     EXPECT_EQ(PrefsManager::numOfDiamonds(), 0);
     EXPECT_TRUE(Shown("timeoutCanvas"));
-    EXPECT_TRUE(bike->isCrashed);
+    EXPECT_TRUE(bike->GetIfCrashed());
     h.StepSeconds(6.5);
     EXPECT_FALSE(Shown("levelCompleteCanvas")) << "the offer keeps its own ten seconds";
     h.StepSeconds(1.0);
@@ -193,7 +193,7 @@ TEST_F(EndlessMode, ADiamondReviveRidesOnAndTheNextCrashOpensAFreshOfferFromTen)
     h.StepFrames(1);
     EXPECT_EQ(PrefsManager::numOfDiamonds(), 1);
     EXPECT_FALSE(Shown("timeoutCanvas"));
-    EXPECT_FALSE(bike->isCrashed) << "the bike is restored where it stands";
+    EXPECT_FALSE(bike->GetIfCrashed()) << "the bike is restored where it stands";
     EXPECT_FALSE(bike->Enabled()) << "and waits for the countdown";
     h.StepSeconds(2.6);
     EXPECT_TRUE(bike->Enabled());
@@ -276,20 +276,18 @@ TEST(EndlessModeRuns, OnlyARewardedReviveForEndlessWhileTheOfferIsOpenRevives) {
         Data_Quen::RewardedAdWatched();
         fresh.StepSeconds(3);
         EXPECT_EQ(rider->Enabled(), c.revives);
-        EXPECT_EQ(rider->isCrashed, !c.revives);
+        EXPECT_EQ(rider->GetIfCrashed(), !c.revives);
         EXPECT_EQ(PrefsManager::numOfDiamonds(), 0);
         EXPECT_EQ(run->hasLevelEnded, c.declineFirst);
     }
 }
 
-TEST(EndlessModeRuns, WatchAVideoAsksForAnEndlessReviveOnlyWhenAnAdsManagerIsThere) {
-    for (bool ads : {false, true}) {
-        SCOPED_TRACE(ads);
+TEST(EndlessModeRuns, WatchAVideoAsksForAnEndlessReviveAndWaitsWithoutAnAdsManager) {
+    {
         engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
-        int requests = 0;
-        if (ads) AdsHooks::Calls().showRewardedAd = [&] { ++requests; };
-        std::vector<std::string> sent;
-        GameplayHooks::Calls().sendDesignEvent = [&](std::string_view e) { sent.emplace_back(e); };
+        engine::LogCapture log;
+        SentDesignEvents design;
+        std::vector<std::string>& sent = design.sent;
         PrefsManager::currentMode(2);
         ASSERT_TRUE(fresh.LoadScene(2));
         fresh.StepFrames(2);
@@ -298,7 +296,9 @@ TEST(EndlessModeRuns, WatchAVideoAsksForAnEndlessReviveOnlyWhenAnAdsManagerIsThe
         sent.clear();
         ASSERT_TRUE(fresh.ClickButton("getNowButton"));
         EXPECT_EQ(*Data_Quen::RewardAdType, RewardedAdType::ReviveEndless);
-        EXPECT_EQ(requests, ads ? 1 : 0);
+        EXPECT_EQ(log.Texts("ads"),
+                  std::vector<std::string>{
+                      "There is no ads manager; the rewarded video for a revive is not shown."});
         EXPECT_EQ(sent, Events{"FreeCoins_MainMenu_GetNow_Clicked"});
         EXPECT_NE(fresh.FindObject("timeoutCanvas"), nullptr) << "the offer waits for the ad";
     }
@@ -327,7 +327,6 @@ TEST_F(EndlessMode, DecliningWithNoRewardsShowsZeroOnEveryLinePlaysNoCashAndAdds
 
 TEST_F(EndlessMode, RewardLinesCountUpAfterTheirDelaysAndTheCoinsArriveAtOnce) {
     PrefsManager::numOfCoins(50);
-    WithAds();
     Start();
     Crash();
     controller->distanceReward = 120;
@@ -335,7 +334,7 @@ TEST_F(EndlessMode, RewardLinesCountUpAfterTheirDelaysAndTheCoinsArriveAtOnce) {
     ASSERT_TRUE(h.ClickButton("timeoutNoButton"));
     EXPECT_EQ(PrefsManager::numOfCoins(), 200);
     EXPECT_EQ(controller->totalReward, 150);
-    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(Interstitials(), 1);
     h.StepSeconds(0.9);
     EXPECT_EQ(Label("distanceRewardText"), "0") << "each line waits one real second";
     h.StepSeconds(0.5);
@@ -359,33 +358,28 @@ TEST(EndlessModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
-        struct Load {
-            int scene;
-            float speed, delay;
-        };
-        std::vector<Load> loads;
         PrefsManager::currentMode(2);
         ASSERT_TRUE(fresh.LoadScene(2));
         fresh.StepFrames(2);
-        // in place of the scene's own panel, which binds the call as the scene is built
-        ModeHooks::Calls().showLoading = [&](int s, float f, float d) {
-            loads.push_back({s, f, d});
-        };
+        Pell_Loading* loading = fresh.Find<Pell_Loading>(true);
+        ASSERT_NE(loading, nullptr);
+        ASSERT_FALSE(loading->GetObject().ActiveSelf());
         fresh.Find<BikeController>()->Crash();
         fresh.StepFrames(1);
         ASSERT_TRUE(fresh.ClickButton("timeoutNoButton"));
         ASSERT_TRUE(fresh.ClickButton(c.button));
-        ASSERT_EQ(loads.size(), 1u);
-        EXPECT_EQ(loads[0].scene, 1);
-        EXPECT_EQ(loads[0].speed, 3.0f);
-        EXPECT_EQ(loads[0].delay, 0.0f);
+        EXPECT_TRUE(loading->GetObject().ActiveSelf()) << "the scene's loading panel is shown";
+        EXPECT_EQ(loading->sceneToBeLoadedIndex, 1);
+        EXPECT_EQ(loading->speedFactor, 3.0f);
+        EXPECT_EQ(loading->Delaytime, 0.0f);
         EXPECT_EQ(*GameConstants::isOpenModeSelection, c.opensModeSelection);
     }
 }
 
 TEST_F(EndlessMode, WithoutALoadingPanelHomeLoadsTheMenuDirectly) {
     Start();
-    ModeHooks::Calls().showLoading = nullptr;
+    h.GetWorld().Destroy(h.Find<Pell_Loading>(true)->GetObject());
+    h.StepFrames(1);
     Crash();
     std::vector<int> loaded;
     engine::SceneManager::SceneLoaded().Add(this, [&](int index) { loaded.push_back(index); });

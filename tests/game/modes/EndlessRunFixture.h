@@ -15,11 +15,11 @@
 #include "engine/backends/null/NullAudioBackend.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
-#include "game/ads/AdsHooks.h"
-#include "game/core/GameplayHooks.h"
+#include "engine/testing/LogCapture.h"
 #include "game/core/PrefsManager.h"
 #include "game/modes/EndlessModeController.h"
 #include "game/rider/BikeController.h"
+#include "tests/game/core/SentDesignEvents.h"
 
 namespace game {
 
@@ -27,9 +27,6 @@ class EndlessRunFixture : public ::testing::Test {
   protected:
     void Start(int mode = 2, bool traffic = false) {
         PrefsManager::currentMode(mode);
-        GameplayHooks::Calls().sendDesignEvent = [this](std::string_view e) {
-            designEvents.emplace_back(e);
-        };
         ASSERT_TRUE(h.LoadScene(2));
         engine::SceneObject* pool = h.FindObject("Traffic Pooling");
         if (!traffic && pool) pool->SetActive(false);
@@ -37,13 +34,16 @@ class EndlessRunFixture : public ::testing::Test {
         controller = h.Find<EndlessModeController>();
         bike = h.Find<BikeController>();
         output.SetRecording(true);
-        designEvents.clear();  // the flow controller's own start event
+        design.sent.clear();  // the flow controller's own start event
     }
-    /// Binds the ad calls as an ads manager would, counting the requests.
-    void WithAds() {
-        AdsHooks::Calls().showInterstitial = [this] { ++interstitials; };
-        AdsHooks::Calls().showRewardedAd = [this] { ++rewardedAds; };
+    /// The ad requests made so far: with no ads manager in the game each is one log line.
+    int AdRequests(std::string_view kind) const {
+        int n = 0;
+        for (const std::string& text : log.Texts("ads"))
+            if (text.find(kind) != std::string::npos) ++n;
+        return n;
     }
+    int Interstitials() const { return AdRequests("interstitial"); }
     int SoundsOf(content::GameClip clip) const {
         const std::string name = content::GameClips::Name(clip);
         return static_cast<int>(std::count_if(output.Log().begin(), output.Log().end(),
@@ -59,9 +59,9 @@ class EndlessRunFixture : public ::testing::Test {
         static_cast<engine::NullAudioBackend&>(h.GetAudio().Backend());
     EndlessModeController* controller = nullptr;
     BikeController* bike = nullptr;
-    std::vector<std::string> designEvents;
-    int interstitials = 0;
-    int rewardedAds = 0;
+    engine::LogCapture log;
+    SentDesignEvents design;
+    std::vector<std::string>& designEvents = design.sent;
 };
 
 }  // namespace game

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/modes/CareerModeController.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
-#include "game/modes/ModeHooks.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "tests/game/modes/EndlessRunFixture.h"
 
@@ -73,7 +73,7 @@ TEST(ScorePopupModes, ThePopupShowsTheModesValueBesideTheCentreBySide) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
-        ModeHooks::Calls().careerScore = [] { return 0.3f; };
+        CareerModeController::score = 0.3f;  // what the combo left for this near miss
         PrefsManager::currentMode(c.mode);
         ASSERT_TRUE(fresh.LoadScene(2));
         fresh.StepFrames(2);

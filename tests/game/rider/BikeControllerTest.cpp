@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/core/GameEvents.h"
-#include "game/core/GameplayHooks.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
+#include "tests/game/audio/HeardCues.h"
 #include "tests/game/rider/BikeFixture.h"
 
 namespace game {
@@ -23,12 +23,12 @@ TEST(BikePerformance, RatingsAndUpgradeLevelGiveTheRideFigures) {
         const char* name;
         float power, handling, braking, increment;
         int level;
-        float maxSpeed, handlingOut, brakingOut;
+        float maxSpeed, handlingOut, brakingOut, acceleration;
     } cases[] = {
-        {"level 2, power 100", 100, 0, 0, 5, 2, 73.2f, 350, 7.0f},
-        {"no ratings", 0, 0, 0, 5, 0, 33.6f, 300, 4.8f},
-        {"level 0 ignores the increment", 40, 20, 30, 5, 0, 48.0f, 400, 11.4f},
-        {"a larger increment", 50, 50, 50, 10, 3, 62.4f, 700, 22.4f},
+        {"level 2, power 100", 100, 0, 0, 5, 2, 73.2f, 350, 7.0f, 0.014666f},
+        {"no ratings", 0, 0, 0, 5, 0, 33.6f, 300, 4.8f, 0.006732f},
+        {"level 0 ignores the increment", 40, 20, 30, 5, 0, 48.0f, 400, 11.4f, 0.009617f},
+        {"a larger increment", 50, 50, 50, 10, 3, 62.4f, 700, 22.4f, 0.012502f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,12 +41,18 @@ TEST(BikePerformance, RatingsAndUpgradeLevelGiveTheRideFigures) {
         EXPECT_NEAR(p.maxSpeed, c.maxSpeed, 1e-4f);
         EXPECT_NEAR(p.handling, c.handlingOut, 1e-3f);
         EXPECT_NEAR(p.braking, c.brakingOut, 1e-4f);
-        // final ratio x torque constant x speed-torque coefficient x top speed / 140
-        EXPECT_NEAR(p.maxAcceleration, 5.5f * 30 * 0.00017f * c.maxSpeed / 140, 1e-7f);
+        EXPECT_NEAR(p.maxAcceleration, c.acceleration, 1e-6f);
     }
 }
 
-class BikeMotion : public BikeFixture {};
+class BikeMotion : public BikeFixture {
+  protected:
+    static BikeSettings Manual() {
+        BikeSettings s = Settings();
+        s.gearType = GearType::Manual;
+        return s;
+    }
+};
 
 TEST_F(BikeMotion, StartReadsTheStoredUpgradeLevel) {
     PrefsManager::SetBikesCurrentUpgradeLevel(3, 2);
@@ -54,53 +60,57 @@ TEST_F(BikeMotion, StartReadsTheStoredUpgradeLevel) {
     r.bikeIndex = 3;
     r.powerBase = 100;
     MakeBike(r);
-    EXPECT_NEAR(bike->maxSpeed, 73.2f, 1e-4f);
-    EXPECT_FLOAT_EQ(bike->curSpeed, 5.6f);
-    EXPECT_FLOAT_EQ(bike->baseSpeed, 5.6f);
-    EXPECT_FLOAT_EQ(bike->curRpm, bike->MinEngineRPM);
+    EXPECT_NEAR(bike->GetMaxSpeed(), 73.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(bike->GetSpeedMs(), 5.6f);
+    EXPECT_FLOAT_EQ(bike->GetBaseSpeed(), 5.6f);
+    EXPECT_FLOAT_EQ(bike->GetRpm(), bike->settings.engine.MinEngineRPM);
 }
 
 // ---- speed update ----
 
 TEST_F(BikeMotion, CoastingFallsAtElevenPointTwoAndStopsAtBaseSpeed) {
-    MakeBike();
-    bike->GearRatio = {0, 0, 3.0f};  // one gear: no clutch pause suspends the drag
-    bike->curSpeed = bike->baseSpeed + 30;
+    BikeSettings one = Settings();
+    one.engine.GearRatio = {0, 0, 5.5f};  // one gear: no clutch pause suspends the drag
+    MakeBike(Record(), one);
+    ASSERT_TRUE(RideUpTo(bike->GetBaseSpeed() + 30));
+    const float start = bike->GetSpeedMs();
     Pedals(false, false);
     h.StepFrames(60);
-    EXPECT_NEAR(bike->curSpeed, bike->baseSpeed + 30 - 11.2f, 1e-3f);
+    EXPECT_NEAR(bike->GetSpeedMs(), start - 11.2f, 1e-3f);
     EXPECT_EQ(bike->GetVertical(), 0);
     h.StepFrames(120);
-    EXPECT_EQ(bike->curSpeed, bike->baseSpeed);
+    EXPECT_EQ(bike->GetSpeedMs(), bike->GetBaseSpeed());
 }
 
 TEST_F(BikeMotion, BrakingDuringAWheelieTakesATenth) {
-    MakeBike();
+    // two bikes ridden alike, one of them on its back wheel
+    BikeSettings one = Settings();
+    one.engine.GearRatio = {0, 0, 9.0f};  // one gear: no clutch pause suspends the drag
+    BikeController& normal = AddBike(Record(), one);
+    BikeController& wheeling = AddBike(Record(), one);
+    ChargeWheelie(wheeling);
+    Pedals(true, false);
+    Lift(wheeling);
+    ASSERT_EQ(normal.GetSpeedMs(), wheeling.GetSpeedMs());
+    const float before = normal.GetSpeedMs();
     Pedals(false, true);
-    bike->curSpeed = 30;
     h.StepFrames(1);
-    const float normal = 30 - bike->curSpeed;
-    bike->curSpeed = 30;
-    bike->wheelieState = WheelingState::Wheeling;
-    bike->curWheelieCharge = 1;
-    h.StepFrames(1);
-    const float wheeling = 30 - bike->curSpeed;
     const float coastAndDrag = 11.2f * Dt();
-    EXPECT_NEAR(normal - coastAndDrag, bike->braking * Dt(), 1e-4f);
-    EXPECT_NEAR(wheeling - coastAndDrag, 0.1f * bike->braking * Dt(), 1e-4f);
-    EXPECT_EQ(bike->GetVertical(), -1);
+    const float braking = normal.DerivePerformance(Record(), 0).braking;
+    EXPECT_NEAR(before - normal.GetSpeedMs() - coastAndDrag, braking * Dt(), 1e-4f);
+    EXPECT_NEAR(before - wheeling.GetSpeedMs() - coastAndDrag, 0.1f * braking * Dt(), 1e-4f);
+    EXPECT_EQ(wheeling.GetVertical(), -1);
 }
 
 TEST_F(BikeMotion, FullSteeringAtEightyLeavesNoThrottle) {
-    MakeBike();
-    bike->maxSpeed = 100;
-    bike->curSpeed = 80;
-    bike->curGear = 5;
-    Pedals(true, false);
+    MakeBike(FastRecord(), LongGearbox());
+    ASSERT_TRUE(RideUpTo(80));
+    ASSERT_TRUE(h.StepUntil([&] { return !bike->IsChangingGear(); }, 10));
+    const float before = bike->GetSpeedMs();
     Steer(1);
     h.StepFrames(1);
-    EXPECT_NEAR(bike->curTiltEffectOnSpeed, 0, 1e-6f);
-    EXPECT_NEAR(bike->curSpeed, 80 - 1.2f * Dt(), 1e-4f) << "only drag acts";
+    EXPECT_NEAR(bike->GetTiltEffectOnSpeed(), 0, 1e-6f);
+    EXPECT_NEAR(bike->GetSpeedMs(), before - 1.2f * Dt(), 1e-4f) << "only drag acts";
 }
 
 // ---- road edges ----
@@ -111,19 +121,22 @@ TEST_F(BikeMotion, TheEdgeAtHalfTopSpeedScrapesAndAboveCrashes) {
         float speedOverHalfTop;
         bool crashes;
     } cases[] = {{"exactly half", 0, false}, {"just above", 0.01f, true}};
+    const BikeSettings s = Settings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Krel_GamePlayHandler::gameState = GameState::Running;
-        MakeBike();
-        PlaceAt(bike->rightEnvLimit - 0.5f * bike->quarterWidth);
-        bike->curSpeed = 0.5f * bike->maxSpeed + c.speedOverHalfTop;
+        // made inside the right edge zone: its first frame meets the edge
+        AddBike(Record(), s, s.rightEnvLimit - 0.25f * s.halfWidth);
+        const float top = bike->DerivePerformance(Record(), 0).maxSpeed;
+        bike->SetSpeedForTest(0.5f * top + c.speedOverHalfTop);
         Steer(1);
         h.StepFrames(1);
-        EXPECT_EQ(bike->isCrashed, c.crashes);
+        ASSERT_EQ(bike->GetMaxSpeed(), top);
+        EXPECT_EQ(bike->GetIfCrashed(), c.crashes);
         EXPECT_EQ(*Krel_GamePlayHandler::gameState == GameState::Finished, c.crashes);
         if (!c.crashes) {
-            EXPECT_TRUE(bike->isScrapingRight);
-            EXPECT_LE(bike->GetPosX(), bike->rightEnvLimit - bike->quarterWidth + 0.1f);
+            EXPECT_TRUE(bike->IsScrapingRight());
+            EXPECT_LE(bike->GetPosX(), s.rightEnvLimit - bike->GetQuarterWidth() + 0.1f);
         }
         h.GetWorld().Destroy(bike->GetObject());
     }
@@ -131,55 +144,49 @@ TEST_F(BikeMotion, TheEdgeAtHalfTopSpeedScrapesAndAboveCrashes) {
 
 TEST_F(BikeMotion, OneEdgeImpactUntilTheBikeReturnsInsideTheRearmZone) {
     MakeBike();
-    Pedals(true, false);
-    const float edge = bike->leftEnvLimit + 0.5f * bike->quarterWidth;
-    bike->curSpeed = 15;
-    PlaceAt(edge);
-    h.StepFrames(1);
-    EXPECT_FALSE(bike->canPlayHit);
-    const float afterFirst = bike->curSpeed;
-    EXPECT_LT(afterFirst, 15 - 5.0f);
+    const BikeSettings& s = bike->settings;
+    const float rearmLine = s.leftEnvLimit + 2 * s.halfWidth;
+    ASSERT_TRUE(RideUpTo(15));
+    const float firstLoss = SteerUntil(-1, [&] { return !bike->CanPlayHit(); });
+    EXPECT_TRUE(bike->IsScrapingLeft());
+    EXPECT_GT(firstLoss, 5.0f);
 
-    // Still near the edge, outside the re-arm zone: no second impact.
-    bike->curSpeed = 15;
-    PlaceAt(bike->leftEnvLimit + 2 * bike->halfWidth - 0.01f);
-    h.StepFrames(1);
-    PlaceAt(edge);
-    h.StepFrames(1);
-    EXPECT_GT(bike->curSpeed, 15 - 1.0f);
+    // Away from the edge, but not back inside the re-arm zone: no second impact.
+    SteerUntil(1, [&] { return bike->GetPosX() > rearmLine - 1.0f; });
+    h.StepFrames(10);  // the lean settles
+    ASSERT_LT(bike->GetPosX(), rearmLine);
+    EXPECT_FALSE(bike->CanPlayHit());
+    const float secondLoss = SteerUntil(-1, [&] { return bike->IsScrapingLeft(); });
+    EXPECT_LT(secondLoss, 1.0f);
 
     // Back inside +-(limit - 2 x halfWidth): the next touch costs again.
-    PlaceAt(bike->leftEnvLimit + 2 * bike->halfWidth + 0.01f);
-    h.StepFrames(1);
-    EXPECT_TRUE(bike->canPlayHit);
-    bike->curSpeed = 15;
-    PlaceAt(edge);
-    h.StepFrames(1);
-    EXPECT_LT(bike->curSpeed, 15 - 5.0f);
+    SteerUntil(1, [&] { return bike->CanPlayHit(); });
+    EXPECT_GT(bike->GetPosX(), rearmLine);
+    ASSERT_TRUE(RideUpTo(15));
+    EXPECT_GT(SteerUntil(-1, [&] { return !bike->CanPlayHit(); }), 5.0f);
 }
 
 TEST_F(BikeMotion, ScrapeSoundOnlyWhileSteeringIntoTheEdge) {
-    MakeBike();
-    int scrapes = 0;
-    GameplayHooks::Calls().playScrape = [&] { ++scrapes; };
-    bike->curSpeed = 10;
-    PlaceAt(bike->rightEnvLimit);
+    HearCues();
+    HeardCues heard;
+    const BikeSettings s = Settings();
     Steer(0);
+    MakeBike(Record(), s, s.rightEnvLimit);  // made on the limit: pushed back to the zone
     h.StepFrames(3);
-    EXPECT_EQ(scrapes, 0);
-    EXPECT_FALSE(bike->isScrapingRight);
-    EXPECT_NEAR(bike->GetPosX(), bike->rightEnvLimit - bike->quarterWidth, 0.01f);
+    EXPECT_EQ(heard.Count("PlayScrape"), 0);
+    EXPECT_FALSE(bike->IsScrapingRight());
+    EXPECT_NEAR(bike->GetPosX(), s.rightEnvLimit - bike->GetQuarterWidth(), 0.01f);
+    SteerUntil(1, [&] { return bike->IsScrapingRight(); });
+    heard.Take();
     Steer(1);
-    PlaceAt(bike->rightEnvLimit);
     h.StepFrames(3);
-    EXPECT_EQ(scrapes, 3);
-    EXPECT_TRUE(bike->isScrapingRight);
+    EXPECT_EQ(heard.Count("PlayScrape"), 3);
+    EXPECT_TRUE(bike->IsScrapingRight());
 }
 
 // ---- lanes ----
 
 TEST_F(BikeMotion, LaneIdAndOppositeSideFollowX) {
-    MakeBike();
     struct Case {
         float x;
         int laneId;
@@ -188,92 +195,80 @@ TEST_F(BikeMotion, LaneIdAndOppositeSideFollowX) {
                  {-0.01f, 0, true}, {3.49f, 0, false}, {-3.51f, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        PlaceAt(c.x);
+        MakeBike(Record(), Settings(), c.x);
         h.StepFrames(1);  // one physics step at least happens in 1/60 s every other frame
-        h.StepFrames(1);
-        EXPECT_EQ(bike->laneId, c.laneId);
-        EXPECT_EQ(bike->isOnOppositeLane, c.opposite);
+        EXPECT_EQ(bike->GetLaneId(), c.laneId);
+        EXPECT_EQ(bike->IsOnOppositeLane(), c.opposite);
+        h.GetWorld().Destroy(bike->GetObject());
     }
 }
 
 // ---- engine and gears ----
 
-TEST_F(BikeMotion, GearChoiceAtFortyMetresPerSecond) {
-    MakeBike();
-    bike->GearRatio = {0, 0, 3.0f, 2.0f, 1.5f, 1.2f};
-    bike->curSpeed = 40;
-    EXPECT_EQ(bike->ChooseGear(), 2);
-    EXPECT_FLOAT_EQ(bike->num, 1650);
-    EXPECT_NEAR(bike->num2, 7.21f, 0.01f);
-    EXPECT_FLOAT_EQ(bike->TargetRpm(), 4950);
+TEST(BikeGears, TheAutomaticChoiceKeepsTheEngineBelowItsLimit) {
+    BikeEngine engine;
+    engine.GearRatio = {0, 0, 3.0f, 2.0f, 1.5f, 1.2f};
+    EXPECT_EQ(BikeController::ChooseGear(engine, 40), 2);
+    EXPECT_FLOAT_EQ(BikeController::TargetRpm(engine, 2, 40), 4950);
 
-    bike->GearRatio = {0, 0, 9.0f, 7.0f, 5.5f, 4.5f};
+    engine.GearRatio = {0, 0, 9.0f, 7.0f, 5.5f, 4.5f};
     const struct {
         float speed;
         int gear;
     } climb[] = {{20, 2}, {33, 3}, {43, 4}, {55, 5}, {90, 5}};
-    for (const auto& c : climb) {
-        bike->curSpeed = c.speed;
-        EXPECT_EQ(bike->ChooseGear(), c.gear) << c.speed;
-    }
+    for (const auto& c : climb)
+        EXPECT_EQ(BikeController::ChooseGear(engine, c.speed), c.gear) << c.speed;
+}
+
+TEST(BikeGears, NearlyStandingNoGearIsChosen) {
+    BikeEngine engine;
+    engine.GearRatio = {0, 0, 9.0f, 7.0f, 5.5f, 4.5f};
+    EXPECT_EQ(BikeController::ChooseGear(engine, 0.2f), 0);   // 0.5 x 5.5 x 3 <= 10
+    EXPECT_EQ(BikeController::ChooseGear(engine, 0.25f), 2);  // 10.3
 }
 
 TEST_F(BikeMotion, ShiftRequestsOutsideTheGearboxAreIgnored) {
-    MakeBike();
-    bike->gearType = GearType::Manual;
-    bike->curGear = 2;
+    MakeBike(Record(), Manual());
+    ASSERT_EQ(bike->GetGearIndex(), 2);
     bike->GearDownShift();
-    EXPECT_EQ(bike->curGear, 2);
-    EXPECT_FALSE(bike->changingGear);
-    bike->curGear = 5;
+    EXPECT_EQ(bike->GetGearIndex(), 2);
+    EXPECT_FALSE(bike->IsChangingGear());
+    for (int i = 0; i < 3; ++i) bike->GearUpShift();
+    h.StepSeconds(0.1);  // the clutch pause is over
+    ASSERT_EQ(bike->GetGearIndex(), 5);
+    ASSERT_FALSE(bike->IsChangingGear());
     bike->GearUpShift();
-    EXPECT_EQ(bike->curGear, 5);
-    EXPECT_FALSE(bike->changingGear);
+    EXPECT_EQ(bike->GetGearIndex(), 5);
+    EXPECT_FALSE(bike->IsChangingGear());
     bike->GearDownShift();
-    EXPECT_EQ(bike->curGear, 4);
-    EXPECT_TRUE(bike->changingGear);
+    EXPECT_EQ(bike->GetGearIndex(), 4);
+    EXPECT_TRUE(bike->IsChangingGear());
     EXPECT_EQ(bike->GetGear(), 3);
 }
 
 TEST_F(BikeMotion, AClutchPauseStopsEngineAndAccelerationForFiftyMilliseconds) {
-    MakeBike();
-    bike->gearType = GearType::Manual;
+    MakeBike(Record(), Manual());
     Pedals(true, false);
-    bike->curSpeed = 20;
     bike->GearUpShift();
     h.StepFrames(1);
-    EXPECT_TRUE(bike->changingGear);
+    EXPECT_TRUE(bike->IsChangingGear());
     EXPECT_EQ(bike->GetVertical(), 0) << "no throttle effect while the clutch is out";
     h.StepFrames(5);  // 0.083 s
-    EXPECT_FALSE(bike->changingGear);
+    EXPECT_FALSE(bike->IsChangingGear());
     EXPECT_EQ(bike->GetVertical(), 1);
 }
 
-TEST_F(BikeMotion, NearlyStandingNoGearIsChosen) {
-    MakeBike();
-    bike->curGear = 4;
-    bike->curSpeed = 0.2f;  // num = 0.5 x 5.5 x 3 <= 10
-    EXPECT_EQ(bike->ChooseGear(), 0);
-    EXPECT_EQ(bike->curGear, 4);
-    bike->curSpeed = 0.25f;  // num = 10.3
-    EXPECT_EQ(bike->ChooseGear(), 2);
-}
-
 TEST_F(BikeMotion, ManualAtTheRpmClampGivesNegativeTorque) {
-    MakeBike();
-    bike->gearType = GearType::Manual;
-    bike->curGear = 2;
-    Pedals(true, false);
-    bike->maxSpeed = 200;
-    bike->curSpeed = 33;  // target RPM 12250, above the manual clamp
-    bike->mRpmForInternalUsage = 11900;
-    bike->prevRpm = 11900;
-    h.StepFrames(1);
-    EXPECT_FLOAT_EQ(bike->curRpm, bike->MaxEngineRPM - 100);
-    EXPECT_LT(bike->mEngineProducedTorque, 0);
-    const float before = bike->curSpeed;
+    MakeBike(FastRecord(), Manual());
+    bike->GearUpShift();
+    ASSERT_TRUE(RideUpTo(34));  // in third
+    bike->GearDownShift();      // second would turn the engine at 12600 rpm
+    const float clamp = bike->settings.engine.MaxEngineRPM - 100;
+    ASSERT_TRUE(h.StepUntil([&] { return bike->GetRpm() == clamp; }, 60));
+    EXPECT_LT(bike->GetProducedTorque(), 0);
+    const float before = bike->GetSpeedMs();
     h.StepFrames(30);
-    EXPECT_LT(bike->curSpeed, before - 30 * 1.2f * Dt()) << "losing more than drag alone";
+    EXPECT_LT(bike->GetSpeedMs(), before - 30 * 1.2f * Dt()) << "losing more than drag alone";
 }
 
 TEST(BikeReadouts, DigitalSpeedRoundsTiesToEven) {
@@ -287,18 +282,23 @@ TEST(BikeReadouts, DigitalSpeedRoundsTiesToEven) {
 // ---- stall ----
 
 TEST_F(BikeMotion, BelowStallSpeedTheBikeIsPutBackAtBaseSpeed) {
-    MakeBike();
-    bike->curSpeed = 1.0f;
-    bike->baseSpeed = 0.5f;
-    bike->curGear = 4;
+    BikeSettings slow = Manual();
+    slow.startSpeed = 0.5f;  // a floor below the stall speed, so a stall can happen
+    MakeBike(Record(), slow);
+    bike->GearUpShift();
+    bike->GearUpShift();
+    ASSERT_EQ(bike->GetGearIndex(), 4);
+    bike->SetSpeedForTest(1.0f);  // below the stall speed, above the floor
     h.StepFrames(1);
-    EXPECT_EQ(bike->curSpeed, bike->baseSpeed);
-    EXPECT_EQ(bike->curGear, 2);
-    EXPECT_EQ(bike->curRpm, bike->MinEngineRPM);
+    EXPECT_EQ(bike->GetSpeedMs(), bike->GetBaseSpeed());
+    EXPECT_EQ(bike->GetGearIndex(), 2);
+    EXPECT_EQ(bike->GetRpm(), bike->settings.engine.MinEngineRPM);
 }
 
-TEST_F(BikeMotion, AStallAfterATrafficHitIsReportedOnceWithItsSpeed) {
-    MakeBike();
+TEST_F(BikeMotion, AStallIsReportedOnceWithItsSpeed) {
+    BikeSettings slow = Manual();
+    slow.startSpeed = 0.5f;  // a floor below the stall speed, so a stall can happen
+    MakeBike(Record(), slow);
     struct Reported {
         std::string name;
         double speed;
@@ -310,17 +310,16 @@ TEST_F(BikeMotion, AStallAfterATrafficHitIsReportedOnceWithItsSpeed) {
             if (f.key == "speed") speed = std::get<double>(f.value);
         reported.push_back({std::string(name), speed});
     });
-    // hit-locked with the throttle open: nothing lifts the speed back to the floor
-    Pedals(true, false);
-    bike->hasHitVehicle = true;
-    bike->curSpeed = 1.0f;
-    h.StepFrames(3);
+    bike->SetSpeedForTest(1.0f);  // below the stall speed, above the floor
+    h.StepFrames(1);
     GameEvents::Raised().Remove(this);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].name, "stall_reset");
-    EXPECT_FLOAT_EQ(reported[0].speed, 1.0f);
-    EXPECT_FALSE(bike->isCrashed);
-    EXPECT_EQ(bike->curSpeed, bike->baseSpeed);
+    // the speed the stall check saw: below the stall speed, after this frame's coasting from 1
+    EXPECT_LT(reported[0].speed, 1.0);
+    EXPECT_GT(reported[0].speed, 0.5);
+    EXPECT_FALSE(bike->GetIfCrashed());
+    EXPECT_EQ(bike->GetSpeedMs(), bike->GetBaseSpeed());
 }
 
 }  // namespace
@@ -332,9 +331,8 @@ namespace {
 // ---- dashboard and engine sound ----
 
 TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
-    std::vector<std::string> cues;
-    GameplayHooks::Calls().playBikeUpShifting = [&] { cues.push_back("up"); };
-    GameplayHooks::Calls().playBikeIdle = [&] { cues.push_back("idle"); };
+    HearCues();
+    HeardCues heard;
     MakeBike();
     Pedals(true, false);
     h.StepFrames(5);
@@ -342,33 +340,37 @@ TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
     h.StepFrames(5);
     Pedals(false, false);
     h.StepFrames(5);
-    EXPECT_EQ(cues, (std::vector<std::string>{"idle", "up", "idle"}));
+    std::vector<std::string> engine;
+    for (const std::string& cue : heard.Take())
+        if (cue == "PlayBikeIdle" || cue == "PlayBikeUpShifting") engine.push_back(cue);
+    EXPECT_EQ(engine,
+              (std::vector<std::string>{"PlayBikeIdle", "PlayBikeUpShifting", "PlayBikeIdle"}));
 }
 
 TEST_F(BikeMotion, NeedlesAndReadoutsShowSpeedAndRpm) {
-    MakeBike();
+    BikeSettings dials = LongGearbox();
+    dials.hasAnalogSpeedIndicator = true;
+    dials.maxAnalogSpeedIndicatorValue = 200;
+    dials.analogSpeedIndicatorAngleAtZero = -120;
+    dials.analogSpeedIndicatorAngleAtMax = 120;
+    dials.hasAnalogRpmIndicator = true;
+    dials.maxAnalogRpmIndicatorValue = 5000;
+    dials.analogRpmIndicatorAngleAtZero = 0;
+    dials.analogRpmIndicatorAngleAtMax = 100;
+    MakeBike(FastRecord(), dials);
     engine::World& w = h.GetWorld();
-    bike->hasAnalogSpeedIndicator = true;
-    bike->analogSpeedIndicator = engine::Ref<engine::SceneObject>(w.CreateObject("SpeedNeedle"));
-    bike->maxAnalogSpeedIndicatorValue = 200;
-    bike->analogSpeedIndicatorAngleAtZero = -120;
-    bike->analogSpeedIndicatorAngleAtMax = 120;
-    bike->hasAnalogRpmIndicator = true;
-    bike->analogRpmIndicator = engine::Ref<engine::SceneObject>(w.CreateObject("RpmNeedle"));
-    bike->maxAnalogRpmIndicatorValue = 5000;
-    bike->analogRpmIndicatorAngleAtZero = 0;
-    bike->analogRpmIndicatorAngleAtMax = 100;
-    bike->GearRatio = {0, 0, 9.0f};
-    Pedals(true, false);
-    bike->curSpeed = bike->baseSpeed = 250 / 3.6f;  // beyond the dial, and the RPM limit
-    bike->maxSpeed = 100;
-    h.StepFrames(30);
-    EXPECT_NEAR(bike->speedRatio, bike->curSpeed * 3.6f / 200, 1e-5f);
-    EXPECT_GT(bike->speedRatio, 1);
-    EXPECT_NEAR(bike->speedAngle, 120, 1e-3f) << "the speed needle stops at full scale";
-    const float rpmAngle = bike->curRpm * 100 / 5000;
+    engine::SceneObject& speedNeedle = w.CreateObject("SpeedNeedle");
+    engine::SceneObject& rpmNeedle = w.CreateObject("RpmNeedle");
+    bike->analogSpeedIndicator = engine::Ref<engine::SceneObject>(speedNeedle);
+    bike->analogRpmIndicator = engine::Ref<engine::SceneObject>(rpmNeedle);
+    ASSERT_TRUE(RideUpTo(210 / 3.6f));  // beyond the dial, and the RPM needle's scale
+    h.StepFrames(1);
+    EXPECT_GT(bike->GetSpeedKmh(), 200);
+    EXPECT_NEAR(speedNeedle.GetTransform().LocalEulerAngles().y, 120, 1e-3f)
+        << "the speed needle stops at full scale";
+    const float rpmAngle = bike->GetRpm() * 100 / 5000;
     EXPECT_GT(rpmAngle, 100) << "the RPM needle does not";
-    EXPECT_NEAR(bike->analogRpmIndicator->GetTransform().LocalEulerAngles().y, rpmAngle, 0.1f);
+    EXPECT_NEAR(rpmNeedle.GetTransform().LocalEulerAngles().y, rpmAngle, 0.1f);
 }
 
 }  // namespace

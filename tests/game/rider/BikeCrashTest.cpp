@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundManagerSetup.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
 #include "engine/core/World.h"
@@ -19,30 +20,30 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/Harness.h"
 #include "game/core/GameplayCanvasesManager.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/rider/PlayerCollider.h"
 #include "game/traffic/Krel_TrafficCar.h"
-#include "game/traffic/TrafficRunLink.h"
 #include "game/world/RoadSegmentRespawnCollider.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game {
 namespace {
 
 class BikeCrash : public ::testing::Test {
   protected:
-    BikeCrash() {
+    /// A bike of power `power` (60: a top speed of 55.2 m/s).
+    explicit BikeCrash(float power = 60) {
         engine::World& world = harness.GetWorld();
         if (!world.GetSubsystem<engine::PhysicsWorld>()) {
             physics = std::make_unique<engine::PhysicsWorld>();
             world.AddSubsystem(*physics);
         }
         content::TrafficLayers::Register();
-        TrafficRunLink::Run().trafficCarsLayer = content::TrafficLayers::TrafficCarMask();
         PrefsManager::currentMode(2);
 
         engine::SceneObject& registry = world.CreateObject("References");
@@ -52,22 +53,23 @@ class BikeCrash : public ::testing::Test {
         canvases.crashCanvas = panel;
         registry.AddComponent<ReferencesManager>().gameplayCanvasesManager = &canvases;
 
-        MakeBike(world);
+        MakeBike(world, power);
         MakeCar(world);
         harness.StepFrames(1);  // the bike derives its performance
     }
 
-    void MakeBike(engine::World& world) {
+    void MakeBike(engine::World& world, float power) {
         bikeObject = &world.CreateObject("Bike");
         bikeObject->SetActive(false);  // configured before it comes to life
         bikeObject->GetTransform().SetPosition({1.75f, 0.0f, 0.0f});
         PlayerBike record;
-        record.powerBase = 60;
+        record.powerBase = power;
         bikeObject->AddComponent<PlayerBikeProperties>(record);
-        bike = &bikeObject->AddComponent<BikeController>();
-        bike->GearRatio = {0.0f, 0.0f, 2.6f, 1.9f, 1.5f, 1.2f, 1.0f};
-        bike->halfWidth = 0.4f;
-        bike->frontLength = 1.0f;
+        BikeSettings settings;
+        settings.engine.GearRatio = {0.0f, 0.0f, 2.6f, 1.9f, 1.5f, 1.2f, 1.0f};
+        settings.halfWidth = 0.4f;
+        settings.frontLength = 1.0f;
+        bike = &bikeObject->AddComponent<BikeController>(settings);
         engine::SceneObject& model = world.CreateObject("Model", bikeObject);
         model.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Box({0.6f, 1.2f, 2.0f}),
                                                  std::make_shared<engine::Material>("bike"));
@@ -84,12 +86,15 @@ class BikeCrash : public ::testing::Test {
     }
 
     void MakeCar(engine::World& world) {
-        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, 1};
+        const content::VehicleShape shape{.name = "Car",
+                                          .size = {1.8f, 1.45f, 4.5f},
+                                          .maximumSpeed = 14.0f,
+                                          .wheelRadius = 0.33f};
         engine::SceneObject& o = world.Instantiate(content::TrafficVehicles::Build(shape),
                                                    {30.0f, 0.02f, 500.0f}, glm::quat(1, 0, 0, 0));
         car = o.GetComponent<Krel_TrafficCar>();
         car->SetEnabled(false);  // it stands where the test puts it
-        car->rigidbody->SetKinematic(true);
+        car->GetComponent<engine::Rigidbody>()->SetKinematic(true);
     }
 
     /// Puts the car's body on the bike (its centre `dz` ahead and `dx` beside the bike).
@@ -103,6 +108,12 @@ class BikeCrash : public ::testing::Test {
         collider->OnTriggerEnter(*car->bodyCollider);
     }
     void MoveCarAway() { car->GetTransform().SetPosition({30.0f, 0.02f, 500.0f}); }
+    /// Full throttle until the bike goes at `speed` m/s; the gas is let go again.
+    void RideUpTo(float speed) {
+        MobileInputHandler::gasPressed = true;
+        EXPECT_TRUE(harness.StepUntil([&] { return bike->GetSpeedMs() >= speed; }, 3600));
+        MobileInputHandler::gasPressed = false;
+    }
 
     bool Visible() const {
         return bikeObject->FindChild("Model")->GetComponent<engine::MeshRenderer>()->Enabled();
@@ -118,7 +129,7 @@ class BikeCrash : public ::testing::Test {
 };
 
 TEST_F(BikeCrash, ATouchAboveAThirdOfTopSpeedCrashesAtOrBelowIsASlowHit) {
-    ASSERT_GT(bike->maxSpeed, 30.0f);
+    ASSERT_GT(bike->GetMaxSpeed(), 30.0f);
     struct Case {
         const char* name;
         float divisor;  // speed = top speed / divisor
@@ -127,33 +138,39 @@ TEST_F(BikeCrash, ATouchAboveAThirdOfTopSpeedCrashesAtOrBelowIsASlowHit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         harness.StepFrames(40);  // any blinking is over
-        bike->curSpeed = bike->maxSpeed / c.divisor;
-        car->desiredSpeed = 5.0f;
+        bike->SetSpeedForTest(bike->GetMaxSpeed() / c.divisor);
+        car->SetSpeed(5.0f);
         Touch(1.0f);
         MoveCarAway();
-        EXPECT_EQ(bike->isCrashed, c.crash);
-        EXPECT_EQ(bike->hasHitVehicle, !c.crash);
-        EXPECT_FLOAT_EQ(collider->relativeSpeed, std::fabs(bike->maxSpeed / c.divisor - 5.0f));
+        EXPECT_EQ(bike->GetIfCrashed(), c.crash);
+        EXPECT_EQ(bike->HasHitVehicle(), !c.crash);
+        EXPECT_FLOAT_EQ(collider->relativeSpeed, std::fabs(bike->GetMaxSpeed() / c.divisor - 5.0f));
     }
     EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Finished);
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_FALSE(Visible());
-    EXPECT_EQ(bike->curSpeed, 0.0f);
+    EXPECT_EQ(bike->GetSpeedMs(), 0.0f);
     const glm::vec3 at = bike->GetPosition();
     Touch(0.0f, 0.8f);
     EXPECT_EQ(bike->GetPosition(), at) << "contacts are ignored while crashed";
 }
 
 TEST_F(BikeCrash, TheBikesVolumeMeetsTheCarThroughThePhysicsStep) {
+    RideUpTo(0.4f * bike->GetMaxSpeed());
     MobileInputHandler::gasPressed = true;
-    bike->curSpeed = 0.6f * bike->maxSpeed;
     PlaceCar(6.0f);
-    car->desiredSpeed = 0.0f;
-    EXPECT_TRUE(harness.StepUntil([&] { return bike->isCrashed; }, 30));
+    car->SetSpeed(0.0f);
+    EXPECT_TRUE(harness.StepUntil([&] { return bike->GetIfCrashed(); }, 30));
     MobileInputHandler::gasPressed = false;
 }
 
-TEST_F(BikeCrash, SlowHitsTakeTheCarsSpeedAndPushTheBikeClear) {
+// A bike with a top speed of 91.2 m/s, so every touch below is a slow one.
+class FastBikeCrash : public BikeCrash {
+  protected:
+    FastBikeCrash() : BikeCrash(160) {}
+};
+
+TEST_F(FastBikeCrash, SlowHitsTakeTheCarsSpeedAndPushTheBikeClear) {
     struct Case {
         const char* name;
         float bikeSpeed;
@@ -167,34 +184,32 @@ TEST_F(BikeCrash, SlowHitsTakeTheCarsSpeedAndPushTheBikeClear) {
         {"carried along on the right", 10.0f, 30.0f, 0.0f, -0.8f, BikeHitPosition::Right, 14.0f},
         {"carried along on the left", 10.0f, 30.0f, 0.0f, 0.8f, BikeHitPosition::Left, 14.0f},
     };
-    bike->maxSpeed = 90.0f;  // every case is slow
+    ASSERT_GT(bike->GetMaxSpeed(), 90.0f);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MoveCarAway();
         harness.StepFrames(40);
-        bike->curSpeed = c.bikeSpeed;
-        car->desiredSpeed = c.carSpeed;
+        bike->SetSpeedForTest(c.bikeSpeed);
+        car->SetSpeed(c.carSpeed);
         Touch(c.dz, c.dx);
-        EXPECT_EQ(bike->vehicleHitLocation, c.side);
-        EXPECT_FLOAT_EQ(bike->curSpeed, c.left);
+        EXPECT_EQ(bike->GetVehicleHitLocation(), c.side);
+        EXPECT_FLOAT_EQ(bike->GetSpeedMs(), c.left);
         harness.StepFrames(1);
         const glm::vec3 b = bike->GetPosition();
         const glm::vec3 carAt = car->GetTransform().Position();
         if (c.side == BikeHitPosition::Back) {
-            EXPECT_LT(b.z + bike->frontLength, carAt.z - car->frontLength + 0.5f)
+            EXPECT_LT(b.z + bike->GetFrontLength(), carAt.z - car->settings.frontLength + 0.5f)
                 << "the push-out survives the next frame";
         } else {
-            EXPECT_GT(std::fabs(b.x - carAt.x), car->halfWidth + bike->halfWidth);
+            EXPECT_GT(std::fabs(b.x - carAt.x), car->settings.halfWidth + bike->GetHalfWidth());
         }
         EXPECT_EQ(b.y, 0.0f);
     }
 }
 
 TEST_F(BikeCrash, BlinkingLastsAbout1Point8SecondsAndEndsRunning) {
-    bike->maxSpeed = 90.0f;
-    bike->curSpeed = 20.0f;
-    car->desiredSpeed = 20.0f;
-    Touch(0.0f, 0.8f);
+    car->SetSpeed(20.0f);
+    Touch(0.0f, 0.8f);                                      // at the bike's base speed: a slow hit
     Krel_GamePlayHandler::gameState = GameState::Finished;  // whatever it was, it ends Running
     int changes = 0;
     bool last = Visible();
@@ -211,7 +226,6 @@ TEST_F(BikeCrash, BlinkingLastsAbout1Point8SecondsAndEndsRunning) {
     EXPECT_TRUE(Visible());
     EXPECT_EQ(changes, 0) << "renderers stay on while the run is Finished";
 
-    bike->curSpeed = 20.0f;
     MoveCarAway();
     Touch(0.0f, 0.8f);
     MoveCarAway();
@@ -232,28 +246,28 @@ TEST_F(BikeCrash, AStallFarOffTheRoadComesBackAtTheLane) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         bikeObject->GetTransform().SetPosition({c.x, 0.0f, 40.0f});
-        bike->isCrashed = true;
-        bike->curSpeed = 0.5f;
+        bike->Crash();
         bike->ResetBike(false);
         EXPECT_FLOAT_EQ(bike->GetPosition().x, c.after);
-        EXPECT_FALSE(bike->isCrashed);
-        EXPECT_FLOAT_EQ(bike->curSpeed, bike->baseSpeed);
-        EXPECT_EQ(bike->curGear, 2);
-        EXPECT_EQ(bike->lastLocalPos, bikeObject->GetTransform().LocalPosition());
+        EXPECT_FALSE(bike->GetIfCrashed());
+        EXPECT_FLOAT_EQ(bike->GetSpeedMs(), bike->GetBaseSpeed());
+        EXPECT_EQ(bike->GetGearIndex(), 2);
+        harness.StepFrames(1);
+        EXPECT_FLOAT_EQ(bike->GetPosition().x, c.after) << "it rides on from where it came back";
     }
 }
 
 TEST_F(BikeCrash, CareerCrashRevivesTwoSecondsLaterWhereItCrashed) {
     PrefsManager::currentMode(1);
-    bike->curSpeed = 0.5f * bike->maxSpeed;
+    RideUpTo(0.4f * bike->GetMaxSpeed());
     Touch(1.0f);
     MoveCarAway();
-    ASSERT_TRUE(bike->isCrashed);
+    ASSERT_TRUE(bike->GetIfCrashed());
     const float crashZ = bike->GetPosition().z;
     harness.StepSeconds(1.9);
-    EXPECT_TRUE(bike->isCrashed);
+    EXPECT_TRUE(bike->GetIfCrashed());
     harness.StepSeconds(0.2);
-    EXPECT_FALSE(bike->isCrashed);
+    EXPECT_FALSE(bike->GetIfCrashed());
     EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
     EXPECT_FALSE(panel->ActiveSelf());
     EXPECT_NEAR(bike->GetPosition().z, crashZ, 1.0f);
@@ -264,10 +278,10 @@ TEST_F(BikeCrash, CareerCrashRevivesTwoSecondsLaterWhereItCrashed) {
 TEST_F(BikeCrash, StopGameKeepsTheVolumeLiveAndResumeRidesOn) {
     int police = 0;
     PlayerCollider::onPlayerEnteredPolicePursuitTrigger.Add(this, [&] { ++police; });
-    bike->curSpeed = 20.0f;
+    RideUpTo(20.0f);
     bike->StopGame();
     EXPECT_FALSE(bike->Enabled());
-    EXPECT_EQ(bike->curSpeed, 0.0f);
+    EXPECT_EQ(bike->GetSpeedMs(), 0.0f);
     EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Finished);
     const float z = bike->GetPosition().z;
     harness.StepFrames(10);
@@ -289,6 +303,42 @@ TEST_F(BikeCrash, StopGameKeepsTheVolumeLiveAndResumeRidesOn) {
     harness.StepFrames(10);
     EXPECT_GT(bike->GetPosition().z, z);
     PlayerCollider::onPlayerEnteredPolicePursuitTrigger.Remove(this);
+}
+
+TEST_F(BikeCrash, CrashHitStopAndResumeSoundThroughTheSoundManager) {
+    SoundManager& sound = content::SoundManagerSetup::Build(harness.GetWorld());
+    harness.StepFrames(1);
+    struct Step {
+        const char* name;
+        void (*act)(BikeController&, Krel_TrafficCar&);
+        std::vector<std::string> cues;
+        float bikeVolume;
+    } steps[] = {
+        {"slow hit",
+         [](BikeController& b, Krel_TrafficCar& c) { b.HitTrafficSlowly(c, 2.0f); },
+         {"PlaySlowHit", "PlayHorn"},
+         1.0f},
+        {"crash",
+         [](BikeController& b, Krel_TrafficCar&) { b.Crash(); },
+         {"StopBikeSound", "PlayCrash"},
+         1.0f},
+        {"stop",
+         [](BikeController& b, Krel_TrafficCar&) { b.StopGame(); },
+         {"StopBikeSound", "StopTicking"},
+         0.0f},
+        {"resume",
+         [](BikeController& b, Krel_TrafficCar&) { b.ResumeGame(); },
+         {"PlayBikeIdle"},
+         1.0f},
+    };
+    HeardCues heard;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act(*bike, *car);
+        EXPECT_EQ(heard.Take(), s.cues);
+        EXPECT_EQ(sound.bikeSource->Volume(), s.bikeVolume);
+    }
+    EXPECT_FALSE(sound.bikeSource->IsPlaying() && sound.bikeSource->Clip() == sound.bikeLoop);
 }
 
 TEST_F(BikeCrash, RoadSegmentMarkersRaiseTheirStartOrEndEventWithThePatch) {
@@ -341,7 +391,7 @@ TEST_F(BikeCrash, RoadSegmentMarkersRaiseTheirStartOrEndEventWithThePatch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         raised.clear();
-        bike->isCrashed = c.crashed;
+        if (c.crashed) bike->Crash();
         engine::SceneObject& volume = harness.GetWorld().CreateObject("SegmentMarker");
         volume.SetTag(c.tag);
         auto& box = volume.AddComponent<engine::BoxCollider>();
@@ -354,7 +404,7 @@ TEST_F(BikeCrash, RoadSegmentMarkersRaiseTheirStartOrEndEventWithThePatch) {
         }
         collider->OnTriggerEnter(box);
         EXPECT_EQ(raised, c.raised);
-        bike->isCrashed = false;
+        if (c.crashed) bike->ResetBike(true);
         harness.GetWorld().Destroy(volume);
     }
     PlayerCollider::onPlayerEnteredRoadSegmentStartTrigger.Remove(this);

@@ -7,14 +7,14 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/testing/Harness.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/MobileInputHandler.h"
 
 namespace game {
 namespace {
 
-// The gameplay scene on an empty road, its bike charged for a wheelie.
+// The gameplay scene on an empty road, its bike ridden until its wheelie is charged.
 class DesktopInput : public ::testing::Test {
   public:
     void SetUp() override {
@@ -24,8 +24,12 @@ class DesktopInput : public ::testing::Test {
         h.StepFrames(2);
         bike = Krel_GamePlayHandler::Instance()->bikeController.Get();
         ASSERT_NE(bike, nullptr);
-        bike->wheelieState = WheelingState::Charged;
-        bike->curWheelieCharge = 1;
+        ChargeWheelie();
+    }
+    /// Rides on until the wheelie is Charged (20 s from empty).
+    void ChargeWheelie() {
+        ASSERT_TRUE(h.StepUntil([&] { return bike->GetWheelieState() == WheelingState::Charged; },
+                                21 * 60));
     }
     void Pad(engine::ControllerButton button, bool down) {
         h.GetInput().SetControllerConnected(1, true);
@@ -59,17 +63,17 @@ TEST_F(DesktopInput, EachWheelieControlLiftsOnPressAndLetsGoOnRelease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bike->wheelieState = WheelingState::Charged;
-        bike->curWheelieCharge = 1;
-        bike->curWheelieValue = 0;
+        ChargeWheelie();
+        ASSERT_TRUE(h.StepUntil([&] { return bike->GetCurrentWheelingValue() == 0; }, 120))
+            << "the front wheel is down again";
         c.hold(*this, true);
         h.StepFrames(2);
-        EXPECT_EQ(bike->wheelieState, WheelingState::Preparing);
+        EXPECT_EQ(bike->GetWheelieState(), WheelingState::Preparing);
         h.StepSeconds(0.7);
-        EXPECT_EQ(bike->wheelieState, WheelingState::Wheeling);
+        EXPECT_EQ(bike->GetWheelieState(), WheelingState::Wheeling);
         c.hold(*this, false);
         h.StepFrames(2);
-        EXPECT_EQ(bike->wheelieState, WheelingState::Charging) << "released in the air";
+        EXPECT_EQ(bike->GetWheelieState(), WheelingState::Charging) << "released in the air";
     }
 }
 
@@ -80,10 +84,10 @@ TEST_F(DesktopInput, TheWheelieLastsUntilTheLastHeldControlIsReleased) {
     h.StepFrames(2);
     h.ReleaseKey(engine::Key::E);
     h.StepFrames(2);
-    EXPECT_EQ(bike->wheelieState, WheelingState::Preparing);
+    EXPECT_EQ(bike->GetWheelieState(), WheelingState::Preparing);
     h.ReleaseKey(engine::Key::LeftShift);
     h.StepFrames(2);
-    EXPECT_EQ(bike->wheelieState, WheelingState::Charged) << "let go before lifting: kept";
+    EXPECT_EQ(bike->GetWheelieState(), WheelingState::Charged) << "let go before lifting: kept";
 }
 
 TEST_F(DesktopInput, TheControllerSteersWithTheLeftStickAndPedalsWithTheTriggers) {

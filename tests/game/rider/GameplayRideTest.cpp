@@ -7,8 +7,8 @@
 #include "content/bikes/BikeCatalog.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/PlayerBikeProperties.h"
 
@@ -29,12 +29,12 @@ RideLog HoldGas(engine::Harness& h, BikeController& bike, double seconds) {
     const int frames = static_cast<int>(seconds / h.FrameStep());
     for (int i = 0; i < frames; ++i) {
         h.StepFrames(1);
-        if (log.gears.empty() || log.gears.back() != bike.curGear)
-            log.gears.push_back(bike.curGear);
+        if (log.gears.empty() || log.gears.back() != bike.GetGearIndex())
+            log.gears.push_back(bike.GetGearIndex());
         log.lowestX = std::min(log.lowestX, bike.GetPosX());
         log.highestX = std::max(log.highestX, bike.GetPosX());
-        log.topSpeed = std::max(log.topSpeed, bike.curSpeed);
-        log.crashed = log.crashed || bike.isCrashed;
+        log.topSpeed = std::max(log.topSpeed, bike.GetSpeedMs());
+        log.crashed = log.crashed || bike.GetIfCrashed();
     }
     return log;
 }
@@ -63,12 +63,12 @@ TEST_P(GameplayRide, HoldingGasClimbsThroughTheGearsToTopSpeedOnTheRoad) {
     EXPECT_FALSE(log.crashed);
     EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
     // Capped at the top speed, then the frame's drag takes its 1.2 m/s^2 off again.
-    EXPECT_NEAR(bike->curSpeed, bike->maxSpeed, 1.2f * h.FrameStep() + 1e-3f);
+    EXPECT_NEAR(bike->GetSpeedMs(), bike->GetMaxSpeed(), 1.2f * h.FrameStep() + 1e-3f);
     ASSERT_GE(log.gears.size(), 3u) << "at least two up-shifts";
     for (size_t i = 1; i < log.gears.size(); ++i) EXPECT_EQ(log.gears[i], log.gears[i - 1] + 1);
-    EXPECT_GT(log.lowestX, bike->leftEnvLimit + bike->quarterWidth);
-    EXPECT_LT(log.highestX, bike->rightEnvLimit - bike->quarterWidth);
-    EXPECT_LE(bike->curRpm, bike->MaxEngineRPM);
+    EXPECT_GT(log.lowestX, bike->settings.leftEnvLimit + bike->GetQuarterWidth());
+    EXPECT_LT(log.highestX, bike->settings.rightEnvLimit - bike->GetQuarterWidth());
+    EXPECT_LE(bike->GetRpm(), bike->settings.engine.MaxEngineRPM);
     EXPECT_TRUE(Krel_GamePlayHandler::Instance()->gameStarted);
     // about 30 s near top speed cover well over half a kilometre
     EXPECT_GT(Krel_GamePlayHandler::Instance()->distanceCovered, 0.6f);
@@ -83,7 +83,7 @@ TEST(GameplayRide, BikesFeelDifferent) {
         SCOPED_TRACE(bikes[i].bike.bikeName);
         EXPECT_GT(bikes[i].bike.powerBase, bikes[i - 1].bike.powerBase);
         EXPECT_GT(bikes[i].bike.baseCost, bikes[i - 1].bike.baseCost);
-        EXPECT_NE(bikes[i].engine.GearRatio, bikes[i - 1].engine.GearRatio);
+        EXPECT_NE(bikes[i].settings.engine.GearRatio, bikes[i - 1].settings.engine.GearRatio);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Krel_GamePlayHandler.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/MobileInputHandler.h"
 
@@ -65,14 +65,14 @@ class OnScreenControls : public ::testing::Test {
 };
 
 TEST_F(OnScreenControls, HoldingTheGasButtonAcceleratesAndAKeyPressThenTakesOver) {
-    const float startSpeed = bike->curSpeed;
+    const float startSpeed = bike->GetSpeedMs();
     EXPECT_NEAR(startSpeed, bike->GetBaseSpeed(), 0.5f);
     h.SetPointer(ScreenPoint("Gas"), true);
     h.StepSeconds(7);
     EXPECT_TRUE(Held("Gas"));
     EXPECT_EQ(input->controlType, BikeControls::Buttons);
     EXPECT_TRUE(*MobileInputHandler::gasPressed);
-    const float gasSpeed = bike->curSpeed;
+    const float gasSpeed = bike->GetSpeedMs();
     EXPECT_GT(gasSpeed, startSpeed + 10) << "7 s on the gas leave base speed far behind";
 
     // the pointer stays on the gas; a key press hands the bike to the keyboard's rules
@@ -83,7 +83,7 @@ TEST_F(OnScreenControls, HoldingTheGasButtonAcceleratesAndAKeyPressThenTakesOver
     EXPECT_GT(*MobileInputHandler::horizontalInput, 0.0f);
     h.StepSeconds(2);
     EXPECT_TRUE(Held("Gas"));
-    EXPECT_LT(bike->curSpeed, gasSpeed) << "off the gas the bike slows";
+    EXPECT_LT(bike->GetSpeedMs(), gasSpeed) << "off the gas the bike slows";
     EXPECT_GT(bike->GetPosX(), 1.75f) << "the right arrow steers";
 
     h.PressKey(engine::Key::Up);

@@ -12,8 +12,8 @@
 #include "content/Scenes.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
-#include "game/core/Krel_GamePlayHandler.h"
 #include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficCar.h"
@@ -82,15 +82,15 @@ TEST(GameplayTrafficRide, CarsAtARiderAtBaseSpeedKeepALittleAheadOfIt) {
     for (int frame = 0; frame < 60 * 20; ++frame) {
         h.StepFrames(1);
         // no throttle: the bike coasts at its base speed (a slow hit may slow it for a while)
-        if (bike->curSpeed != bike->baseSpeed) continue;
+        if (bike->GetSpeedMs() != bike->GetBaseSpeed()) continue;
         for (const auto& ref : pool->_trafficCars) {
             const Krel_TrafficCar& car = *ref;
             // a car placed this very frame has not driven a physics step yet
-            if (!car.GetObject().ActiveSelf() || car.spawnProtection < 0.1f) continue;
+            if (!car.GetObject().ActiveSelf() || car.GetSpawnProtection() < 0.1f) continue;
             SCOPED_TRACE(car.GetObject().Name());
-            EXPECT_EQ(car.baseSpeed, bike->baseSpeed);
-            EXPECT_FLOAT_EQ(car.minAheadSpeed, bike->curSpeed + 1.0f);
-            EXPECT_GE(car.desiredSpeed, std::min(bike->curSpeed + 1.0f, car.maximumSpeed));
+            EXPECT_EQ(car.GetBaseSpeed(), bike->GetBaseSpeed());
+            EXPECT_FLOAT_EQ(car.GetMinAheadSpeed(), bike->GetSpeedMs() + 1.0f);
+            EXPECT_GE(car.GetSpeed(), std::min(bike->GetSpeedMs() + 1.0f, car.GetMaximumSpeed()));
             ++checked;
         }
         if (HasFailure()) return;

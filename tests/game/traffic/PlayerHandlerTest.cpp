@@ -1,28 +1,31 @@
 #include <vector>
 
 #include "TrafficFixture.h"
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/Prefs.h"
+#include "game/flow/Krel_GamePlayHandler.h"
+#include "game/modes/EndlessModeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game::testing {
 namespace {
 
-constexpr float scoreSpeed = 20.0f;  // minimumSpeedForGainScore of the fixture
+constexpr float scoreSpeed = 20.0f;  // _minimumSpeedForGainScore of the tuning record
 
 class PlayerHandler : public TrafficFixture {
   protected:
     PlayerHandler() {
-        TrafficRunLink::Run().gameStarted = true;
-        TrafficRunLink::Run().minimumSpeedForGainScore = static_cast<int>(scoreSpeed);
-        TrafficRunLink::Run().minimumSpeedForHighSpeed = 30;
+        EXPECT_EQ(Krel_DunewickProperties::Get()._minimumSpeedForGainScore, scoreSpeed);
+        EXPECT_EQ(Krel_DunewickProperties::Get()._minimumSpeedForHighSpeed, 30);
+        flow->SetGameStarted(true);
         rider->GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
         handler = &rider->AddComponent<Krel_PlayerHandler>();
         Krel_PlayerHandler::OnNearMiss.Add(this, [this](Krel_PlayerHandler&, float points, Side s) {
             shown.push_back(points);
             sides.push_back(s);
         });
-        TrafficRunLink::Calls().addEndlessBonusScore = [this](int b) { bonuses.push_back(b); };
     }
 
     /// A solid traffic-car box beside the road at x, from z0 to z1.
@@ -35,20 +38,28 @@ class PlayerHandler : public TrafficFixture {
 
     /// Rides straight along +z at `speed` for `seconds`.
     void Ride(float speed, double seconds) {
-        TrafficRunLink::Rider().curSpeed = speed;
+        bike->SetSpeedForTest(speed);
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) {
             glm::vec3 p = rider->GetTransform().Position();
             p.z += speed / 60.0f;
             rider->GetTransform().SetPosition(p);
             harness.StepFrames(1);
+            TakeEndlessBonus();
         }
+    }
+    /// What reached the endless controller's bonus this frame, one entry a near miss.
+    void TakeEndlessBonus() {
+        const int total = *EndlessModeController::bonusScore;
+        if (total != bonusSeen) bonuses.push_back(total - bonusSeen);
+        bonusSeen = total;
     }
 
     Krel_PlayerHandler* handler = nullptr;
     std::vector<float> shown;
     std::vector<Side> sides;
     std::vector<int> bonuses;
+    int bonusSeen = 0;
 };
 
 TEST_F(PlayerHandler, NearMissNeedsStrictlyMoreThanTheScoreSpeed) {
@@ -71,12 +82,15 @@ TEST_F(PlayerHandler, NearMissNeedsStrictlyMoreThanTheScoreSpeed) {
 }
 
 TEST_F(PlayerHandler, TwoCarsWithoutTheRayComingFreeCountOnce) {
+    content::SoundManagerSetup::Build(World());
+    HeardCues heard;
     Box(-1.5f, 10.0f, 14.0f);
     Box(-1.5f, 14.0f, 18.0f);
     Box(1.5f, 30.0f, 34.0f);
     Ride(25.0f, 2.0);
     EXPECT_EQ(handler->nearMisses, 2);
     EXPECT_EQ(sides, (std::vector<Side>{Side::Left, Side::Right}));
+    EXPECT_GT(heard.Count("PlayHorn"), 0) << "a car on the left asks the sound manager for a horn";
 }
 
 TEST_F(PlayerHandler, EndlessCombosGrowTheBonusAndRestartAfterTwoSeconds) {
@@ -103,7 +117,7 @@ TEST_F(PlayerHandler, OtherModesPayCoinsOrTellTheCareer) {
     float z = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TrafficRunLink::Run().currentMode = c.mode;
+        StartRun(static_cast<ModeEnum>(c.mode)).SetGameStarted(true);
         engine::Prefs::SetInt("numOfCoins", 50);
         shown.clear();
         int career = 0, coinEvents = 0;
@@ -137,9 +151,10 @@ TEST_F(PlayerHandler, RayBehindRemovesAClosingCar) {
 
 TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
     std::vector<std::array<int, 4>> handed;
-    TrafficRunLink::Calls().crashedPlayer = [&](Krel_PlayerHandler&, const std::array<int, 4>& p) {
-        handed.push_back(p);
-    };
+    harness.StepFrames(1);
+    flow->SetGameStarted(true);  // the flow controller starts a run stopped
+    Krel_GamePlayHandler::OnPlayerDied.Add(
+        this, [&](Krel_PlayerHandler&, const std::array<int, 4>& p) { handed.push_back(p); });
     handler->SetCrashed(false);
     EXPECT_TRUE(handed.empty());
     handler->distance = 1.2345f;
@@ -149,6 +164,8 @@ TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
     handler->SetCrashed(true);
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], (std::array<int, 4>{444, 120, 79, 1}));
+    Krel_GamePlayHandler::OnPlayerDied.Remove(this);
+    flow->SetGameStarted(true);  // only the crash itself may stop the counting
     Box(-1.5f, 10.0f, 14.0f);
     const float distance = handler->distance;
     Ride(25.0f, 1.0);
@@ -157,7 +174,7 @@ TEST_F(PlayerHandler, GameOverStopsCountingAndHandsOverTruncatedPayouts) {
 }
 
 TEST_F(PlayerHandler, TalliesDistanceHighSpeedAndOncomingTime) {
-    TrafficRunLink::Run().trafficModeType = TrafficType::TwoWay;
+    flow->trafficModeType = TrafficType::TwoWay;
     rider->GetTransform().SetPosition({-1.75f, 0.5f, 0.0f});
     Ride(31.0f, 2.0);
     // the first counted frame adds the distance from the origin too

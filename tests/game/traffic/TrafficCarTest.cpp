@@ -1,11 +1,13 @@
 #include <cmath>
 
 #include "TrafficFixture.h"
+#include "content/audio/SoundManagerSetup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GlowLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game::testing {
 namespace {
@@ -21,110 +23,124 @@ class TrafficCar : public TrafficFixture {
         EXPECT_TRUE(pool.TryPlaceCar(car, lane, z, 1.0f, 0.0f));
         return car;
     }
+    /// Runs the car's own lane-change draw until it starts a change; false after `tries`.
+    static bool StartLaneChange(Krel_TrafficCar& car, int tries = 50) {
+        for (int i = 0; i < tries && car.GetChangingLines() == ChangingLines::Straight; ++i)
+            car.ChangeLines();
+        return car.GetChangingLines() != ChangingLines::Straight;
+    }
     float ForwardSpeed(const Krel_TrafficCar& car) const {
-        return glm::dot(car.rigidbody->Velocity(), car.GetTransform().Forward());
+        return glm::dot(car.GetComponent<engine::Rigidbody>()->Velocity(),
+                        car.GetTransform().Forward());
     }
 };
 
 TEST_F(TrafficCar, FreeCarCruisesAtEightyPercentOfItsMaximum) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;  // not coasting at base speed
+    bike->SetSpeedForTest(30.0f);  // not coasting at base speed
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 2, 100.0f);
     const float z0 = car.GetTransform().Position().z;
     harness.StepSeconds(4.0);
-    EXPECT_GE(car.maximumSpeed, car._maximumSpeed);
-    EXPECT_LE(car.maximumSpeed, 1.5f * car._maximumSpeed);
-    EXPECT_FLOAT_EQ(car.desiredSpeed, 0.8f * car.maximumSpeed);
-    EXPECT_FALSE(car.brakingOn);
+    EXPECT_GE(car.GetMaximumSpeed(), car.settings.maximumSpeed);
+    EXPECT_LE(car.GetMaximumSpeed(), 1.5f * car.settings.maximumSpeed);
+    EXPECT_FLOAT_EQ(car.GetSpeed(), 0.8f * car.GetMaximumSpeed());
+    EXPECT_FALSE(car.IsBraking());
     // the body's drag (1/s) takes its share each step, so the body settles where the pull
     // towards the desired speed and the drag balance: about three quarters of it
     const float settled = ForwardSpeed(car);
     harness.StepSeconds(1.0);
     EXPECT_NEAR(ForwardSpeed(car), settled, 0.01f * settled);
-    EXPECT_NEAR(settled, 0.746f * car.desiredSpeed, 0.01f * car.desiredSpeed);
+    EXPECT_NEAR(settled, 0.746f * car.GetSpeed(), 0.01f * car.GetSpeed());
     EXPECT_GT(car.GetTransform().Position().z, z0 + 2.0f * settled);
     EXPECT_NEAR(car.GetTransform().Position().y, laneY, 1e-4f) << "height is frozen";
 }
 
 TEST_F(TrafficCar, ACarCloseAheadIsDetectedAndBrakesTheOneBehind) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     // placement would keep their volumes apart; put them close by hand
     Krel_TrafficCar& behind = Place(pool, 0, 1, 100.0f);
     Krel_TrafficCar& ahead = *pool._trafficCars[1];
     ahead.GetObject().SetActive(true);
-    ahead.currentLine = 1;
+    ahead.SetCurrentLine(1);
     ahead.GetTransform().SetPosition({roadLanes[1], laneY, 108.0f});
     ahead.OnReAligned();
     harness.StepFrames(3);
-    EXPECT_NEAR(behind.distance, 8.0f, 0.5f);
-    EXPECT_TRUE(behind.brakingOn);
-    EXPECT_FLOAT_EQ(behind.desiredSpeed, 0.6f * behind.maximumSpeed);
-    EXPECT_FLOAT_EQ(ahead.distance, 50.0f) << "the volume reaches forward only";
-    EXPECT_FALSE(ahead.brakingOn);
+    EXPECT_NEAR(behind.GetDistance(), 8.0f, 0.5f);
+    EXPECT_TRUE(behind.IsBraking());
+    EXPECT_FLOAT_EQ(behind.GetSpeed(), 0.6f * behind.GetMaximumSpeed());
+    EXPECT_FLOAT_EQ(ahead.GetDistance(), 50.0f) << "the volume reaches forward only";
+    EXPECT_FALSE(ahead.IsBraking());
 }
 
 TEST_F(TrafficCar, OneWayCarChangesLaneWithItsIndicatorAndArrives) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
-    Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
+    Krel_TrafficCar& car = Place(pool, 0, 0, 100.0f);  // lane 0: only a change right is possible
+    content::SoundManagerSetup::Build(World());
     harness.StepSeconds(1.0);
-    car.changingLines = ChangingLines::Right;
+    HeardCues heard;
+    ASSERT_TRUE(StartLaneChange(car));
+    ASSERT_EQ(car.GetChangingLines(), ChangingLines::Right);
     harness.StepFrames(2);
-    EXPECT_EQ(car.signalsOn, SignalsOn::Right);
-    ASSERT_TRUE(harness.StepUntil([&] { return car.currentLine == 2; }, 60 * 10));
-    EXPECT_EQ(car.signalsOn, SignalsOn::Off);
-    EXPECT_EQ(car.changingLines, ChangingLines::Straight);
-    EXPECT_GE(car.GetTransform().Position().x, roadLanes[2] - 0.5f);
+    EXPECT_EQ(car.GetSignalsOn(), SignalsOn::Right);
+    EXPECT_GT(heard.Count("StartTicking"), 0) << "the indicator ticks through the sound manager";
+    ASSERT_TRUE(harness.StepUntil([&] { return car.GetCurrentLine() == 1; }, 60 * 10));
+    EXPECT_EQ(car.GetSignalsOn(), SignalsOn::Off);
+    EXPECT_EQ(car.GetChangingLines(), ChangingLines::Straight);
+    EXPECT_GE(car.GetTransform().Position().x, roadLanes[1] - 0.5f);
 }
 
 TEST_F(TrafficCar, TwoWayCarsNeverSteerOrChangeLanes) {
-    TrafficRunLink::Run().trafficModeType = TrafficType::TwoWay;
-    TrafficRunLink::Rider().curSpeed = 30.0f;
+    flow->trafficModeType = TrafficType::TwoWay;
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     Krel_TrafficCar& oncoming = Place(pool, 0, 1, 200.0f);
     Krel_TrafficCar& sameWay = Place(pool, 1, 2, 100.0f);
-    for (Krel_TrafficCar* car : {&oncoming, &sameWay}) car->changingLines = ChangingLines::Right;
+    for (Krel_TrafficCar* car : {&oncoming, &sameWay}) ASSERT_TRUE(StartLaneChange(*car));
     harness.StepSeconds(3.0);
-    EXPECT_EQ(oncoming.currentLine, 1);
-    EXPECT_EQ(sameWay.currentLine, 2);
+    EXPECT_EQ(oncoming.GetCurrentLine(), 1);
+    EXPECT_EQ(sameWay.GetCurrentLine(), 2);
     EXPECT_NEAR(oncoming.GetTransform().Position().x, roadLanes[1], 0.11f);
     EXPECT_NEAR(sameWay.GetTransform().Position().x, roadLanes[2], 0.11f);
     EXPECT_LT(oncoming.GetTransform().Position().z, 200.0f - 4.0f - 10.0f) << "drives towards -z";
 }
 
 TEST_F(TrafficCar, HitsInTheFirstHalfSecondAfterPlacementAreIgnored) {
+    bike->SetSpeedForTest(30.0f);
     struct Case {
-        float sincePlacement;
+        int framesSincePlacement;  // at 60 frames a second: 0, 0.48, 0.5 and 1 s
         bool reset;
-    } cases[] = {{0.0f, false}, {0.49f, false}, {0.5f, true}, {3.0f, true}};
+    } cases[] = {{0, false}, {29, false}, {30, true}, {60, true}};
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
-    Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.sincePlacement);
-        car.spawnProtection = c.sincePlacement;
-        car.changingLines = ChangingLines::Left;
-        car.distance = 5.0f;
+        SCOPED_TRACE(c.framesSincePlacement);
+        Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
+        ASSERT_TRUE(StartLaneChange(car));
+        harness.StepFrames(c.framesSincePlacement);
+        const float protection = car.GetSpawnProtection();
         car.OnCollisionEnter(engine::Collision{});
-        EXPECT_EQ(car.changingLines == ChangingLines::Straight, c.reset);
-        EXPECT_EQ(car.distance == 50.0f, c.reset);
-        EXPECT_EQ(car.spawnProtection == 0.0f, c.reset || c.sincePlacement == 0.0f);
+        EXPECT_EQ(car.GetChangingLines() == ChangingLines::Straight, c.reset);
+        EXPECT_EQ(car.GetSpawnProtection() == 0.0f, c.reset || protection == 0.0f);
+        const glm::vec3 v = car.GetComponent<engine::Rigidbody>()->Velocity();
+        EXPECT_EQ(v == glm::vec3(0.0f), c.reset || c.framesSincePlacement == 0)
+            << "a reset stops the car dead";
     }
 }
 
 TEST_F(TrafficCar, RunningIntoAStoppedCarResetsIt) {
-    TrafficRunLink::Rider().curSpeed = 30.0f;
-    Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    bike->SetSpeedForTest(30.0f);
+    content::VehicleShape parked = PlainCar(1);
+    parked.maximumSpeed = 0.0f;  // it never moves
+    Krel_TrafficPooling& pool = MakePool(roadLanes, {PlainCar(1), parked});
     Krel_TrafficCar& runner = Place(pool, 0, 1, 100.0f);
-    Krel_TrafficCar& wall = Place(pool, 1, 1, 130.0f);
-    wall._maximumSpeed = 0.0f;
-    wall.OnReAligned();
+    Place(pool, 1, 1, 130.0f);
     float lastSpeed = 0;
     bool reset = false;
     for (int frame = 0; frame < 60 * 8 && !reset; ++frame) {
         harness.StepFrames(1);
         const float now = ForwardSpeed(runner);
-        reset = runner.spawnProtection < 0.05f && lastSpeed > 3.0f && now < 0.5f * lastSpeed;
+        reset = runner.GetSpawnProtection() < 0.05f && lastSpeed > 3.0f && now < 0.5f * lastSpeed;
         lastSpeed = now;
     }
     EXPECT_TRUE(reset) << "the runner stops dead when it hits the car in front";
@@ -134,9 +150,9 @@ TEST_F(TrafficCar, LanesChangeOnlyToFreeNeighbours) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     Krel_TrafficCar& car = Place(pool, 0, 3, 100.0f);
     for (int i = 0; i < 20; ++i) {
-        car.changingLines = ChangingLines::Straight;
+        car.OnReAligned();  // no change under way
         car.ChangeLines();
-        EXPECT_NE(car.changingLines, ChangingLines::Right) << "lane 3 is the last";
+        EXPECT_NE(car.GetChangingLines(), ChangingLines::Right) << "lane 3 is the last";
     }
     EXPECT_TRUE(car.IsLaneFree(2, 20.0f));
     Place(pool, 1, 2, 110.0f);
@@ -147,18 +163,14 @@ TEST_F(TrafficCar, LanesChangeOnlyToFreeNeighbours) {
 TEST_F(TrafficCar, BehindPlayerReAlignSelfSwitchesTheCarOff) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
-    car.changingLines = ChangingLines::Right;
+    ASSERT_TRUE(StartLaneChange(car));
     car.BehindPlayerReAlignSelf();
     EXPECT_FALSE(car.GetObject().ActiveSelf());
-    EXPECT_EQ(car.changingLines, ChangingLines::Straight);
-    EXPECT_FLOAT_EQ(car.distance, 50.0f);
+    EXPECT_EQ(car.GetChangingLines(), ChangingLines::Straight);
+    EXPECT_FLOAT_EQ(car.GetDistance(), 50.0f);
 }
 
-TEST_F(TrafficCar, LightsFollowIndicatorsWeatherAndBraking) {
-    Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
-    Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
-    harness.StepFrames(1);
-    car.SetEnabled(false);  // drive the lights by hand
+TEST(TrafficCarLamps, LightsFollowIndicatorsWeatherAndBraking) {
     struct Case {
         const char* name;
         SignalsOn signals;
@@ -180,34 +192,50 @@ TEST_F(TrafficCar, LightsFollowIndicatorsWeatherAndBraking) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& lamp : car.signalLights) lamp->intensity = 0;
-        car.signalsOn = c.signals;
-        car.signalTimer = c.timer;
-        car.headlightsOn = c.headlights;
-        car.isDarkWeather = c.dark;
-        car.brakingOn = c.braking;
-        car.UpdateLights(0.0f);
-        for (const auto& lamp : car.signalLights) {
-            const bool left = lamp->GetTransform().LocalPosition().x < 0;
-            EXPECT_FLOAT_EQ(lamp->intensity, left ? c.left : c.right);
-        }
-        for (const auto& lamp : car.headLights) EXPECT_FLOAT_EQ(lamp->intensity, c.head);
-        for (const auto& lamp : car.brakeLights) EXPECT_FLOAT_EQ(lamp->intensity, c.brake);
+        // the lamps start dark; a lamp of the side that does not blink keeps that
+        EXPECT_FLOAT_EQ(Krel_TrafficCar::IndicatorIntensity(c.signals, c.timer, -0.7f, 0), c.left);
+        EXPECT_FLOAT_EQ(Krel_TrafficCar::IndicatorIntensity(c.signals, c.timer, 0.7f, 0), c.right);
+        EXPECT_FLOAT_EQ(Krel_TrafficCar::HeadLightIntensity(c.headlights), c.head);
+        EXPECT_FLOAT_EQ(Krel_TrafficCar::BrakeLightIntensity(c.braking, c.headlights, c.dark),
+                        c.brake);
     }
+    EXPECT_FLOAT_EQ(Krel_TrafficCar::IndicatorIntensity(SignalsOn::Left, 0.2f, 0.7f, 0.3f), 0.3f)
+        << "the other side's lamp is left as it was";
+}
+
+TEST_F(TrafficCar, TheLampsOfACarShowItsIndicator) {
+    bike->SetSpeedForTest(30.0f);
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
+    Krel_TrafficCar& car = Place(pool, 0, 3, 100.0f);  // lane 3: only a change left is possible
+    harness.StepFrames(1);
+    ASSERT_TRUE(StartLaneChange(car));
+    ASSERT_TRUE(harness.StepUntil([&] { return car.GetSignalsOn() == SignalsOn::Left; }, 10));
+    float leftLit = 0, rightLit = 0;
+    for (int frame = 0; frame < 60; ++frame) {  // a second of blinking
+        harness.StepFrames(1);
+        for (const auto& lamp : car.signalLights)
+            (lamp->GetTransform().LocalPosition().x < 0 ? leftLit : rightLit) += lamp->intensity;
+    }
+    const float perLeftLamp = leftLit / (0.5f * static_cast<float>(car.signalLights.size()));
+    EXPECT_NEAR(perLeftLamp, 30, 1.5f) << "lit half of every blink second";
+    EXPECT_EQ(rightLit, 0.0f);
 }
 
 TEST_F(TrafficCar, BlinkClockRestartsAfterOneSecond) {
+    bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
-    Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
-    car.SetEnabled(false);
-    car.signalsOn = SignalsOn::All;
-    car.signalTimer = 0.99f;
-    car.UpdateLights(0.02f);
-    EXPECT_FLOAT_EQ(car.signalTimer, 0.0f);
-    car.signalsOn = SignalsOn::Off;
-    car.signalTimer = 0.99f;
-    car.UpdateLights(0.02f);
-    EXPECT_FLOAT_EQ(car.signalTimer, 1.01f) << "the clock only restarts while blinking";
+    Krel_TrafficCar& car = Place(pool, 0, 0, 100.0f);
+    harness.StepSeconds(1.5);
+    EXPECT_GT(car.GetSignalTimer(), 1.4f) << "the clock only restarts while blinking";
+    ASSERT_TRUE(StartLaneChange(car));
+    ASSERT_TRUE(harness.StepUntil([&] { return car.GetSignalsOn() != SignalsOn::Off; }, 10));
+    float longest = 0;
+    for (int frame = 0; frame < 90 && car.GetSignalsOn() != SignalsOn::Off; ++frame) {
+        harness.StepFrames(1);
+        longest = std::max(longest, car.GetSignalTimer());
+    }
+    EXPECT_GT(longest, 0.9f);
+    EXPECT_LT(longest, 1.0f + 1.0f / 60 + 1e-4f);
 }
 
 }  // namespace
@@ -228,13 +256,13 @@ TEST_F(TrafficCar, LensesShowTheirLampsAndEnginesFollowTheSoundState) {
     EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.color * 0.5f);
     EXPECT_EQ(lens->GetMaterial()->EmissionColor(), head.color * 0.5f);
 
-    ASSERT_TRUE(car.engineSoundSource);
-    EXPECT_TRUE(car.engineSoundSource->IsPlaying());
-    EXPECT_FLOAT_EQ(car.engineSoundSource->Pitch(), 1.5f);
+    ASSERT_TRUE(car.GetEngineSoundSource());
+    EXPECT_TRUE(car.GetEngineSoundSource()->IsPlaying());
+    EXPECT_FLOAT_EQ(car.GetEngineSoundSource()->Pitch(), 1.5f);
     pool.TrafficSoundsState(false);
-    for (const auto& c : pool._trafficCars) EXPECT_EQ(c->engineSoundSource->Volume(), 0.0f);
+    for (const auto& c : pool._trafficCars) EXPECT_EQ(c->GetEngineSoundSource()->Volume(), 0.0f);
     pool.TrafficSoundsState(true);
-    EXPECT_EQ(car.engineSoundSource->Volume(), 1.0f);
+    EXPECT_EQ(car.GetEngineSoundSource()->Volume(), 1.0f);
 }
 
 }  // namespace

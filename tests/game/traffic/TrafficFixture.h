@@ -1,20 +1,27 @@
 #pragma once
-// A headless world with physics, the traffic layers named, four lane markers above the road and a
-// rider object, for the traffic and scoring tests.
+// A headless world with physics, the traffic layers named, four lane markers above the road, a
+// rider object with a bike whose frame work is off (its speeds are set, not ridden) and a flow
+// controller that owns the run, for the traffic and scoring tests.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "content/bikes/BikeCatalog.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/traffic/TrafficVehicles.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/Harness.h"
+#include "game/core/Krel_DunewickProperties.h"
+#include "game/core/ModeEnum.h"
+#include "game/core/PrefsManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game::testing {
 
@@ -28,13 +35,36 @@ class TrafficFixture : public ::testing::Test {
             World().AddSubsystem(*ownPhysics);
         }
         content::TrafficLayers::Register();
-        TrafficRunLink::Run().trafficCarsLayer = content::TrafficLayers::TrafficCarMask();
+        EXPECT_EQ(Krel_DunewickProperties::Get().trafficCarsLayer,
+                  content::TrafficLayers::TrafficCarMask());
         rider = &World().CreateObject("Rider");
-        TrafficRunLink::Rider().object = rider;
-        TrafficRunLink::Rider().baseSpeed = 5.6f;
-        TrafficRunLink::Rider().curSpeed = 5.6f;
+        BikeSettings settings = content::BikeCatalog::Bikes().at(0).settings;
+        settings.startSpeed = 5.6f;
+        bike = &rider->AddComponent<BikeController>(settings);
+        bike->SetEnabled(false);
+        StartRun(ModeEnum::endless);
     }
     engine::World& World() { return harness.GetWorld(); }
+
+    /// A fresh flow controller in `mode` (it reads the stored mode when it is made), riding the
+    /// fixture's bike on the one-way road; the race is not started. It has no scene to spawn a
+    /// bike into, so its first frame logs that and sets nothing up.
+    Krel_GamePlayHandler& StartRun(ModeEnum mode) {
+        if (flow) World().Destroy(flow->GetObject());
+        PrefsManager::currentMode(static_cast<int>(mode));
+        flow = &World().CreateObject("GamePlayHandler").AddComponent<Krel_GamePlayHandler>();
+        flow->trafficModeType = TrafficType::OneWay;
+        flow->playerGameobject = engine::Ref<engine::SceneObject>(rider);
+        flow->bikeController = engine::Ref<BikeController>(bike);
+        // The run drew its traffic type and soundtrack; the traffic under test draws from the
+        // seed as a fresh run's traffic does.
+        engine::Random::Seed(seed);
+        return *flow;
+    }
+    /// Takes the rider away from the run (nullptr) or gives it back.
+    void SetRider(engine::SceneObject* object) {
+        flow->playerGameobject = engine::Ref<engine::SceneObject>(object);
+    }
 
     /// Lane markers at these x, in order, at y = laneY.
     std::vector<engine::Ref<engine::SceneObject>> MakeLanes(std::vector<float> xs) {
@@ -47,18 +77,33 @@ class TrafficFixture : public ::testing::Test {
         return out;
     }
 
+    /// A plain car cruising at up to 14 m/s.
+    static content::VehicleShape PlainCar(int count) {
+        return {.name = "Car",
+                .size = {1.8f, 1.45f, 4.5f},
+                .maximumSpeed = 14.0f,
+                .wheelRadius = 0.33f,
+                .frequence = count};
+    }
+
     /// A pool over `lanes` holding `count` plain cars (and nothing scattered: the rider is
     /// taken away while the pool starts, unless `scatter`).
     Krel_TrafficPooling& MakePool(std::vector<float> lanes, int count, bool scatter = false) {
+        return MakePool(std::move(lanes), std::vector{PlainCar(count)}, scatter);
+    }
+    /// A pool over `lanes` holding the cars of `shapes`, in order.
+    Krel_TrafficPooling& MakePool(std::vector<float> lanes,
+                                  const std::vector<content::VehicleShape>& shapes,
+                                  bool scatter = false) {
         engine::SceneObject& o = World().CreateObject("Traffic Pooling");
         auto& pool = o.AddComponent<Krel_TrafficPooling>();
         pool.lines = MakeLanes(std::move(lanes));
         pool.mainCamera = rider;
-        content::VehicleShape shape{"Car", {1.8f, 1.45f, 4.5f}, 14.0f, 0.33f, count};
-        pool.trafficCars.push_back({content::TrafficVehicles::Build(shape), count});
-        if (!scatter) TrafficRunLink::Rider().object.Reset();
+        for (const content::VehicleShape& shape : shapes)
+            pool.trafficCars.push_back({content::TrafficVehicles::Build(shape), shape.frequence});
+        if (!scatter) SetRider(nullptr);
         harness.StepFrames(1);  // start of life: the pool makes its cars
-        TrafficRunLink::Rider().object = rider;
+        SetRider(rider);
         return pool;
     }
 
@@ -70,8 +115,11 @@ class TrafficFixture : public ::testing::Test {
 
     // declared first so it outlives the harness's world and its colliders
     std::unique_ptr<engine::PhysicsWorld> ownPhysics;
-    engine::Harness harness;
+    static constexpr uint64_t seed = 1;
+    engine::Harness harness{{.seed = seed}};
     engine::SceneObject* rider = nullptr;
+    BikeController* bike = nullptr;
+    Krel_GamePlayHandler* flow = nullptr;
 };
 
 }  // namespace game::testing

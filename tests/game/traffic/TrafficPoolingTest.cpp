@@ -45,7 +45,7 @@ TEST_F(TrafficPooling, StartUpScattersCarsAheadWithoutOverlappingVolumes) {
         const glm::vec3 p = car.GetTransform().Position();
         EXPECT_GT(p.z, 10.0f);
         EXPECT_FLOAT_EQ(p.y, laneY);
-        EXPECT_NEAR(p.x, roadLanes[static_cast<size_t>(car.currentLine)], 0.1001f);
+        EXPECT_NEAR(p.x, roadLanes[static_cast<size_t>(car.GetCurrentLine())], 0.1001f);
         EXPECT_FALSE(pool.CheckIfClipping(*car.triggerCollider));
     }
     harness.StepFrames(2);
@@ -99,9 +99,9 @@ TEST_F(TrafficPooling, SpikeBlocksLeaveOneLaneOpenAndKeepTheirGap) {
 
 TEST_F(TrafficPooling, OnTheShippedRoadASpikeBlockOfThreeCarsLeavesExactlyOneLaneOpen) {
     Krel_TrafficPooling& pool = content::TrafficScene::Build(World(), rider);
-    TrafficRunLink::Rider().object.Reset();  // nothing scattered: every car idle
+    SetRider(nullptr);  // nothing scattered: every car idle
     harness.StepFrames(1);
-    TrafficRunLink::Rider().object = rider;
+    SetRider(rider);
     ASSERT_EQ(pool.LaneCount(), 4);
     pool.trafficGapDifficulty = 4.0f;  // a block on every draw
     SpikeBlockTrace traced;
@@ -116,9 +116,9 @@ TEST_F(TrafficPooling, OnTheShippedRoadASpikeBlockOfThreeCarsLeavesExactlyOneLan
         for (const auto& car : pool._trafficCars) {
             const glm::vec3 p = car->GetTransform().Position();
             if (!car->GetObject().ActiveSelf() || std::fabs(p.z - z) > 50.0f) continue;
-            EXPECT_NEAR(p.x, pool.LaneX()[static_cast<size_t>(car->currentLine)], 0.1001f);
+            EXPECT_NEAR(p.x, pool.LaneX()[static_cast<size_t>(car->GetCurrentLine())], 0.1001f);
             EXPECT_FALSE(pool.CheckIfClipping(*car->triggerCollider));
-            ++carsInLane[car->currentLine];
+            ++carsInLane[car->GetCurrentLine()];
         }
         const auto open = std::find(std::begin(carsInLane), std::end(carsInLane), 0);
         ASSERT_NE(open, std::end(carsInLane));
@@ -151,7 +151,7 @@ TEST_F(TrafficPooling, NoSpikeBlockWhenTheChanceIsZero) {
 TEST_F(TrafficPooling, RecyclesOnlyCarsStrictlyOutOfRange) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     pool.spikeChanceAtMax = 0.0f;
-    TrafficRunLink::Run().gameStarted = true;
+    flow->SetGameStarted(true);
     Krel_TrafficCar& stays = *pool._trafficCars[0];
     Krel_TrafficCar& goes = *pool._trafficCars[1];
     rider->GetTransform().SetPosition({1.75f, 0.0f, 1000.0f});
@@ -167,7 +167,7 @@ TEST_F(TrafficPooling, RecyclesOnlyCarsStrictlyOutOfRange) {
 }
 
 TEST_F(TrafficPooling, TwoWayCarsOnTheLeftHalfFaceOncoming) {
-    TrafficRunLink::Run().trafficModeType = TrafficType::TwoWay;
+    flow->trafficModeType = TrafficType::TwoWay;
     Krel_TrafficPooling& pool = MakePool({-3.5f, 0.0f, 3.5f, 7.0f}, 4);
     const float forwardZ[] = {-1.0f, -1.0f, 1.0f, 1.0f};
     for (int lane = 0; lane < 4; ++lane) {
@@ -186,7 +186,7 @@ TEST_F(TrafficPooling, TryPlaceCarReportsFalseWithoutMovingWhenTheLaneIsFull) {
     for (int k = 0; k < 6; ++k) {
         Krel_TrafficCar& blocker = *pool._trafficCars[static_cast<size_t>(k)];
         blocker.GetObject().SetActive(true);
-        blocker.currentLine = 1;
+        blocker.SetCurrentLine(1);  // placed as the pool would
         blocker.GetTransform().SetPosition({-1.75f, laneY, 100.0f + 0.5f * spacing * k});
     }
     Krel_TrafficCar& car = *pool._trafficCars[6];
@@ -236,7 +236,7 @@ TEST_F(TrafficPooling, DifficultyAlternatesFifteenSecondIntervals) {
 }
 
 TEST_F(TrafficPooling, PolicePursuitKeepsItsDifficulty) {
-    TrafficRunLink::Run().currentMode = 0;
+    StartRun(ModeEnum::policePursuit);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     pool.trafficGapDifficulty = 0.8f;
     harness.StepSeconds(20.0);
@@ -253,7 +253,7 @@ namespace {
 TEST_F(TrafficPooling, WithoutLaneMarkersNothingIsPlacedAndTheSceneIsTold) {
     engine::LogCapture log;
     Krel_TrafficPooling& pool = MakePool({}, 3, /*scatter=*/true);
-    TrafficRunLink::Run().gameStarted = true;
+    flow->SetGameStarted(true);
     rider->GetTransform().SetPosition({0.0f, 0.0f, 1000.0f});  // every car is out of range
     harness.StepFrames(3);
     const std::vector<std::string> errors = log.Texts("traffic", engine::LogLevel::Error);

@@ -13,10 +13,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
+#include "game/flow/Krel_GamePlayHandler.h"
+#include "game/rider/BikeController.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficCar.h"
 #include "game/traffic/Krel_TrafficPooling.h"
-#include "game/traffic/TrafficRunLink.h"
 
 namespace game {
 namespace {
@@ -34,12 +35,16 @@ TEST(TrafficRide, AMinuteAtSpeedPlacesRecyclesAndScoresNearMisses) {
         engine::SceneObject& rider = world.CreateObject("Rider");
         rider.GetTransform().SetPosition({0.6f, 0.5f, 0.0f});
         auto& handler = rider.AddComponent<Krel_PlayerHandler>();
-        TrafficRider& link = TrafficRunLink::Rider();
-        link.object = &rider;
-        link.baseSpeed = 5.6f;
-        link.curSpeed = 28.0f;
-        TrafficRunLink::Run().minimumSpeedForGainScore = 20;
-        TrafficRunLink::Run().minimumSpeedForHighSpeed = 30;
+        // the run's owners: a flow controller and the rider's bike, ridden at a set speed
+        BikeSettings settings;
+        settings.startSpeed = 5.6f;
+        auto& bike = rider.AddComponent<BikeController>(settings);
+        bike.SetEnabled(false);
+        bike.SetSpeedForTest(28.0f);
+        auto& flow = world.CreateObject("GamePlayHandler").AddComponent<Krel_GamePlayHandler>();
+        flow.trafficModeType = TrafficType::OneWay;
+        flow.playerGameobject = engine::Ref<engine::SceneObject>(rider);
+        flow.bikeController = engine::Ref<BikeController>(bike);
         Krel_TrafficPooling& pool = content::TrafficScene::Build(world, &rider);
         harness.StepFrames(1);
         ASSERT_EQ(pool._trafficCars.size(), 17u);
@@ -48,13 +53,13 @@ TEST(TrafficRide, AMinuteAtSpeedPlacesRecyclesAndScoresNearMisses) {
                   0);
 
         harness.StepSeconds(4.0);  // the countdown
-        TrafficRunLink::Run().gameStarted = true;
+        flow.SetGameStarted(true);
         std::map<const Krel_TrafficCar*, float> lastZ;
         int recycled = 0;
         int placedAhead = 0;
         for (int frame = 0; frame < 60 * 60; ++frame) {
             glm::vec3 p = rider.GetTransform().Position();
-            p.z += link.curSpeed / 60.0f;
+            p.z += bike.GetSpeedMs() / 60.0f;
             rider.GetTransform().SetPosition(p);
             harness.StepFrames(1);
             for (const auto& ref : pool._trafficCars) {

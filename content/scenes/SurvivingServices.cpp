@@ -1,0 +1,53 @@
+#include "content/scenes/SurvivingServices.h"
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/CheckInternet.h"
+#include "game/services/FirebaseCall.h"
+
+namespace content {
+
+void SurvivingServices::Build(engine::World& world) {
+    if (game::AnalyticsManager::Instance()) return;
+    engine::Canvas& canvas = engine::UiFactory::CreateCanvas(world, "Services", sortOrder);
+    engine::SceneObject& root = canvas.GetObject();
+    world.KeepAcrossScenes(root);
+    root.AddComponent<game::AnalyticsManager>();
+    root.AddComponent<game::FirebaseCall>();
+    BuildNoInternetPanel(root);
+}
+
+void SurvivingServices::BuildNoInternetPanel(engine::SceneObject& root) {
+    engine::Image& dim = engine::UiFactory::CreateImage(root, "NoInternetPanel", "white",
+                                                        {0.02f, 0.03f, 0.05f, 0.82f});
+    dim.Rect()->Stretch(0.0f);
+    engine::SceneObject& panel = dim.GetObject();
+    engine::Image& card = engine::UiFactory::CreateImage(
+        panel, "Card", "rounded", {0.13f, 0.15f, 0.2f, 1.0f}, {0.5f, 0.5f}, {640, 360});
+    card.type = engine::ImageType::Sliced;
+    engine::Text& title = engine::UiFactory::CreateText(card.GetObject(), "Title", "No Internet",
+                                                        48, {0.5f, 1.0f}, {560, 70}, {0, -70});
+    title.SetBold(true);
+    engine::UiFactory::CreateText(card.GetObject(), "Message",
+                                  "Lanesplit needs a connection to go on. Check your network, "
+                                  "then try again.",
+                                  26, {0.5f, 0.5f}, {540, 110}, {0, 10});
+    engine::Button& retry = engine::UiFactory::CreateButton(
+        card.GetObject(), "RetryButton", "RETRY", {0.5f, 0.0f}, {260, 76}, {0, 70});
+    auto& watch = root.AddComponent<game::CheckInternet>();
+    watch.PanelToShow = engine::Ref<engine::SceneObject>(panel);
+    const engine::Ref<game::CheckInternet> ref(watch);
+    retry.AddListener([ref] {
+        if (ref) ref->Retry();
+    });
+    panel.SetActive(false);
+}
+
+}  // namespace content

@@ -1,3 +1,0 @@
-namespace game {
-const char* GameName() { return "Lanesplit"; }
-}  // namespace game

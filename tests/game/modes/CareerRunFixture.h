@@ -1,0 +1,111 @@
+#pragma once
+// One career run: the gameplay scene of a career run on a road without traffic, with levels of the
+// test's own, the design events and ad requests recorded, and helpers to put the stopped bike where
+// a case needs it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "content/scenes/GameplayScene.h"
+#include "content/scenes/SceneOptions.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameModesManager.h"
+#include "game/core/PrefsManager.h"
+#include "game/modes/CareerModeController.h"
+#include "game/rider/BikeController.h"
+#include "tests/game/core/SentDesignEvents.h"
+
+namespace game {
+
+/// A checkpoint level of `count` checkpoints over `distance` m, `bonus` s each.
+inline CareerLevel CheckpointLevel(float distance, int count, int bonus, float time = 35) {
+    return {.distance = distance,
+            .levelStartingTime = time,
+            .numOfCheckpoints = count,
+            .checkpointAdditionalTime = bonus,
+            .careerLevelType = CareerLevelType::checkpoints};
+}
+
+inline CareerLevel DistanceLevel(float distance, float time = 35) {
+    return {.distance = distance,
+            .levelStartingTime = time,
+            .careerLevelType = CareerLevelType::distance};
+}
+
+class CareerRun {
+  public:
+    /// Loads the gameplay scene in career mode with `levels` and plays the stored level
+    /// `storedLevel`; the controller has started when this returns.
+    void Start(std::vector<CareerLevel> levels, int storedLevel = 0) {
+        PrefsManager::currentMode(1);
+        PrefsManager::currentCareerLevel(storedLevel);
+        content::SceneOptions::traffic = false;
+        h.RegisterScene(2, "gameplay", [levels](engine::World& world) {
+            content::GameplayScene::Build(world, [&levels](content::GameplaySceneParts& parts) {
+                parts.modes->careerModeController->GetComponent<CareerModeController>()
+                    ->careerLevels = levels;
+            });
+        });
+        ASSERT_TRUE(h.LoadScene(2));
+        h.StepFrames(2);  // the flow controller spawns the bike, then the mode controller starts
+        controller = h.Find<CareerModeController>();
+        bike = h.Find<BikeController>();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(bike, nullptr);
+        designEvents.clear();  // the flow controller's own start event
+    }
+    /// The ad requests made so far: with no ads manager in the game each is one log line.
+    int AdRequests(std::string_view kind) const {
+        int n = 0;
+        for (const std::string& text : log.Texts("ads"))
+            if (text.find(kind) != std::string::npos) ++n;
+        return n;
+    }
+    int Interstitials() const { return AdRequests("interstitial"); }
+    int RewardedAds() const { return AdRequests("rewarded video"); }
+    /// Stops the bike (it stays where it is put) and the clock (it keeps what a case sets).
+    void Hold() {
+        bike->StopGame();
+        controller->isRunning = false;
+    }
+    /// Puts the stopped bike at world z `z` and runs one frame.
+    void PlaceBike(float z) {
+        glm::vec3 p = bike->GetPosition();
+        p.z = z;
+        bike->GetTransform().SetPosition(p);
+        h.StepFrames(1);
+    }
+    /// Runs the clock out: the revive offer opens.
+    void TimeOut() {
+        controller->timeRemaining = 0.001f;
+        h.StepFrames(1);
+        ASSERT_TRUE(controller->IsOfferOpen());
+    }
+    std::string Label(std::string_view name) const {
+        const engine::SceneObject* o = h.FindObject(name);
+        const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? t->GetText() : "<hidden>";
+    }
+    bool Shown(std::string_view name) const {
+        const engine::SceneObject* o = h.FindObject(name);
+        return o && o->ActiveInHierarchy();
+    }
+
+    engine::Harness h{{.registerScenes = content::RegisterScenes}};
+    CareerModeController* controller = nullptr;
+    BikeController* bike = nullptr;
+    engine::LogCapture log;
+    SentDesignEvents design;
+    std::vector<std::string>& designEvents = design.sent;
+};
+
+}  // namespace game
