@@ -136,15 +136,16 @@ void PrefStore::OpenReadOnly(const std::filesystem::path& file) {
 // there. A copy of the file and its journals in a private folder reads exactly what was
 // committed, and the player's folder is never touched.
 bool PrefStore::LoadPrivateCopy(const std::filesystem::path& file, std::string& error) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lanesplit-prefs-XXXXXX").string();
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) temp = "/tmp";
+    std::string pattern = (temp / "lanesplit-prefs-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         error = std::string("no private folder to read a copy in: ") + std::strerror(errno);
         return false;
     }
     const std::filesystem::path folder = pattern;
     const std::filesystem::path copy = folder / kFileName;
-    std::error_code ec;
     bool ok = std::filesystem::copy_file(file, copy, ec);
     for (const char* suffix : {"-wal", "-journal"}) {
         const std::filesystem::path side = file.string() + suffix;
