@@ -3,7 +3,11 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: deps configure build play test bench asan clean
+FUZZ_SECONDS ?= 300
+SOAK_MINUTES ?= 60
+SOAK_KILLS ?= 250
+
+.PHONY: deps configure build play test bench asan soak fuzz clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -30,6 +34,20 @@ package: build
 
 asan:
 	@$(MAKE) test PRESET=asan
+
+# The long probes on the sanitizer build: the preference store killed SOAK_KILLS times in the
+# middle of the game's writes, and the autopilot riding SOAK_MINUTES of game time in each mode.
+soak:
+	@$(MAKE) build PRESET=asan
+	@./build/asan/soak/prefs_durability --kills $(SOAK_KILLS)
+	@./scripts/soak.sh build/asan/lanesplit $(SOAK_MINUTES)
+
+# libFuzzer targets (clang, its own build in build/fuzz), each run for FUZZ_SECONDS.
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz.sh
 
 clean:
 	rm -rf build

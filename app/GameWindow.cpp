@@ -1,7 +1,9 @@
 #include "app/GameWindow.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -24,6 +26,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Services.h"
+#include "engine/storage/DataDirLock.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
@@ -191,8 +194,46 @@ GameWindow::~GameWindow() {
     }
 }
 
+std::string GameWindow::AlreadyRunningMessage(const std::string& dataDir, const std::string& holder) {
+    return "lanesplit: the game is already running on the data folder " + dataDir +
+           (holder.empty() ? "" : " (process " + holder + ")") +
+           "; close that copy first, or start this one with another --data-dir.";
+}
+
+// Taken before the stores are opened: a second copy must not read, move or write the stores the
+// first one is playing from.
+bool GameWindow::LockDataDir(std::string& error) {
+    const std::filesystem::path dir =
+        options.dataDir.empty() ? engine::PrefStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    std::string detail;
+    switch (engine::DataDirLock::Acquire(dir, dataLock, detail)) {
+        case engine::DataDirLock::Outcome::Held:
+            return true;
+        case engine::DataDirLock::Outcome::HeldElsewhere:
+            error = AlreadyRunningMessage(dir.string(), detail);
+            return false;
+        case engine::DataDirLock::Outcome::Unavailable:
+            // Nothing can write a folder the lock file cannot be made in; the store reads it.
+            engine::Log::Info("storage", "The data folder {} cannot be locked ({}).", dir.string(), detail);
+            return true;
+    }
+    return true;
+}
+
+// Opened before anything else starts, so that a path that cannot be written is said at once
+// rather than after a whole run was played for nothing.
+bool GameWindow::OpenRecording(std::string& error) {
+    if (recordFile.is_open()) return true;
+    recordFile.open(options.record, std::ios::binary | std::ios::trunc);
+    if (recordFile) return true;
+    error = "lanesplit: cannot write the recording to '" + options.record + "': " + std::strerror(errno);
+    return false;
+}
+
 bool GameWindow::Start(std::string& error) {
     if (started) return true;
+    if (!options.inMemoryPrefs && !dataLock && !LockDataDir(error)) return false;
+    if (!options.record.empty() && !OpenRecording(error)) return false;
     std::string why;
     if (!engine::SdlWindow::DisplayAvailable(why)) {
         error = NoDisplayMessage(why);
@@ -212,7 +253,8 @@ bool GameWindow::Start(std::string& error) {
     ws.controllerMappings = {engine::Resources::Directory() / kControllerDb,
                              SettingsFile(options.configDir).Path().parent_path() / kControllerDb};
     if (!backend->Open(ws, error)) {
-        error = "lanesplit: cannot open the game window: " + error;
+        error = backend->Window().NoDisplay() ? NoDisplayMessage(error)
+                                              : "lanesplit: cannot open the game window: " + error;
         return false;
     }
     startGeometry = backend->Window().WindowedGeometry();
@@ -227,9 +269,9 @@ bool GameWindow::Start(std::string& error) {
     }
     if (options.autopilot) autopilot = std::make_unique<game::Autopilot>();
     ApplySettings();
-    if (!options.record.empty()) {
+    if (recordFile.is_open()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
-        recorder = std::make_unique<RunRecorder>(1, -1);
+        recorder = std::make_unique<RunRecorder>(recordFile, 1, -1);
         recorder->CapturePrefs();
     }
     // the splash scene makes the services that outlive it; a start past it makes them here
@@ -424,8 +466,9 @@ int GameWindow::Run(App& app) {
     }
     if (capture) capture->Finish();
     KeepWindowChanges();
-    if (recorder && !recorder->WriteTo(options.record, error)) {
-        app.Err() << "lanesplit: " << error << "\n";
+    if (recorder && !recorder->Ok()) {
+        app.Err() << "lanesplit: writing the recording to '" << options.record
+                  << "' failed; it holds the run up to frame " << recorder->FramesWritten() << "\n";
         return 1;
     }
     if (!options.screenshot.empty() && !backend->ScreenshotWritten()) {

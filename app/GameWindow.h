@@ -7,6 +7,7 @@
 #include "game/autopilot/Autopilot.h"
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 
 namespace engine {
 class AudioSystem;
+class DataDirLock;
 class InputSystem;
 class PhysicsWorld;
 class PrefStore;
@@ -50,10 +52,10 @@ public:
         bool fullscreen = false;  ///< fullscreen for this run, whatever the settings say
         std::string dataDir;     ///< empty: the default data directory
         std::string screenshot;  ///< PNG written after the last frame when set
-        /// Frames, trace and autopilot of a run for pictures and checks (see RunCapture); a
+        /// Frames and trace of a run for pictures and checks (see RunCapture); a
         /// capture, like a screenshot, steps the clocks by 1/60 s a frame.
         RunCapture::Settings capture;
-        std::string record;      ///< the run written here as a replayable scenario when set
+        std::string record;      ///< the run written here, frame by frame, as a replayable scenario
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
         /// A mode (a game::ModeEnum value) to ride at once: the run starts in the gameplay
         /// scene with that mode stored, past the splash and the menu. -1: as the menu says.
@@ -91,14 +93,17 @@ public:
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
+    /// The line printed when another copy holds the data folder; `holder` is its process id.
+    static std::string AlreadyRunningMessage(const std::string& dataDir, const std::string& holder);
     /// Makes this the default command of `app`.
     static void Register(App& app);
 
     explicit GameWindow(Options options);
     ~GameWindow();
 
-    /// Opens the window and the world and loads the first scene. False, with `error`, when the
-    /// window cannot be opened.
+    /// Locks the data folder, opens the window and the world and loads the first scene. False,
+    /// with `error`, when another copy of the game runs on the data folder, the recording cannot
+    /// be written or the window cannot be opened.
     bool Start(std::string& error);
     /// One frame: events, then the world's frame (which draws). False once the window closed.
     bool Frame();
@@ -119,6 +124,8 @@ public:
     double LastFrameSeconds() const { return lastFrameSeconds; }
 
 private:
+    bool LockDataDir(std::string& error);
+    bool OpenRecording(std::string& error);
     bool CreateServices(std::string& error);
     void CreateSubsystems();
     void ApplySettings();
@@ -128,6 +135,7 @@ private:
     void AnswerPrivacy();
 
     Options options;
+    std::unique_ptr<engine::DataDirLock> dataLock;  // released last, after the stores are closed
     std::unique_ptr<engine::SdlGlBackend> backend;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::PhysicsWorld> physics;
@@ -138,6 +146,7 @@ private:
     std::unique_ptr<engine::Services> services;
     std::unique_ptr<engine::TweenSystem> tweens;
     std::unique_ptr<engine::SdlScreenService> screen;
+    std::ofstream recordFile;
     std::unique_ptr<RunRecorder> recorder;
     std::unique_ptr<game::Autopilot> autopilot;
     game::AutopilotKeys autopilotHeld;

@@ -38,23 +38,25 @@ bool Held(const engine::InputSystem& input, Control control) {
 
 }  // namespace
 
-RunRecorder::RunRecorder(uint64_t seed, int startScene) {
-    scenario.seed = seed;
-    scenario.scene = startScene;
-    scenario.duration = 0;
+RunRecorder::RunRecorder(std::ostream& out, uint64_t seed, int startScene) : out(out) {
+    header.seed = seed;
+    header.scene = startScene;
 }
 
 void RunRecorder::CapturePrefs() {
-    scenario.prefs.clear();
+    auto& prefs = header.prefs;
+    prefs.clear();
     for (const std::string& key : engine::Prefs::Keys()) {
         if (engine::Prefs::TypeOf(key) == engine::PrefType::Float)
-            scenario.prefs.push_back({key, engine::Prefs::GetFloat(key)});
+            prefs.push_back({key, engine::Prefs::GetFloat(key)});
         else
-            scenario.prefs.push_back({key, engine::Prefs::GetInt(key)});
+            prefs.push_back({key, engine::Prefs::GetInt(key)});
     }
 }
 
-void RunRecorder::BeforeFrame(const engine::World& world) { frameStart = world.GetTime().realTime; }
+void RunRecorder::BeforeFrame(const engine::World& world) {
+    frameStart = world.GetTime().realTime;
+}
 
 RunRecorder::Sample RunRecorder::Read(const engine::InputSystem& input) {
     Sample s;
@@ -68,12 +70,12 @@ RunRecorder::Sample RunRecorder::Read(const engine::InputSystem& input) {
 
 void RunRecorder::Emit(ScenarioInput event) {
     event.t = frameStart;
-    scenario.input.push_back(std::move(event));
+    out << ScenarioParser::WriteRecordingInput(event);
 }
 
 void RunRecorder::AfterFrame(float dt, const engine::InputSystem& input) {
-    scenario.frameSteps.push_back(dt);
-    scenario.duration += dt;
+    if (frames++ == 0) out << ScenarioParser::WriteRecordingHeader(header);
+    out << ScenarioParser::WriteRecordingFrame(dt);
     const Sample now = Read(input);
     for (size_t i = 0; i < std::size(kControls); ++i) {
         if (now.controls[i] == last.controls[i]) continue;
@@ -97,20 +99,7 @@ void RunRecorder::AfterFrame(float dt, const engine::InputSystem& input) {
         Emit(e);
     }
     last = now;
-}
-
-bool RunRecorder::WriteTo(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write the recording to '" + path + "'";
-        return false;
-    }
-    out << ScenarioParser::Write(scenario);
-    if (!out) {
-        error = "writing the recording to '" + path + "' failed";
-        return false;
-    }
-    return true;
+    out.flush();
 }
 
 }  // namespace app

@@ -8,8 +8,14 @@
 //                { "t": 40.0, "tilt": 0.1 } ],
 //     "sample_every": 0.1, "services": { } }
 //
-// A recorded run also carries "frame_steps": the real length of every frame, in order.
+// A recorded run also carries "frame_steps": the real length of every frame, in order. A
+// recording that `--record` writes as the run goes has a form of its own, one line per frame (see
+// WriteRecordingHeader); Parse reads both.
+//
+// What a scenario may ask is bounded (the limits below), so that no file hangs the runner or
+// exhausts its memory or stack; a value beyond them is an error naming its key.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,13 +69,32 @@ struct ScenarioError {
 };
 
 class ScenarioParser {
-public:
-    /// Parses a scenario document. Unknown keys and malformed values are errors naming the key;
-    /// nothing is silently defaulted except keys that are absent.
+  public:
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+    static constexpr double kMinFps = 1, kMaxFps = 1000;
+    static constexpr double kMaxDuration = 4 * 3600;  ///< s of real time
+    static constexpr size_t kMaxFrames = 1'000'000;   ///< duration × fps, or recorded frames
+    static constexpr double kMinFrameStep = 1e-6;     ///< s
+    static constexpr double kMaxFrameStep = 60;       ///< s: a recorded frame of a stalled machine
+    static constexpr double kMinSampleEvery = 0.001;  ///< s
+    static constexpr double kMaxTilt = 100;           ///< g
+    static constexpr double kMaxPointer = 100000;     ///< px
+    static constexpr int kRecordingVersion = 1;
+
+    /// Parses a scenario document or a recording. Unknown keys and malformed values are errors
+    /// naming the key; nothing is silently defaulted except keys that are absent. A syntax error
+    /// gives its line and column.
     static std::variant<Scenario, ScenarioError> Parse(std::string_view text);
+    /// Reads at most kMaxFileBytes of `path`.
     static std::variant<Scenario, ScenarioError> ParseFile(const std::string& path);
     /// The scenario as a document that Parse reads back to the same scenario.
     static std::string Write(const Scenario& scenario);
+
+    /// A recording's lines, each ending in a line break: the header (seed, start scene and
+    /// preferences of `scenario`), a frame of real length `dt`, and an input the frame took in.
+    static std::string WriteRecordingHeader(const Scenario& scenario);
+    static std::string WriteRecordingFrame(float dt);
+    static std::string WriteRecordingInput(const ScenarioInput& input);
 };
 
 }  // namespace app

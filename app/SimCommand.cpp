@@ -1,10 +1,13 @@
 #include "app/SimCommand.h"
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
-
-#include <fstream>
-#include <ostream>
+#include "engine/storage/DataDirLock.h"
 
 namespace app {
 namespace {
@@ -35,6 +38,22 @@ int RunSim(App& app, const std::vector<std::string>& args) {
     }
     const Scenario& scenario = std::get<Scenario>(parsed);
 
+    std::error_code ec;
+    if (!tracePath.empty() && std::filesystem::equivalent(scenarioPath, tracePath, ec)) {
+        app.Err() << "sim: the trace '" << tracePath
+                  << "' is the scenario file itself; give the trace another path\n";
+        return App::kUsageError;
+    }
+    // the analytics store a run keeps in a data folder is the game's own there
+    std::unique_ptr<engine::DataDirLock> lock;
+    std::string holder;
+    if (!dataDir.empty() && engine::DataDirLock::Acquire(dataDir, lock, holder) ==
+                                engine::DataDirLock::Outcome::HeldElsewhere) {
+        app.Err() << "sim: the game is already running on the data folder " << dataDir
+                  << (holder.empty() ? "" : " (process " + holder + ")")
+                  << "; give the run another --data-dir\n";
+        return 1;
+    }
     std::ofstream traceFile;
     if (!tracePath.empty()) {
         traceFile.open(tracePath, std::ios::binary | std::ios::trunc);

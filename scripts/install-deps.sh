@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lanesplit needs to build, test and play, and only those missing.
-# Safe to run again: with everything present it changes nothing.
+# Safe to run again: with everything present it changes nothing. With --fuzz it also installs
+# clang and its libFuzzer runtime, which only the fuzz preset (`make fuzz`) uses.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
   chromium  # opens the analytics page headless in its test (about 6 s to install)
   dpkg-dev lintian man-db
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

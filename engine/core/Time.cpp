@@ -24,7 +24,7 @@ void Time::SetTimeScale(float scale) {
 double Time::GameTime() { return State() ? State()->gameTime : 0; }
 double Time::RealTime() { return State() ? State()->realTime : 0; }
 uint64_t Time::FrameCount() { return State() ? State()->frameCount : 0; }
-float Time::MaximumDeltaTime() { return State() ? State()->maximumDeltaTime : 1.0f / 3; }
+float Time::MaximumDeltaTime() { return State() ? State()->maximumDeltaTime : kMaximumDeltaTime; }
 void Time::SetTargetFrameRate(int fps) {
     if (TimeState* t = State()) t->targetFrameRate = fps;
 }

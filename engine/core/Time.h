@@ -5,6 +5,12 @@
 
 namespace engine {
 
+/// The frame-time ceiling: a longer frame (a stalled machine, a debugger) counts as this long, so
+/// the game slows down below 10 frames a second instead of jumping. At the bike's top speed one
+/// frame then moves it a few metres, less than a car's length: a frame never carries it through
+/// a car, and no more than five physics steps run in one frame.
+inline constexpr float kMaximumDeltaTime = 0.1f;  // s
+
 struct TimeState {
     float deltaTime = 0;          ///< scaled length of this frame, s (the physics step inside one)
     float unscaledDeltaTime = 0;  ///< real length of this frame, s, after the ceiling
@@ -12,7 +18,7 @@ struct TimeState {
     double gameTime = 0;          ///< scaled seconds since the world started
     double realTime = 0;          ///< real seconds since the world started, never scaled
     float fixedDeltaTime = 0.02f;        ///< physics step length, s of game time
-    float maximumDeltaTime = 1.0f / 3;   ///< a longer frame counts as this long
+    float maximumDeltaTime = kMaximumDeltaTime;  ///< a longer frame counts as this long
     double physicsAccumulator = 0;
     uint64_t frameCount = 0;
     uint64_t physicsStepCount = 0;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonText.h"
+
 namespace engine {
 
 void DataContents::AddError(std::string_view path, std::string_view message) {
@@ -23,19 +25,14 @@ DataDocument& DataDocument::operator=(DataDocument&&) noexcept = default;
 DataDocument DataDocument::Parse(std::string fileName, std::string_view text) {
     DataDocument doc;
     doc.contents->fileName = std::move(fileName);
-    try {
-        doc.contents->json = std::make_unique<nlohmann::json>(
-            nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
-                                  /*ignore_comments=*/true));
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's text reads "[json.exception.parse_error.101] parse error at line 3,
-        // column 7: ..."; keep what an author needs.
-        std::string what = e.what();
-        const std::string marker = "parse error at ";
-        const size_t at = what.find(marker);
-        if (at != std::string::npos) what = what.substr(at + marker.size());
-        doc.contents->AddError({}, "not valid JSON: " + what);
-    }
+    auto json = std::make_unique<nlohmann::json>();
+    JsonText::Error error;
+    if (JsonText::Parse(text, *json, error, /*allowComments=*/true))
+        doc.contents->json = std::move(json);
+    else if (!error.key.empty())
+        doc.contents->AddError(error.key, error.message);
+    else
+        doc.contents->AddError({}, "not valid JSON: " + error.message);
     return doc;
 }
 

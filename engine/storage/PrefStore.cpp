@@ -1,15 +1,19 @@
 #include "engine/storage/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
 #include "engine/core/Log.h"
 
-// Sections: opening and moving aside | reading | writing and flushing | closing
+// Sections: opening, read-only and moving aside | reading | writing and flushing | closing
 
 namespace engine {
 namespace {
@@ -46,7 +50,7 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
 
 }  // namespace
 
-// ---- opening and moving aside ----
+// ---- opening, read-only and moving aside ----
 
 std::filesystem::path PrefStore::DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -69,10 +73,24 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& file
     std::unique_ptr<PrefStore> store(new PrefStore());
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (std::filesystem::exists(file, ec) && !Writable(file)) {
+        store->OpenReadOnly(file);
+        return store;
+    }
 
     std::string error;
     if (store->Connect(file, error)) return store;
+    const bool inUse = store->db && IsBusy(sqlite3_errcode(store->db));
     store->Disconnect();
+    if (inUse) {
+        // Another program has the file open and locked: it is not broken, and moving it aside
+        // would take the player's values from under that program.
+        Log::Error(kCategory,
+                   "The preference store {} is in use by another program ({}); it is left as it "
+                   "is and preferences are kept in memory for this session only.",
+                   file.string(), error);
+        return store;
+    }
 
     if (std::filesystem::exists(file, ec)) {
         store->MoveAside(file, error);
@@ -84,6 +102,69 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& file
                "for this session only.",
                file.string(), error);
     return store;
+}
+
+bool PrefStore::Writable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+bool PrefStore::IsBusy(int sqliteCode) {
+    return (sqliteCode & 0xff) == SQLITE_BUSY || (sqliteCode & 0xff) == SQLITE_LOCKED;
+}
+
+void PrefStore::OpenReadOnly(const std::filesystem::path& file) {
+    std::string error;
+    if (!LoadPrivateCopy(file, error)) {
+        values.clear();
+        Log::Error(kCategory,
+                   "The preference store {} is read-only and cannot be read ({}); it is left as "
+                   "it is, the game starts with default preferences and saves none this session.",
+                   file.string(), error);
+        return;
+    }
+    filePath = file;
+    readOnly = true;
+    Log::Warning(kCategory,
+                 "The preference store {} is read-only; the game plays from its values, but "
+                 "progress will not be saved this session.",
+                 file.string());
+}
+
+// SQLite cannot read a write-ahead-logged file in a folder it may not write to (it needs its
+// index file beside it), and opening it read-only in a writable folder still leaves files
+// there. A copy of the file and its journals in a private folder reads exactly what was
+// committed, and the player's folder is never touched.
+bool PrefStore::LoadPrivateCopy(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) temp = "/tmp";
+    std::string pattern = (temp / "lanesplit-prefs-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = std::string("no private folder to read a copy in: ") + std::strerror(errno);
+        return false;
+    }
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path copy = folder / kFileName;
+    bool ok = std::filesystem::copy_file(file, copy, ec);
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const std::filesystem::path side = file.string() + suffix;
+        if (ok && std::filesystem::exists(side, ec))
+            ok = std::filesystem::copy_file(side, copy.string() + suffix, ec);
+    }
+    if (!ok) {
+        error = ec.message();
+    } else if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+               !Exec("BEGIN")) {
+        error = SqliteError(db);
+        ok = false;
+    } else {
+        ok = LoadAll(error);
+    }
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    std::filesystem::remove_all(folder, ec);
+    return ok;
 }
 
 bool PrefStore::Connect(const std::filesystem::path& file, std::string& error) {
@@ -249,7 +330,9 @@ int PrefStore::GetInt(std::string_view key, int defaultValue) const {
         WarnWrongType(key, PrefType::Int, v->type);
         return defaultValue;
     }
-    return static_cast<int>(v->intValue);
+    // A file edited by hand (or by another program) may hold any 64-bit integer; it reads as the
+    // nearest int rather than wrapping into a value of the other sign.
+    return static_cast<int>(std::clamp<int64_t>(v->intValue, INT32_MIN, INT32_MAX));
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {

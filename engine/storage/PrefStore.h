@@ -12,9 +12,14 @@
 // A key has one type, that of its last set. Reading an integer key as a float (or the reverse)
 // returns the default and logs once per key, as a typed store would.
 //
-// A file that cannot be opened or read (not a database, another schema, locked by another
-// process, unreadable) is moved aside under a timestamped name, never deleted, and the store
-// starts empty with one log line naming both paths.
+// A file that cannot be opened or read (not a database, another schema) is moved aside under a
+// timestamped name, never deleted, and the store starts empty with one log line naming both
+// paths. Two cases are not broken files and are never moved:
+// - a file (or folder) that may not be written: the store reads the stored values and keeps
+//   later sets in memory only (read-only), saying once that progress will not be saved; when
+//   such a file cannot be read either, the store starts empty and says so;
+// - a file locked by another program: it is left as it is and the store starts empty, in
+//   memory. (The game itself never gets here twice: DataDirLock stops a second copy first.)
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +38,7 @@ namespace engine {
 enum class PrefType { None, Int, Float };
 
 class PrefStore {
-public:
+  public:
     /// The store file inside `dataDir` (created when missing).
     static constexpr const char* kFileName = "prefs.db";
 
@@ -79,10 +84,12 @@ public:
     bool IsInMemory() const { return filePath.empty(); }
     /// Where a broken file was moved to when this store was opened; empty when nothing was moved.
     const std::filesystem::path& MovedAsidePath() const { return movedAside; }
+    /// The file could be read but not written: sets stay in memory for this session.
+    bool IsReadOnly() const { return readOnly; }
     /// Sets made since the last flush.
     bool HasUnflushedSets() const { return inTransaction; }
 
-private:
+  private:
     struct Value {
         PrefType type = PrefType::None;
         int64_t intValue = 0;
@@ -95,6 +102,10 @@ private:
     using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     PrefStore() = default;
+    static bool Writable(const std::filesystem::path& file);
+    static bool IsBusy(int sqliteCode);
+    void OpenReadOnly(const std::filesystem::path& file);
+    bool LoadPrivateCopy(const std::filesystem::path& file, std::string& error);
     bool Connect(const std::filesystem::path& file, std::string& error);
     bool LoadAll(std::string& error);
     bool PrepareStatements(std::string& error);
@@ -113,6 +124,7 @@ private:
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool inTransaction = false;
+    bool readOnly = false;
     ValueMap values;
     mutable std::unordered_set<std::string> warnedKeys;
     bool writeErrorLogged = false;

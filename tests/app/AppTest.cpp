@@ -1,10 +1,16 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "app/App.h"
 #include "app/GameWindow.h"
 #include "app/RenderBench.h"
-
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include "engine/storage/DataDirLock.h"
+#include "engine/storage/PrefStore.h"
 
 using app::App;
 
@@ -64,7 +70,8 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     app::GameWindow::Options o;
     std::string error;
     ASSERT_TRUE(app::GameWindow::ParseOptions(
-        {"--fullscreen", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "30"}, o, error));
+        {"--fullscreen", "--data-dir", "/tmp/x", "--screenshot", "a.png", "--frames", "30"}, o,
+        error));
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_FALSE(o.playerSettings) << "a screenshot is the same picture on every machine";
@@ -95,7 +102,8 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     EXPECT_FALSE(captured.playerSettings);
 
     app::GameWindow::Options night;
-    ASSERT_TRUE(app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
+    ASSERT_TRUE(
+        app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
     EXPECT_EQ(night.weather, 1);
     EXPECT_EQ(night.mode, -1) << "the menu picks the mode";
 
@@ -120,6 +128,106 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
         EXPECT_FALSE(app::GameWindow::ParseOptions(b.args, x, error));
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
+}
+
+TEST(GameWindow, ASecondCopyOnOneDataFolderSaysSoAndLeavesTheStoreAlone) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-second-copy-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::PrefStore::Open(dir)->SetInt("numOfCoins", 500);
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string stored = bytes(dir / engine::PrefStore::kFileName);
+
+    std::unique_ptr<engine::DataDirLock> first;  // the copy that is playing
+    std::string detail;
+    ASSERT_EQ(engine::DataDirLock::Acquire(dir, first, detail), engine::DataDirLock::Outcome::Held);
+    std::ostringstream out, err;
+    App application(out, err);
+    app::GameWindow::Options options;
+    options.dataDir = dir.string();
+    EXPECT_NE(app::GameWindow(options).Run(application), 0);
+    EXPECT_EQ(
+        err.str(),
+        app::GameWindow::AlreadyRunningMessage(dir.string(), std::to_string(::getpid())) + "\n");
+    EXPECT_EQ(bytes(dir / engine::PrefStore::kFileName), stored);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 2u) << "only the store and the lock file: nothing moved aside";
+    first.reset();
+    fs::remove_all(dir);
+}
+
+// A display that does not answer is no display: the game must not fall back to drawing unseen.
+TEST(GameWindow, WithoutADisplayToOpenItSaysSoInOneLine) {
+    namespace fs = std::filesystem;
+    int free = 900;  // a display number no server on this machine has taken
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free)) ||
+           fs::exists("/tmp/.X" + std::to_string(free) + "-lock"))
+        ++free;
+    const std::string silent = ":" + std::to_string(free);
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {
+        {"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+    for (Saved& v : saved) {
+        const char* now = std::getenv(v.name);
+        v.set = now != nullptr;
+        v.value = now ? now : "";
+        ::unsetenv(v.name);
+    }
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-no-display-" + std::to_string(::getpid()));
+    for (const char* display : {static_cast<const char*>(nullptr), silent.c_str()}) {
+        SCOPED_TRACE(display ? display : "DISPLAY unset");
+        if (display) ::setenv("DISPLAY", display, 1);
+        std::ostringstream out, err;
+        App application(out, err);
+        app::GameWindow::Options options;
+        options.dataDir = dir.string();
+        options.frames = 1;  // an unseen window would end after one frame instead of never
+        EXPECT_EQ(app::GameWindow(options).Run(application), 1);
+        const std::string said = err.str();
+        EXPECT_EQ(
+            said.rfind("lanesplit: cannot open the game window: no display could be opened (", 0),
+            0u)
+            << said;
+        EXPECT_NE(said.find(". Run it under a virtual display (xvfb-run"), std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        if (display) {
+            EXPECT_NE(said.find(std::string("DISPLAY=") + display), std::string::npos) << said;
+        }
+    }
+    for (const Saved& v : saved) {
+        if (v.set)
+            ::setenv(v.name, v.value.c_str(), 1);
+        else
+            ::unsetenv(v.name);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(GameWindow, ARecordingThatCannotBeWrittenIsSaidAtTheStart) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-record-" + std::to_string(::getpid()));
+    std::ostringstream out, err;
+    App application(out, err);
+    app::GameWindow::Options options;
+    options.dataDir = dir.string();
+    options.record = "/nonexistent-folder/run.json";
+    EXPECT_EQ(app::GameWindow(options).Run(application), 1);
+    EXPECT_EQ(
+        err.str(),
+        "lanesplit: cannot write the recording to '/nonexistent-folder/run.json': No such file or "
+        "directory\n");
+    fs::remove_all(dir);
 }
 
 TEST(RenderBench, FiguresComeFromTheFrameTimes) {

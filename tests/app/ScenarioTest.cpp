@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
-#include "app/Scenario.h"
+#include "app/App.h"
 #include "app/RunRecorder.h"
+#include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "app/SimCommand.h"
+#include "engine/storage/DataDirLock.h"
 
 namespace app {
 namespace {
@@ -14,6 +21,15 @@ struct BadScenario {
     const char* text;
     const char* key;  // the key the error must name
 };
+
+// `services` nested 100,000 deep: walking it would overflow the stack.
+const char* DeepServices() {
+    std::string text = R"({"services":)";
+    for (int i = 0; i < 100000; ++i) text += R"({"a":)";
+    text += "1" + std::string(100000, '}') + "}";
+    static const std::string kept = text;
+    return kept.c_str();
+}
 
 class ScenarioRejects : public testing::TestWithParam<BadScenario> {};
 
@@ -47,8 +63,109 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"SampleEveryZero", R"({"sample_every":0})", "sample_every"},
         BadScenario{"ServicesNotObject", R"({"services":[]})", "services"},
         BadScenario{"FrameStepZero", R"({"frame_steps":[0.016,0]})", "frame_steps[1]"},
-        BadScenario{"NotJson", R"({"seed":)", ""}, BadScenario{"NotObject", R"([1,2])", ""}),
+        BadScenario{"NotJson", R"({"seed":)", ""}, BadScenario{"NotObject", R"([1,2])", ""},
+        // bounds on what a scenario may ask: none of these may hang, overflow or exhaust the runner
+        BadScenario{"FpsVanishing", R"({"fps":1e-300})", "fps"},
+        BadScenario{"FpsAboveLimit", R"({"fps":5000})", "fps"},
+        BadScenario{"DurationOfYears", R"({"duration":1e9})", "duration"},
+        BadScenario{"TooManyFrames", R"({"duration":14000,"fps":1000})", "duration"},
+        BadScenario{"ServicesTooDeep", DeepServices(), "services"},
+        BadScenario{"PrefBeyondAFloat", R"({"prefs":{"MusicVolume":1e300}})", "prefs.MusicVolume"},
+        BadScenario{"TiltBeyondReason", R"({"input":[{"t":0,"tilt":1e300}]})", "input[0].tilt"},
+        BadScenario{"PointerFarAway", R"({"input":[{"t":0,"pointer":[1e300,0]}]})",
+                    "input[0].pointer[0]"},
+        BadScenario{"FrameStepOfAges", R"({"frame_steps":[0.016,1e300]})", "frame_steps[1]"},
+        // found by fuzzing: a step above 0 that is 0 as a float
+        BadScenario{"FrameStepBelowAFloat", R"({"frame_steps":[1e-300]})", "frame_steps[0]"},
+        BadScenario{"RecordingFrameBelowAFloat", "{\"recording\":1}\n{\"dt\":1e-300}\n",
+                    "line 2.dt"},
+        BadScenario{"SampleEveryVanishing", R"({"sample_every":1e-300})", "sample_every"},
+        BadScenario{"NumberBeyondADouble", R"({"seed":1e999})", ""},
+        BadScenario{"RecordingOfAnotherVersion", "{\"recording\":2}\n", "recording"},
+        BadScenario{"RecordingFrameWithMore", "{\"recording\":1}\n{\"dt\":0.1,\"t\":0}\n",
+                    "line 2"},
+        BadScenario{"RecordingFrameZero", "{\"recording\":1}\n{\"dt\":0.1}\n{\"dt\":0}\n",
+                    "line 3.dt"},
+        BadScenario{"RecordingBadInput", "{\"recording\":1}\n{\"t\":0,\"press\":\"nitro\"}\n",
+                    "line 2.press"},
+        BadScenario{"RecordingBrokenLine", "{\"recording\":1}\n{\"dt\":\n{\"dt\":0.1}\n",
+                    "line 2"}),
     [](const testing::TestParamInfo<BadScenario>& info) { return info.param.name; });
+
+TEST(Scenario, ASyntaxErrorGivesItsLineAndColumn) {
+    auto result = ScenarioParser::Parse("{\n  \"seed\": 1,\n  \"fps\": }\n");
+    ASSERT_TRUE(std::holds_alternative<ScenarioError>(result));
+    const std::string said = std::get<ScenarioError>(result).ToString();
+    EXPECT_NE(said.find("not valid JSON: line 3, column 10: "), std::string::npos) << said;
+    EXPECT_NE(said.find("unexpected '}'"), std::string::npos) << said;
+}
+
+TEST(Scenario, FilesThatAreNotScenariosAreRefusedByName) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* path;
+        const char* says;
+    } cases[] = {
+        {"/dev/zero",
+         "is larger than 64 MiB"},  // endless: read until the limit, not until memory ends
+        {"/", "is a folder, not a scenario file"},
+        {"/nonexistent/scenario.json", "cannot read the scenario file"},
+    };
+    for (const Case& c : cases) {
+        auto result = ScenarioParser::ParseFile(c.path);
+        ASSERT_TRUE(std::holds_alternative<ScenarioError>(result)) << c.path;
+        EXPECT_NE(std::get<ScenarioError>(result).ToString().find(c.says), std::string::npos)
+            << std::get<ScenarioError>(result).ToString();
+    }
+}
+
+TEST(SimCommand, ATraceOnTheScenarioFileIsRefusedAndTheScenarioKept) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-sim-paths-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path scenario = dir / "s.json";
+    const std::string text = R"({"duration": 0.1, "scene": 2})";
+    std::ofstream(scenario) << text;
+    fs::create_symlink(scenario, dir / "link.json");
+    for (const fs::path& trace : {scenario, dir / "link.json", dir / "." / "s.json"}) {
+        std::ostringstream out, err;
+        App application(out, err);
+        SimCommand::Register(application);
+        EXPECT_EQ(application.Run({"sim", scenario.string(), "--trace", trace.string()}),
+                  App::kUsageError)
+            << trace;
+        EXPECT_NE(err.str().find("is the scenario file itself"), std::string::npos) << err.str();
+        std::ifstream in(scenario);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << trace;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SimCommand, ARunKeepsOutOfADataFolderTheGameIsPlayingOn) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanesplit-sim-lock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "s.json") << R"({"duration": 0.1, "scene": 2})";
+    std::unique_ptr<engine::DataDirLock> game;
+    std::string detail;
+    ASSERT_EQ(engine::DataDirLock::Acquire(dir / "data", game, detail),
+              engine::DataDirLock::Outcome::Held);
+    std::ostringstream out, err;
+    App application(out, err);
+    SimCommand::Register(application);
+    EXPECT_EQ(
+        application.Run({"sim", (dir / "s.json").string(), "--data-dir", (dir / "data").string()}),
+        1);
+    EXPECT_NE(err.str().find("the game is already running on the data folder"), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists(dir / "data" / "analytics.db"));
+    game.reset();
+    fs::remove_all(dir);
+}
 
 TEST(Scenario, ReadsEveryKeyAndSortsTheTimeline) {
     auto result = ScenarioParser::Parse(R"({
@@ -167,14 +284,16 @@ TEST(Replay, ARecordedRunReplaysToTheSameTrace) {
     Scenario original = std::get<Scenario>(parsed);
     for (int i = 0; i < 480; ++i) original.frameSteps.push_back(i % 3 ? 1.0f / 60 : 1.0f / 50);
 
-    RunRecorder recorder(original.seed, original.scene);
+    std::ostringstream recording;
+    RunRecorder recorder(recording, original.seed, original.scene);
     std::ostringstream first;
     SimSummary summary;
     ASSERT_FALSE(ScenarioRunner(original, &first, &recorder).Run(summary).has_value());
+    EXPECT_EQ(recorder.FramesWritten(), 480u);
 
-    // the recording goes through its written form, as a file would
-    auto reread = ScenarioParser::Parse(ScenarioParser::Write(recorder.Result()));
-    ASSERT_TRUE(std::holds_alternative<Scenario>(reread));
+    auto reread = ScenarioParser::Parse(recording.str());
+    ASSERT_TRUE(std::holds_alternative<Scenario>(reread))
+        << std::get<ScenarioError>(reread).ToString();
     const Scenario& replay = std::get<Scenario>(reread);
     EXPECT_EQ(replay.frameSteps, original.frameSteps);
     EXPECT_GE(replay.input.size(), 5u);
@@ -182,6 +301,46 @@ TEST(Replay, ARecordedRunReplaysToTheSameTrace) {
     ASSERT_FALSE(ScenarioRunner(replay, &second).Run(summary).has_value());
     EXPECT_EQ(first.str(), second.str());
     EXPECT_GT(summary.distance, 0.02f);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A game killed while it records leaves its file cut anywhere, even inside a line.
+TEST(Replay, ARecordingCutOffByAKillReplaysUpToItsLastWholeFrame) {
+    auto parsed = ScenarioParser::Parse(R"({"seed": 8, "duration": 6, "prefs": {"currentMode": 2},
+        "input": [{"t": 0, "press": "gas"}, {"t": 4.5, "press": "right"}, {"t": 5, "release": "right"}]})");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(parsed));
+    std::ostringstream recording, full;
+    RunRecorder recorder(recording, 8, 2);
+    SimSummary summary;
+    ASSERT_FALSE(
+        ScenarioRunner(std::get<Scenario>(parsed), &full, &recorder).Run(summary).has_value());
+
+    const std::string text = recording.str();
+    const size_t cut = text.find("\"dt\"", text.size() * 4 / 5) + 3;  // inside a frame line
+    const std::string kept = text.substr(0, cut);
+    auto cutRun = ScenarioParser::Parse(kept);
+    ASSERT_TRUE(std::holds_alternative<Scenario>(cutRun))
+        << std::get<ScenarioError>(cutRun).ToString();
+    const Scenario& replay = std::get<Scenario>(cutRun);
+    size_t wholeFrames = 0;
+    for (const std::string& line : Lines(kept.substr(0, kept.rfind('\n') + 1)))
+        wholeFrames += line.starts_with("{\"dt\"");
+    EXPECT_EQ(replay.frameSteps.size(), wholeFrames);
+    EXPECT_GT(wholeFrames, 250u);
+
+    std::ostringstream partial;
+    ASSERT_FALSE(ScenarioRunner(replay, &partial).Run(summary).has_value());
+    const auto a = Lines(full.str()), b = Lines(partial.str());
+    ASSERT_GT(b.size(), 10u);
+    for (size_t i = 0; i + 1 < b.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << "line " << i;  // all but the end line
+    EXPECT_EQ(summary.frames, replay.frameSteps.size());
 }
 
 }  // namespace

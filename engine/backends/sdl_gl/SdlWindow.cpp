@@ -94,6 +94,7 @@ struct SdlWindow::Impl {
     bool quit = false;
     bool fullscreen = false;
     bool borderlessFullscreen = false;  // fullscreen done by the window itself (no manager)
+    bool noDisplay = false;  // the last Open found no display to open a window on
     bool videoInitialised = false;
     Geometry windowed;  // kept while fullscreen
     SdlControllers controllers;
@@ -116,18 +117,42 @@ bool SdlWindow::DisplayAvailable(std::string& why) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     const bool offscreen = driver && std::string(driver) == "offscreen";
     if (!offscreen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        why = "no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
     return true;
 }
 
-bool SdlWindow::Open(const Settings& s, std::string& error) {
-    Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL cannot start its video: ") + SDL_GetError();
+// Without a driver asked for by name, SDL tries every one it has and, when the display the
+// environment names does not answer, settles on its offscreen driver: a game nobody can see that
+// never ends. So only the window systems the environment names are tried.
+bool SdlWindow::StartVideo(std::string& error) {
+    impl->noDisplay = false;
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const char* x11 = SDL_getenv("DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? (x11 ? "wayland,x11" : "wayland") : "x11");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        impl->noDisplay = true;
+        error = "no display could be opened (";
+        if (x11) error += std::string("DISPLAY=") + x11;
+        if (x11 && wayland) error += ", ";
+        if (wayland) error += std::string("WAYLAND_DISPLAY=") + wayland;
+        error += std::string(": ") + SDL_GetError() + ")";
         return false;
     }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    error = std::string("SDL cannot start its video: ") + SDL_GetError();
+    return false;
+}
+
+bool SdlWindow::NoDisplay() const {
+    return impl->noDisplay;
+}
+
+bool SdlWindow::Open(const Settings& s, std::string& error) {
+    Close();
+    if (!StartVideo(error)) return false;
     impl->videoInitialised = true;
     if (impl->controllers.Open(s.controllerMappings)) impl->OpenAccelerometer();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

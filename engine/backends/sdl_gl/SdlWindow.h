@@ -44,7 +44,12 @@ public:
     static bool DisplayAvailable(std::string& why);
 
     /// Opens the window with its context current. False, with `error` set, when it cannot.
+    /// Unless SDL_VIDEODRIVER names a driver, only the window systems that DISPLAY and
+    /// WAYLAND_DISPLAY name are tried: a display that does not answer is no display (NoDisplay),
+    /// never an invisible window.
     bool Open(const Settings& settings, std::string& error);
+    /// The last Open failed because no display answered.
+    bool NoDisplay() const;
     bool IsOpen() const;
     void Close();
 
@@ -74,6 +79,8 @@ public:
     void Swap();
 
 private:
+    bool StartVideo(std::string& error);
+
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class StepCounter : public Component {
-public:
+  public:
     int steps = 0;
     float stepDelta = 0;
     void OnPhysicsStep() override {
@@ -49,16 +49,16 @@ INSTANTIATE_TEST_SUITE_P(Time, PhysicsSteps,
                                            StepCase{"SixtyFpsTenSeconds", 1.0f / 60, 600, 1, 500},
                                            StepCase{"HalfSpeed", 1.0f / 60, 60, 0.5f, 25},
                                            StepCase{"Halted", 1.0f / 60, 60, 0, 0},
-                                           // a 1 s hitch counts as 1/3 s: 16 steps, not 50
-                                           StepCase{"LongFrameCapped", 1.0f, 1, 1, 16}),
+                                           // a 1 s hitch counts as 0.1 s: 5 steps, not 50
+                                           StepCase{"LongFrameCapped", 1.0f, 1, 1, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Time, ALongFrameCountsAsAThirdOfASecondOfGameTime) {
+TEST(Time, ALongFrameCountsAsATenthOfASecondOfGameTime) {
     World world;
     world.Step(2.0f);
-    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 3);
-    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 3);
-    EXPECT_NEAR(Time::GameTime(), 1.0 / 3, 1e-6);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);
+    EXPECT_NEAR(Time::GameTime(), 0.1, 1e-6);
     EXPECT_NEAR(Time::RealTime(), 2.0, 1e-6);  // the real clock is not capped
 }
 
@@ -80,7 +80,7 @@ TEST(Time, WithoutAWorldTheClocksReadTheirDefaults) {
     EXPECT_EQ(Time::DeltaTime(), 0.0f);
     EXPECT_EQ(Time::FixedDeltaTime(), 0.02f);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
-    EXPECT_FLOAT_EQ(Time::MaximumDeltaTime(), 1.0f / 3);
+    EXPECT_FLOAT_EQ(Time::MaximumDeltaTime(), 0.1f);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -6,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "engine/storage/PrefStore.h"
@@ -19,7 +22,7 @@ namespace {
 
 // A fresh data directory per test and a log capture, restored afterwards.
 class PrefStoreFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("lanesplit-prefs-" + std::to_string(::getpid()) + "-" +
@@ -28,7 +31,11 @@ protected:
         fs::create_directories(dir);
         file = dir / PrefStore::kFileName;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
 
     // The stores moved aside, without the logs that travel with them.
     std::vector<fs::path> FilesMovedAside() const {
@@ -60,6 +67,42 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
+    }
+
+    // Runs `body` in a child process, as an ordinary user when this one is root (so that file
+    // permissions bind), and returns what it returned.
+    static std::string RunUnprivileged(const std::function<std::string()>& body) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return "no pipe";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(2);
+            const std::string out = body();
+            const ssize_t written = ::write(pipeFds[1], out.data(), out.size());
+            ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 3);
+        }
+        ::close(pipeFds[1]);
+        std::string out;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+        return out;
+    }
+
+    // Every file of the data directory with its size and bytes.
+    std::map<std::string, std::string> Listing() const {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : fs::directory_iterator(dir))
+            out[entry.path().filename().string()] = ReadFile(entry.path());
+        return out;
     }
 
     std::vector<std::string> Logs() const { return log.Texts(); }
@@ -132,6 +175,20 @@ TEST_F(PrefStoreFile, ValuesSurviveAReopenExactly) {
     EXPECT_EQ(store->GetFloat("whole"), 3.0f);
     EXPECT_FALSE(store->HasKey("gone"));
     EXPECT_TRUE(Logs().empty());
+}
+
+TEST_F(PrefStoreFile, AStoredIntegerBeyondAnIntReadsAsTheNearestInt) {
+    PrefStore::OpenFile(file)->SetInt("numOfCoins", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "INSERT OR REPLACE INTO prefs VALUES ('numOfCoins', 0, 1099511627776);"
+                 "INSERT OR REPLACE INTO prefs VALUES ('numOfDiamonds', 0, -1099511627776)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto store = PrefStore::OpenFile(file);
+    EXPECT_EQ(store->GetInt("numOfCoins"), INT_MAX);
+    EXPECT_EQ(store->GetInt("numOfDiamonds"), INT_MIN);
 }
 
 TEST_F(PrefStoreFile, AKillLosesOnlyTheSetsSinceTheLastFlush) {
@@ -226,18 +283,89 @@ TEST_F(PrefStoreFile, BrokenStoresAreMovedAsideAndTheGameStartsWithDefaults) {
     }
 }
 
-TEST_F(PrefStoreFile, AStoreLockedByAnotherConnectionIsMovedAside) {
+TEST_F(PrefStoreFile, AStoreInUseByAnotherProgramIsLeftAsItIs) {
     PrefStore::OpenFile(file)->SetInt("numOfCoins", 10);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    auto store = PrefStore::OpenFile(file);
-    EXPECT_FALSE(store->HasKey("numOfCoins"));
-    EXPECT_EQ(FilesMovedAside().size(), 1u);
-    EXPECT_NE(Logs().at(0).find("locked"), std::string::npos) << Logs()[0];
+    {
+        auto store = PrefStore::OpenFile(file);
+        EXPECT_TRUE(store->IsInMemory());
+        store->SetInt("numOfCoins", 99);  // must not reach the file
+        EXPECT_TRUE(FilesMovedAside().empty());
+        ASSERT_EQ(Logs().size(), 1u);
+        EXPECT_NE(Logs()[0].find("in use by another program"), std::string::npos) << Logs()[0];
+    }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    EXPECT_EQ(PrefStore::OpenFile(file)->GetInt("numOfCoins"), 10);
+}
+
+// A folder or file the store may not write. File permissions do not bind root, so the store is
+// opened by a child process that runs as an ordinary user when the tests run as root.
+TEST_F(PrefStoreFile, AReadOnlyStorePlaysFromTheStoredValuesAndSavesNothing) {
+    struct Case {
+        const char* name;
+        bool killedWithALog;  // the last writer was killed, leaving its write-ahead log
+        fs::perms filePerms, dirPerms;
+    };
+    const fs::perms rw = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms ro = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const Case cases[] = {
+        {"read-only file", false, ro, rw},
+        {"read-only folder", false, rw, ro},
+        {"read-only folder after a kill", true, rw, ro},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir, rw);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::permissions(dir, rw);
+        if (c.killedWithALog) {
+            RunAndKill([&] {
+                auto* store = PrefStore::OpenFile(file).release();  // never closed
+                store->SetInt("numOfCoins", 10);
+                store->SetFloat("MusicVolume", 0.25f);
+                store->Flush();
+            });
+            ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+        } else {
+            auto store = PrefStore::OpenFile(file);
+            store->SetInt("numOfCoins", 10);
+            store->SetFloat("MusicVolume", 0.25f);
+        }
+        fs::permissions(file, c.filePerms);
+        fs::permissions(dir, c.dirPerms);
+        const auto before = Listing();
+
+        const std::string report = RunUnprivileged([&] {
+            log.Clear();
+            auto store = PrefStore::OpenFile(file);
+            std::ostringstream out;
+            out << store->IsReadOnly() << " " << store->GetInt("numOfCoins") << " "
+                << store->GetFloat("MusicVolume");
+            store->SetInt("numOfCoins", 500);
+            store->Flush();
+            out << " " << store->GetInt("numOfCoins");
+            store.reset();
+            for (const auto& text : Logs()) out << "\n" << text;
+            return out.str();
+        });
+        std::istringstream lines(report);
+        std::string values, logLine, extra;
+        std::getline(lines, values);
+        std::getline(lines, logLine);
+        EXPECT_EQ(values, "1 10 0.25 500") << "read-only, the stored values, sets kept in memory";
+        EXPECT_NE(logLine.find("is read-only"), std::string::npos) << logLine;
+        EXPECT_NE(logLine.find("progress will not be saved"), std::string::npos) << logLine;
+        EXPECT_FALSE(std::getline(lines, extra)) << "said more than once: " << extra;
+        EXPECT_EQ(Listing(), before) << "the folder was touched";
+        fs::permissions(dir, rw);
+    }
 }
 
 TEST_F(PrefStoreFile, MovingAsideNeverOverwritesAnEarlierCopy) {
@@ -266,13 +394,19 @@ TEST_F(PrefStoreFile, AnUncreatableFileFallsBackToMemory) {
     EXPECT_NE(Logs()[0].find("kept in memory"), std::string::npos) << Logs()[0];
 }
 
-TEST_F(PrefStoreFile, AnUnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+TEST_F(PrefStoreFile, AnUnreadableFileIsLeftAsItIs) {
     PrefStore::OpenFile(file)->SetInt("numOfCoins", 10);
     fs::permissions(file, fs::perms::none);
-    auto store = PrefStore::OpenFile(file);
-    EXPECT_FALSE(store->HasKey("numOfCoins"));
-    EXPECT_EQ(FilesMovedAside().size(), 1u);
+    const std::string report = RunUnprivileged([&] {
+        auto store = PrefStore::OpenFile(file);
+        return std::to_string(store->HasKey("numOfCoins")) + " " + Logs().at(0);
+    });
+    EXPECT_EQ(report.substr(0, 2), "0 ");
+    EXPECT_NE(report.find("cannot be read"), std::string::npos) << report;
+    EXPECT_NE(report.find("left as it is"), std::string::npos) << report;
+    EXPECT_TRUE(FilesMovedAside().empty());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PrefStore::OpenFile(file)->GetInt("numOfCoins"), 10);
 }
 
 TEST(PrefStoreDataDir, FollowsXdgDataHome) {

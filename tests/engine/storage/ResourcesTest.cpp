@@ -16,7 +16,7 @@ namespace {
 
 // A private folder named "resources", so messages read as they do for the game's own assets.
 class ResourcesDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("lanesplit-res-" + std::to_string(::getpid()));
         dir = root / "resources";
@@ -122,6 +122,16 @@ TEST_F(ResourcesDir, FilesThatCannotBeParsedOrFoundAreErrorValues) {
     // Reads through a failed document give fallbacks and pile up no further errors.
     EXPECT_EQ(broken.Root()["bikes"][0].AsInt(), 0);
     EXPECT_EQ(broken.Errors().size(), 1u);
+
+    // Damage that the parser itself cannot hold: a number beyond a double, nesting that would
+    // exhaust the stack of whatever walks it.
+    Write("huge.json", "{\"torque\": 1e999}");
+    EXPECT_EQ(
+        Resources::Load("huge").Error(),
+        "resources/huge.json: not valid JSON: line 1, column 16: number overflow parsing '1e999'");
+    Write("deep.json", "{\"bikes\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_EQ(Resources::Load("deep").Error(),
+              "resources/deep.json: bikes: is nested deeper than 64 levels");
 
     DataDocument missing = Resources::Load("weathers");
     EXPECT_EQ(missing.Error(), "resources/weathers.json: cannot be read (looked for " +
