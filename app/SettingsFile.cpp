@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataDocument.h"
+#include "engine/storage/FileAside.h"
 
 namespace app {
 namespace {
@@ -186,21 +187,6 @@ double Tidy(float v) {
     return std::round(double(v) * 10000.0) / 10000.0;
 }
 
-// A free name beside `file` that carries the time of the move.
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, ".bad-%Y%m%d-%H%M%S", &utc);
-    const std::string base = file.string() + stamp;
-    std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
-        candidate = base + "-" + std::to_string(n);
-    return candidate;
-}
-
 }  // namespace
 
 // ---- [1] where the file is ----
@@ -265,7 +251,7 @@ GameSettings SettingsFile::Inspect() {
 // ---- [3] writing and moving aside ----
 
 void SettingsFile::MoveAside() {
-    const std::filesystem::path aside = AsideName(path);
+    const std::filesystem::path aside = engine::FileAside::FreeName(path, "bad");
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileAside.h"
 #include "engine/core/World.h"
 
 // Sections: opening | recording | reading
@@ -25,19 +26,6 @@ int64_t SystemMs() {
 
 std::string SqliteError(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
-}
-
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char suffix[32];
-    std::strftime(suffix, sizeof suffix, ".broken-%Y%m%d-%H%M%S", &utc);
-    std::filesystem::path candidate = file.string() + suffix;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
-        candidate = file.string() + suffix + "-" + std::to_string(n);
-    return candidate;
 }
 
 std::string Column(sqlite3_stmt* stmt, int column) {
@@ -71,8 +59,7 @@ std::unique_ptr<AnalyticsStore> AnalyticsStore::OpenFile(const std::filesystem::
     if (store->Connect(file, true, error)) return store;
     store->Disconnect();
     if (std::filesystem::exists(file, ec)) {
-        const std::filesystem::path aside = AsideName(file);
-        std::filesystem::rename(file, aside, ec);
+        const std::filesystem::path aside = FileAside::Move(file, "broken", ec);
         if (!ec) {
             Log::Error(kCategory,
                        "The analytics store {} could not be read ({}); it was moved to {}.",

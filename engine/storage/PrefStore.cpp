@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileAside.h"
 
 // Sections: opening, read-only and moving aside | reading | writing and flushing | closing
 
@@ -27,25 +28,6 @@ constexpr int kTypeFloat = 1;
 
 std::string SqliteError(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
-}
-
-std::string TimestampSuffix() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, ".broken-%Y%m%d-%H%M%S", &utc);
-    return buffer;
-}
-
-// A free name beside `file` carrying the time of the move.
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    const std::string base = file.string() + TimestampSuffix();
-    std::filesystem::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
-        candidate = base + "-" + std::to_string(n);
-    return candidate;
 }
 
 }  // namespace
@@ -286,7 +268,7 @@ void PrefStore::Disconnect() {
 }
 
 void PrefStore::MoveAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = AsideName(file);
+    const std::filesystem::path aside = FileAside::FreeName(file, "broken");
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
