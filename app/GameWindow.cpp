@@ -329,6 +329,15 @@ void GameWindow::AnswerPrivacy() {
     }
 }
 
+void GameWindow::PressMenuStart() {
+    static constexpr const char* kStarts[] = {"StartButton", "ModeStartButton"};
+    if (menuStartsPressed >= 2 || options.runScene != content::GameplayScene::buildIndex) return;
+    engine::SceneObject* object = world->Find(kStarts[menuStartsPressed]);
+    if (!object || !object->ActiveInHierarchy()) return;
+    engine::Button* button = object->GetComponent<engine::Button>();
+    if (button && button->IsInteractable() && button->Click()) ++menuStartsPressed;
+}
+
 // In the order the frame drives them, as the headless harness makes them; drawing comes last.
 void GameWindow::CreateSubsystems() {
     physics = std::make_unique<engine::PhysicsWorld>();
@@ -461,6 +470,7 @@ int GameWindow::Run(App& app) {
         if (runStarted && !options.screenshot.empty() && runFrames == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
         if (options.frames >= 0 && !options.askPrivacy) AnswerPrivacy();
+        if (options.frames >= 0) PressMenuStart();
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }

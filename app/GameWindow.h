@@ -133,6 +133,9 @@ private:
     void RideAutopilot();
     /// Unattended: presses accept on a privacy panel or consent flow that is showing.
     void AnswerPrivacy();
+    /// Unattended, counting from the gameplay scene: presses start on the menu's panels, each
+    /// button once while its panel shows, so the run begins in the mode the menu picks.
+    void PressMenuStart();
 
     Options options;
     std::unique_ptr<engine::DataDirLock> dataLock;  // released last, after the stores are closed
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<RunRecorder> recorder;
     std::unique_ptr<game::Autopilot> autopilot;
     game::AutopilotKeys autopilotHeld;
+    int menuStartsPressed = 0;  // how many of the menu's start buttons were pressed
     std::unique_ptr<RunCapture> capture;
     std::chrono::steady_clock::time_point lastFrame;
     FramePacer pacer;

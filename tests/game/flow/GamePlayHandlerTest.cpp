@@ -302,8 +302,8 @@ TEST_F(Run, AReloadedSceneRegistersItsOwnRegistry) {
 
 // ---- the splash and menu move on to a run: police pursuits for a new player ----
 
-// Scenes 0 (through its privacy panel) and 1 (the stand-in menu) into a run, after this many
-// earlier runs.
+// Scenes 0 (through its privacy panel) and 1 (the menu) into a run, after this many earlier runs:
+// start on the main menu, and on the mode selection when it opens.
 void RideFromScene(engine::Harness& h, int scene, int earlierRuns) {
     PrefsManager::numOfTimesUserHasPlayed(earlierRuns);
     ASSERT_TRUE(h.LoadScene(scene));
@@ -312,18 +312,26 @@ void RideFromScene(engine::Harness& h, int scene, int earlierRuns) {
             h.StepUntil([&] { return h.FindObject("PolicyAcceptButton") != nullptr; }, 600));
         ASSERT_TRUE(h.ClickButton("PolicyAcceptButton"));
     }
+    ASSERT_TRUE(h.StepUntil([&] { return h.FindObject("StartButton") != nullptr; }, 600));
+    ASSERT_TRUE(h.ClickButton("StartButton"));
+    if (earlierRuns >= 3) {
+        ASSERT_TRUE(h.StepUntil([&] { return h.FindObject("ModeStartButton") != nullptr; }, 120));
+        ASSERT_TRUE(h.ClickButton("ModeStartButton"));
+    }
     ASSERT_TRUE(h.StepUntil([&] { return h.GetWorld().Scenes().ActiveSceneIndex() == 2; }, 600));
 }
 
-TEST(Scenes, SplashAndMenuMoveOnToPoliceRunsForANewPlayerAndEndlessRunsAfter) {
+TEST(Scenes, SplashAndMenuMoveOnToPoliceRunsForANewPlayerAndTheChosenModeAfter) {
     const struct {
         int scene;
         int earlierRuns;
+        int stored;  // the mode chosen on an earlier visit
         int mode;
-    } cases[] = {{0, 0, 0}, {0, 3, 2}, {1, 2, 0}, {1, 3, 2}, {1, 8, 2}};
+    } cases[] = {{0, 0, 2, 0}, {0, 3, 2, 2}, {1, 2, 1, 0}, {1, 3, 2, 2}, {1, 8, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scene " << c.scene << " after " << c.earlierRuns);
         engine::Harness h({.registerScenes = content::RegisterScenes});
+        PrefsManager::currentMode(c.stored);
         RideFromScene(h, c.scene, c.earlierRuns);
         EXPECT_EQ(PrefsManager::currentMode(), c.mode);
         if (c.scene == 0) {
