@@ -78,7 +78,10 @@ engine::Routine ModeSelectionManager::OpenRoutine() {
     if (animationComponent) animationComponent->Play(modeSelectionShowAnimName);
     if (MainMenuManager* menu = MainMenuManager::Instance(); menu && menu->backButton) {
         menu->backButton->RemoveAllListeners();
-        menu->backButton->AddListener([this] { OnBackClicked(); });
+        const engine::Ref<ModeSelectionManager> self(this);
+        menu->backButton->AddListener([self] {
+            if (self) self->OnBackClicked();
+        });
     }
     MainMenuManager::Send("Mode_Selection_Opened");
     MainMenuManager::RaisePanel("mode_selection");
