@@ -321,6 +321,11 @@ bool GameWindow::CreateServices(std::string& error) {
     return true;
 }
 
+void GameWindow::AnswerForThePlayer() {
+    if (!options.askPrivacy) AnswerPrivacy();
+    PressMenuStart();
+}
+
 void GameWindow::AnswerPrivacy() {
     for (const char* name : {"PolicyAcceptButton", "ConsentAcceptButton"}) {
         engine::SceneObject* object = world->Find(name);
@@ -469,8 +474,7 @@ int GameWindow::Run(App& app) {
         if (runStarted && capture) capture->BeforeRunFrame(runFrames, *backend);
         if (runStarted && !options.screenshot.empty() && runFrames == options.frames - 1)
             backend->RequestScreenshot(options.screenshot);
-        if (options.frames >= 0 && !options.askPrivacy) AnswerPrivacy();
-        if (options.frames >= 0) PressMenuStart();
+        if (options.frames >= 0) AnswerForThePlayer();
         if (!Frame()) break;
         if (runStarted) ++runFrames;
     }

@@ -116,6 +116,9 @@ public:
     const GameSettings& Settings() const { return options.settings; }
     /// Whether the run whose frames `frames` counts is on screen: `runScene` is active.
     bool RunIsShowing() const;
+    /// For a run nobody plays (a counted run, a benchmark): accepts a privacy step that shows
+    /// (unless `askPrivacy`) and presses start on the menu's panels, so the ride begins.
+    void AnswerForThePlayer();
 
     engine::World& GetWorld() { return *world; }
     engine::SdlGlBackend& Backend() { return *backend; }

@@ -123,8 +123,8 @@ int RenderBench::Run(App& app, const Options& o) {
             scenes.Register(0, "bench", [s](engine::World& world) { bench::DemoScene::Build(world, s); });
         };
     } else {
-        // The game starts as a player sees it (splash, loading screen) and is measured once the
-        // ride has begun.
+        // The game starts as a player sees it (splash, privacy step, loading screen, menu) and is
+        // measured once the ride has begun.
         w.registerScenes = content::RegisterScenes;
     }
     GameWindow game(std::move(w));
@@ -135,6 +135,7 @@ int RenderBench::Run(App& app, const Options& o) {
     }
     for (int frame = 0; !o.demo && frame < 6000; ++frame) {
         if (game.GetWorld().Scenes().ActiveSceneIndex() == content::GameplayScene::buildIndex) break;
+        game.AnswerForThePlayer();
         if (!game.Frame()) break;
     }
     game::Autopilot autopilot;  // rides through traffic as a player would, so the view is the ride
