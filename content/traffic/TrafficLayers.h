@@ -11,7 +11,8 @@ class TrafficLayers {
     static constexpr int player = 10;           ///< the rider's trigger volume
 
     static constexpr int TrafficCarMask() { return 1 << trafficCar; }
-    /// Names the three layers ("TrafficCar", "TrafficCarVolume", "Player").
+    /// Names the three layers ("TrafficCar", "TrafficCarVolume", "Player") and keeps the volumes
+    /// from meeting each other.
     static void Register();
 };
 

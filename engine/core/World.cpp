@@ -195,9 +195,16 @@ void World::WakeComponent(Component& c) {
         EnableComponent(c);
 }
 
+std::vector<SceneObject*>& World::WalkOrder() {
+    const auto level = static_cast<size_t>(walkDepth - 1);
+    while (walkOrders.size() <= level) walkOrders.emplace_back();
+    walkOrders[level].clear();
+    return walkOrders[level];
+}
+
 void World::BringToLife(SceneObject& subtreeRoot) {
     WalkGuard guard(walkDepth);
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*>& order = WalkOrder();
     CollectPostOrder(subtreeRoot, order);
     for (SceneObject* o : order) {
         for (size_t i = 0; i < o->components.size(); ++i) {
@@ -211,7 +218,7 @@ void World::BringToLife(SceneObject& subtreeRoot) {
 
 void World::PutToSleep(SceneObject& subtreeRoot) {
     WalkGuard guard(walkDepth);
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*>& order = WalkOrder();
     CollectPreOrder(subtreeRoot, order, true);
     for (SceneObject* o : order) {
         for (size_t i = 0; i < o->components.size(); ++i) {

@@ -25,6 +25,15 @@
 // not deferred), children before parents, component by component in the order they were added.
 // OnDisable and OnDestroy run parents before children.
 
+#include <deque>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -35,19 +44,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/TimedCalls.h"
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 namespace engine {
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -109,7 +109,7 @@ public:
     /// Number of components visited by each loop (for tests and benchmarks).
     size_t LoopCount(LoopMask loop) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
@@ -156,6 +156,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>>* staging = nullptr;
     bool inFrame = false;
     int walkDepth = 0;  // lifecycle walks in progress; destruction waits for them
+    // One object list per walk depth, kept between walks so that switching a subtree on or off
+    // allocates nothing once warm; a deque because a nested walk may add a level while an outer
+    // one still reads its own.
+    std::deque<std::vector<SceneObject*>> walkOrders;
+    std::vector<SceneObject*>& WalkOrder();
     int buildingSceneIndex = -1;
 };
 

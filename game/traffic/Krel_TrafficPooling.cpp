@@ -25,6 +25,9 @@ engine::StaticValue<engine::Ref<Krel_TrafficPooling>> instance;
 engine::StaticValue<bool> loweredInterval{false};
 
 constexpr float zJitter = 4.0f;
+// The index narrows a test to the cars near a z; the test itself stays the exact one, so the
+// window is widened by this much against rounding.
+constexpr float kIndexSlack = 1.0f;
 
 bool IsSelfOrDescendant(const engine::SceneObject& object, const engine::SceneObject& ancestor) {
     for (const engine::SceneObject* o = &object; o; o = o->Parent())
@@ -108,10 +111,23 @@ SpawnWindow Krel_TrafficPooling::GetSpawnZWindow() {
 // ---- placement tests ----
 
 bool Krel_TrafficPooling::IsActive(const Krel_TrafficCar& car) const {
-    return car.GetObject().ActiveSelf();
+    return car.GetObject().ActiveSelf() || IsHeld(car);
+}
+
+bool Krel_TrafficPooling::IsHeld(const Krel_TrafficCar& car) const {
+    return held[0] == &car || held[1] == &car;
 }
 
 bool Krel_TrafficPooling::LaneHasCarNearZ(int laneIdx, float z, float minSpacing) const {
+    if (indexLive) {
+        for (const Krel_TrafficCar* car : held)
+            if (car && car->GetCurrentLine() == laneIdx &&
+                std::fabs(car->GetTransform().Position().z - z) < minSpacing)
+                return true;
+        const bool onLane = laneIdx >= 0 && laneIdx < LaneCount();
+        return NearInLane(lanesByZ[onLane ? static_cast<size_t>(laneIdx) : lanesByZ.size() - 1],
+                          laneIdx, z, minSpacing);
+    }
     for (const auto& ref : _trafficCars) {
         const Krel_TrafficCar* car = ref.Get();
         if (!car || !IsActive(*car) || car->GetCurrentLine() != laneIdx) continue;
@@ -120,8 +136,38 @@ bool Krel_TrafficPooling::LaneHasCarNearZ(int laneIdx, float z, float minSpacing
     return false;
 }
 
+bool Krel_TrafficPooling::NearInLane(const std::vector<Placed>& lane, int laneIdx, float z,
+                                     float minSpacing) const {
+    auto it = std::lower_bound(lane.begin(), lane.end(), z - minSpacing - kIndexSlack,
+                               [](const Placed& p, float v) { return p.z < v; });
+    for (; it != lane.end() && it->z <= z + minSpacing + kIndexSlack; ++it)
+        if (it->car->GetCurrentLine() == laneIdx && std::fabs(it->z - z) < minSpacing) return true;
+    return false;
+}
+
+bool Krel_TrafficPooling::Clips(const engine::Bounds& box, const engine::BoxCollider& bound,
+                                const Krel_TrafficCar& car, const engine::Bounds& volume) const {
+    return !IsSelfOrDescendant(bound.GetObject(), car.GetObject()) && box.Intersects(volume);
+}
+
 bool Krel_TrafficPooling::CheckIfClipping(const engine::BoxCollider& trafficCarBound) const {
     const engine::Bounds bound = trafficCarBound.GetBounds();
+    if (indexLive) {
+        for (const Krel_TrafficCar* car : held)
+            if (car && car->triggerCollider &&
+                Clips(bound, trafficCarBound, *car, car->triggerCollider->GetBounds()))
+                return true;
+        const float from = bound.Min().z - volumeReach - kIndexSlack;
+        const float to = bound.Max().z + volumeReach + kIndexSlack;
+        for (const std::vector<Placed>& lane : lanesByZ) {
+            auto it = std::lower_bound(lane.begin(), lane.end(), from,
+                                       [](const Placed& p, float v) { return p.z < v; });
+            for (; it != lane.end() && it->z <= to; ++it)
+                if (it->hasVolume && Clips(bound, trafficCarBound, *it->car, it->volume))
+                    return true;
+        }
+        return false;
+    }
     for (const auto& ref : _trafficCars) {
         const Krel_TrafficCar* car = ref.Get();
         if (!car || !IsActive(*car) || !car->triggerCollider) continue;
@@ -182,6 +228,8 @@ bool Krel_TrafficPooling::TrySpikeBlock(float baseZ) {
     const float s = GetMinSameLaneSpacing();
     placedX.clear();
     const int openLane = engine::Random::Range(0, LaneCount());
+    // the recycled car comes on before the block's cars, in the order the rules switch them on
+    if (Krel_TrafficCar* recycled = held[0]) recycled->GetObject().SetActive(true);
     const bool laid = LaySpikeBlock(baseZ, openLane, s);
     // every block drawn is traced, also one that ran out of cars, so balancing runs see how
     // often the walls really close the road
@@ -201,13 +249,12 @@ bool Krel_TrafficPooling::LaySpikeBlock(float baseZ, int openLane, float spacing
             return std::fabs(used - x) < minBikeGap;
         });
         if (tooClose) continue;
-        car->GetObject().SetActive(true);
         picked.emplace_back(car);
         const float target = baseZ + engine::Random::Range(-10.0f, 10.0f);
-        if (!TryPlaceCar(*car, lane, target, spacing, zJitter)) {
-            car->GetObject().SetActive(false);
-            return false;
-        }
+        Hold(*car, 1);
+        const bool placed = TryPlaceCar(*car, lane, target, spacing, zJitter);
+        Release(*car, 1, placed);
+        if (!placed) return false;
         placedX.push_back(x);
     }
     return true;
@@ -229,17 +276,70 @@ void Krel_TrafficPooling::ReAlignTraffic(Krel_TrafficCar& car) {
         car.GetObject().SetActive(false);
         return;
     }
-    if (!car.GetObject().ActiveSelf()) car.GetObject().SetActive(true);
+    Hold(car, 0);
+    const bool placed = PlaceRealigned(car);
+    Release(car, 0, placed);
+}
+
+bool Krel_TrafficPooling::PlaceRealigned(Krel_TrafficCar& car) {
     const SpawnWindow w = GetSpawnZWindow();
     float baseZ = RiderZ() + engine::Random::Range(w.minZ, w.maxZ);
     const float s = GetMinSameLaneSpacing();
-    if (TrySpikeBlock(baseZ)) return;
+    if (TrySpikeBlock(baseZ)) return true;
     for (int attempt = 0; attempt < placeAttempts; ++attempt) {
         const int lane = engine::Random::Range(0, LaneCount());
-        if (TryPlaceCar(car, lane, baseZ, s, zJitter)) return;
+        if (TryPlaceCar(car, lane, baseZ, s, zJitter)) return true;
         baseZ += engine::Random::Range(0.3f * s, 0.6f * s);
     }
-    car.GetObject().SetActive(false);
+    return false;
+}
+
+void Krel_TrafficPooling::Hold(Krel_TrafficCar& car, int level) {
+    if (indexLive) UnindexCar(car);
+    held[static_cast<size_t>(level)] = &car;
+}
+
+void Krel_TrafficPooling::Release(Krel_TrafficCar& car, int level, bool on) {
+    held[static_cast<size_t>(level)] = nullptr;
+    car.GetObject().SetActive(on);
+    if (indexLive && car.GetObject().ActiveSelf()) IndexCar(car);
+}
+
+// ---- lane index ----
+
+std::vector<Krel_TrafficPooling::Placed>& Krel_TrafficPooling::LaneOf(int line) {
+    const bool onLane = line >= 0 && line < LaneCount();
+    return lanesByZ[onLane ? static_cast<size_t>(line) : lanesByZ.size() - 1];
+}
+
+void Krel_TrafficPooling::BuildLaneIndex() {
+    lanesByZ.resize(static_cast<size_t>(LaneCount()) + 1);
+    for (auto& lane : lanesByZ) lane.clear();
+    volumeReach = 0;
+    for (const auto& ref : _trafficCars)
+        if (const Krel_TrafficCar* car = ref.Get(); car && car->GetObject().ActiveSelf())
+            IndexCar(*car);
+}
+
+void Krel_TrafficPooling::IndexCar(const Krel_TrafficCar& car) {
+    Placed p;
+    p.z = car.GetTransform().Position().z;
+    p.car = &car;
+    if (const engine::BoxCollider* volume = car.triggerCollider.Get()) {
+        p.volume = volume->GetBounds();
+        p.hasVolume = true;
+        volumeReach = std::max(
+            {volumeReach, std::fabs(p.volume.Max().z - p.z), std::fabs(p.volume.Min().z - p.z)});
+    }
+    std::vector<Placed>& lane = LaneOf(car.GetCurrentLine());
+    const auto at = std::upper_bound(lane.begin(), lane.end(), p.z,
+                                     [](float v, const Placed& q) { return v < q.z; });
+    lane.insert(at, p);
+}
+
+void Krel_TrafficPooling::UnindexCar(const Krel_TrafficCar& car) {
+    for (auto& lane : lanesByZ)
+        if (std::erase_if(lane, [&](const Placed& p) { return p.car == &car; }) > 0) return;
 }
 
 void Krel_TrafficPooling::AnimateTraffic() {
@@ -248,6 +348,8 @@ void Krel_TrafficPooling::AnimateTraffic() {
     const float c = camera->GetTransform().Position().z;
     const auto back = static_cast<float>(backwardTrafficRealignDistance);
     const auto ahead = static_cast<float>(forwardTrafficRealignDistance);
+    BuildLaneIndex();
+    indexLive = true;
     // by index: a recycle never adds cars, but keep the walk independent of the vector anyway
     for (size_t i = 0; i < _trafficCars.size(); ++i) {
         Krel_TrafficCar* car = _trafficCars[i].Get();
@@ -255,6 +357,7 @@ void Krel_TrafficPooling::AnimateTraffic() {
         if (TrafficDensity::IsOutOfRange(c, car->GetTransform().Position().z, back, ahead))
             ReAlignTraffic(*car);
     }
+    indexLive = false;
 }
 
 float Krel_TrafficPooling::RiderZ() const {

@@ -10,6 +10,7 @@
 // Sections of the .cpp: instance and lifecycle; density; placement tests; placement; spike
 // blocks; recycling; start-up scatter and stray-car check; difficulty routine.
 
+#include <array>
 #include <glm/vec3.hpp>
 #include <span>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/render/Bounds.h"
 #include "game/traffic/TrafficDensity.h"
 
 namespace engine {
@@ -122,7 +124,36 @@ class Krel_TrafficPooling : public engine::Component {
     bool IsActive(const Krel_TrafficCar& car) const;
     void CacheLaneX();
 
+    // While cars are recycled, placement is tested against the active cars kept by lane in z
+    // order, not by walking the pool. A car being placed counts as switched on, as the rules
+    // have it, but is only switched on for real where it lands, so a failed try never makes
+    // its body join and leave the simulation.
+    struct Placed {
+        float z = 0;
+        const Krel_TrafficCar* car = nullptr;
+        engine::Bounds volume;  ///< world box of the car's detection volume
+        bool hasVolume = false;
+    };
+    void BuildLaneIndex();
+    void IndexCar(const Krel_TrafficCar& car);
+    void UnindexCar(const Krel_TrafficCar& car);
+    std::vector<Placed>& LaneOf(int line);
+    bool IsHeld(const Krel_TrafficCar& car) const;
+    void Hold(Krel_TrafficCar& car, int level);
+    /// Ends a hold: the car switches on or off for real and takes its place in the index.
+    void Release(Krel_TrafficCar& car, int level, bool on);
+    bool PlaceRealigned(Krel_TrafficCar& car);
+    bool NearInLane(const std::vector<Placed>& lane, int laneIdx, float z, float minSpacing) const;
+    /// `box` (the world box of `bound`) overlaps `volume`, the volume of a car `bound` is not
+    /// part of.
+    bool Clips(const engine::Bounds& box, const engine::BoxCollider& bound,
+               const Krel_TrafficCar& car, const engine::Bounds& volume) const;
+
     std::vector<float> laneX;
+    std::vector<std::vector<Placed>> lanesByZ;  ///< one per lane, then one for cars off the lanes
+    float volumeReach = 0;  ///< farthest any indexed volume reaches from its car's z
+    bool indexLive = false;
+    std::array<Krel_TrafficCar*, 2> held{};  ///< the recycled car, then a spike-block car
 };
 
 }  // namespace game
