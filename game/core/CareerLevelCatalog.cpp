@@ -23,7 +23,7 @@ void ReadKind(engine::DataDocument& doc, const engine::DataNode& node, CareerLev
 
 CareerLevel ReadLevel(engine::DataDocument& doc, const engine::DataNode& n) {
     CareerLevel l;
-    l.distance = n["distance"].AsFloat();
+    l.distance = n["distance"].AsFloatIn(0, 1'000'000);
     l.levelStartingTime = n["levelStartingTime"].AsFloat(l.levelStartingTime);
     l.numOfCheckpoints = n["numOfCheckpoints"].AsInt(0);
     l.checkpointAdditionalTime = n["checkpointAdditionalTime"].AsInt(0);
