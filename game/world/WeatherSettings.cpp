@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <array>
 
 #include "engine/render/Material.h"
@@ -47,18 +46,19 @@ void ReadLook(const engine::DataNode& n, WeatherSettings& w) {
     w.ambientColor = n["ambientColor"].AsVec4();
 }
 
-// A run may be set in any weather: one left out would be asked for and not found.
+// A run may be set in any weather: one left out would be asked for and not found. Missing ones
+// are named before doubled ones, since a doubled entry is most often a missing one misnamed.
 void CheckEveryWeatherOnce(engine::DataDocument& doc, const engine::DataNode& list,
                            const std::vector<WeatherSettings>& records) {
-    for (size_t k = 0; k < weatherNames.size(); ++k) {
-        const auto same = [k](const WeatherSettings& w) {
-            return static_cast<size_t>(w.weather) == k;
-        };
-        const auto count = std::count_if(records.begin(), records.end(), same);
-        if (count != 1)
-            doc.AddError(list, fmt::format("must list the weather \"{}\" once, found {}",
-                                           weatherNames[k], count));
-    }
+    std::array<int, weatherNames.size()> counts{};
+    for (const WeatherSettings& w : records) ++counts[static_cast<size_t>(w.weather)];
+    for (size_t k = 0; k < weatherNames.size(); ++k)
+        if (counts[k] == 0)
+            doc.AddError(list, fmt::format("lacks the weather \"{}\"", weatherNames[k]));
+    for (size_t k = 0; k < weatherNames.size(); ++k)
+        if (counts[k] > 1)
+            doc.AddError(
+                list, fmt::format("lists the weather \"{}\" {} times", weatherNames[k], counts[k]));
 }
 
 }  // namespace
