@@ -12,10 +12,11 @@
 #include "app/RunRecorder.h"
 #include "app/ScenarioControls.h"
 #include "app/SettingsFile.h"
+#include "content/AssetCheck.h"
 #include "content/Scenes.h"
-#include "content/scenes/SurvivingServices.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
+#include "content/scenes/SurvivingServices.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
@@ -35,8 +36,8 @@
 #include "engine/ui/UiInputSystem.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
-#include "game/traffic/Krel_TrafficPooling.h"
 #include "game/rider/RideControls.h"
+#include "game/traffic/Krel_TrafficPooling.h"
 
 namespace app {
 namespace {
@@ -45,7 +46,8 @@ constexpr const char* kControllerDb = "gamecontrollerdb.txt";
 
 }  // namespace
 
-bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
+                              std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -90,7 +92,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o, 
             }
         } else if (a == "--weather") {
             if (!value(v)) return false;
-            static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening", "cloudy"};
+            static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening",
+                                                        "cloudy"};
             o.weather = -1;
             for (int w = 0; w < 5; ++w)
                 if (v == kWeathers[w]) o.weather = w;
@@ -194,7 +197,8 @@ GameWindow::~GameWindow() {
     }
 }
 
-std::string GameWindow::AlreadyRunningMessage(const std::string& dataDir, const std::string& holder) {
+std::string GameWindow::AlreadyRunningMessage(const std::string& dataDir,
+                                              const std::string& holder) {
     return "lanesplit: the game is already running on the data folder " + dataDir +
            (holder.empty() ? "" : " (process " + holder + ")") +
            "; close that copy first, or start this one with another --data-dir.";
@@ -203,8 +207,9 @@ std::string GameWindow::AlreadyRunningMessage(const std::string& dataDir, const 
 // Taken before the stores are opened: a second copy must not read, move or write the stores the
 // first one is playing from.
 bool GameWindow::LockDataDir(std::string& error) {
-    const std::filesystem::path dir =
-        options.dataDir.empty() ? engine::PrefStore::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dir = options.dataDir.empty()
+                                          ? engine::PrefStore::DefaultDataDir()
+                                          : std::filesystem::path(options.dataDir);
     std::string detail;
     switch (engine::DataDirLock::Acquire(dir, dataLock, detail)) {
         case engine::DataDirLock::Outcome::Held:
@@ -214,7 +219,8 @@ bool GameWindow::LockDataDir(std::string& error) {
             return false;
         case engine::DataDirLock::Outcome::Unavailable:
             // Nothing can write a folder the lock file cannot be made in; the store reads it.
-            engine::Log::Info("storage", "The data folder {} cannot be locked ({}).", dir.string(), detail);
+            engine::Log::Info("storage", "The data folder {} cannot be locked ({}).", dir.string(),
+                              detail);
             return true;
     }
     return true;
@@ -226,12 +232,17 @@ bool GameWindow::OpenRecording(std::string& error) {
     if (recordFile.is_open()) return true;
     recordFile.open(options.record, std::ios::binary | std::ios::trunc);
     if (recordFile) return true;
-    error = "lanesplit: cannot write the recording to '" + options.record + "': " + std::strerror(errno);
+    error = "lanesplit: cannot write the recording to '" + options.record +
+            "': " + std::strerror(errno);
     return false;
 }
 
 bool GameWindow::Start(std::string& error) {
     if (started) return true;
+    if (std::string damaged = content::AssetCheck::FirstError(); !damaged.empty()) {
+        error = "lanesplit: cannot start, a data asset is damaged: " + damaged;
+        return false;
+    }
     if (!options.inMemoryPrefs && !dataLock && !LockDataDir(error)) return false;
     if (!options.record.empty() && !OpenRecording(error)) return false;
     std::string why;

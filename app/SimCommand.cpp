@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
+#include "content/AssetCheck.h"
 #include "engine/storage/DataDirLock.h"
 
 namespace app {
@@ -37,6 +38,10 @@ int RunSim(App& app, const std::vector<std::string>& args) {
         return App::kUsageError;
     }
     const Scenario& scenario = std::get<Scenario>(parsed);
+    if (std::string damaged = content::AssetCheck::FirstError(); !damaged.empty()) {
+        app.Err() << "sim: cannot start, a data asset is damaged: " << damaged << "\n";
+        return 1;
+    }
 
     std::error_code ec;
     if (!tracePath.empty() && std::filesystem::equivalent(scenarioPath, tracePath, ec)) {

@@ -7,21 +7,33 @@ namespace content {
 
 namespace {
 
+// Figures the garage and the ride can still show and play; prices up to a billion coins.
+constexpr int kMostCoins = 1'000'000'000;
+constexpr int kMostFigure = 100'000;
+constexpr float kMostRating = 10'000;
+
+std::vector<int> ReadFigures(const engine::DataNode& list, int most) {
+    std::vector<int> out;
+    const size_t n = list.Exists() ? list.Size() : (list.AsInts(), 0);
+    for (size_t i = 0; i < n; ++i) out.push_back(list[i].AsIntIn(0, most));
+    return out;
+}
+
 game::PlayerBike ReadBike(const engine::DataNode& n, int index) {
     game::PlayerBike b;
     b.bikeName = n["bikeName"].AsString();
-    b.baseCost = n["baseCost"].AsInt();
-    b.baseSpeed = n["baseSpeed"].AsInt();
-    b.baseAcceleration = n["baseAcceleration"].AsInt();
-    b.upgradeCosts = n["upgradeCosts"].AsInts();
-    b.upgradeSpeeds = n["upgradeSpeeds"].AsInts();
-    b.upgradeAccelerations = n["upgradeAccelerations"].AsInts();
-    b.powerBase = n["powerBase"].AsFloat();
-    b.handlingBase = n["handlingBase"].AsFloat();
-    b.brakingBase = n["brakingBase"].AsFloat();
-    b.perUpgradeIncrement = n["perUpgradeIncrement"].AsFloat(5.0f);
-    b.maxSpeedForUI = n["maxSpeedForUI"].AsInt();
-    b.maxAccelerationForUI = n["maxAccelerationForUI"].AsInt();
+    b.baseCost = n["baseCost"].AsIntIn(0, kMostCoins);
+    b.baseSpeed = n["baseSpeed"].AsIntIn(0, kMostFigure);
+    b.baseAcceleration = n["baseAcceleration"].AsIntIn(0, kMostFigure);
+    b.upgradeCosts = ReadFigures(n["upgradeCosts"], kMostCoins);
+    b.upgradeSpeeds = ReadFigures(n["upgradeSpeeds"], kMostFigure);
+    b.upgradeAccelerations = ReadFigures(n["upgradeAccelerations"], kMostFigure);
+    b.powerBase = n["powerBase"].AsFloatIn(0, kMostRating);
+    b.handlingBase = n["handlingBase"].AsFloatIn(0, kMostRating);
+    b.brakingBase = n["brakingBase"].AsFloatIn(0, kMostRating);
+    b.perUpgradeIncrement = n["perUpgradeIncrement"].AsFloatIn(0, kMostRating, 5.0f);
+    b.maxSpeedForUI = n["maxSpeedForUI"].AsIntIn(1, kMostFigure);
+    b.maxAccelerationForUI = n["maxAccelerationForUI"].AsIntIn(1, kMostFigure);
     b.bikeIndex = n["bikeIndex"].AsInt(index);
     b.menuSelectionSprite = n["menuSelectionSprite"].AsString("");
     return b;
@@ -30,15 +42,17 @@ game::PlayerBike ReadBike(const engine::DataNode& n, int index) {
 // Every engine field but GearRatio is optional and keeps the BikeEngine default.
 game::BikeEngine ReadEngine(const engine::DataNode& n) {
     game::BikeEngine e;
-    e.GearRatio = n["GearRatio"].AsFloats();
-    e.MaxEngineRPM = n["MaxEngineRPM"].AsFloat(e.MaxEngineRPM);
-    e.MinEngineRPM = n["MinEngineRPM"].AsFloat(e.MinEngineRPM);
-    e.MaxEngineTorque = n["MaxEngineTorque"].AsFloat(e.MaxEngineTorque);
-    e.EngineTorqueConstant = n["EngineTorqueConstant"].AsFloat(e.EngineTorqueConstant);
-    e.EngineFriction = n["EngineFriction"].AsFloat(e.EngineFriction);
-    e.FinalGearRatio = n["FinalGearRatio"].AsFloat(e.FinalGearRatio);
-    e.GearRpmRatio = n["GearRpmRatio"].AsFloat(e.GearRpmRatio);
-    e.mSpeedTorqueCoeff = n["mSpeedTorqueCoeff"].AsFloat(e.mSpeedTorqueCoeff);
+    const engine::DataNode gears = n["GearRatio"];
+    const size_t count = gears.Exists() ? gears.Size() : (gears.AsFloats(), 0);
+    for (size_t i = 0; i < count; ++i) e.GearRatio.push_back(gears[i].AsFloatIn(0, 100));
+    e.MaxEngineRPM = n["MaxEngineRPM"].AsFloatIn(1, 100'000, e.MaxEngineRPM);
+    e.MinEngineRPM = n["MinEngineRPM"].AsFloatIn(0, 100'000, e.MinEngineRPM);
+    e.MaxEngineTorque = n["MaxEngineTorque"].AsFloatIn(0, 100'000, e.MaxEngineTorque);
+    e.EngineTorqueConstant = n["EngineTorqueConstant"].AsFloatIn(0, 10'000, e.EngineTorqueConstant);
+    e.EngineFriction = n["EngineFriction"].AsFloatIn(0, 1'000, e.EngineFriction);
+    e.FinalGearRatio = n["FinalGearRatio"].AsFloatIn(0.01f, 100, e.FinalGearRatio);
+    e.GearRpmRatio = n["GearRpmRatio"].AsFloatIn(0, 1, e.GearRpmRatio);
+    e.mSpeedTorqueCoeff = n["mSpeedTorqueCoeff"].AsFloatIn(0, 1, e.mSpeedTorqueCoeff);
     return e;
 }
 
@@ -60,6 +74,9 @@ void Check(engine::DataDocument& doc, const engine::DataNode& bike, const BikeEn
     if (engine.GearRatio.size() < 3)
         doc.AddError(bike["engine"]["GearRatio"],
                      "needs indices 0 and 1 and at least one driving gear");
+    for (const char* table : {"upgradeSpeeds", "upgradeAccelerations"})
+        if (bike[table].Size() != e.bike.upgradeCosts.size())
+            doc.AddError(bike[table], "must list one figure per entry of upgradeCosts");
     if (engine.MaxEngineRPM <= engine.MinEngineRPM)
         doc.AddError(bike["engine"]["MaxEngineRPM"], "must be above MinEngineRPM");
 }
@@ -77,7 +94,7 @@ bool BikeCatalog::Load(std::string_view name, std::vector<BikeEntry>& out, std::
             .bike = ReadBike(n, static_cast<int>(i)), .settings = ReadSettings(doc, n), .look = {}};
         if (n.Has("look")) {
             e.look.paint = n["look"]["paint"].AsVec4();
-            e.look.length = n["look"]["length"].AsFloat(e.look.length);
+            e.look.length = n["look"]["length"].AsFloatIn(0.5f, 10, e.look.length);
         }
         if (doc.Ok()) Check(doc, n, e, static_cast<int>(i));
         entries.push_back(std::move(e));

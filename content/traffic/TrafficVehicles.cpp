@@ -22,6 +22,12 @@ namespace content {
 
 namespace {
 
+// A car faster than any bike, more cars than the pool could hold, or a first car beyond the
+// road ever built is a typing slip, not a tuning.
+constexpr float kFastestCar = 200;  // m/s
+constexpr int kMostCars = 1000;
+constexpr float kFarthestCar = 10'000;  // m
+
 constexpr glm::vec4 headColor{1.0f, 0.95f, 0.8f, 1.0f};
 constexpr glm::vec4 brakeColor{1.0f, 0.05f, 0.02f, 1.0f};
 constexpr glm::vec4 indicatorColor{1.0f, 0.55f, 0.0f, 1.0f};
@@ -145,14 +151,13 @@ VehicleShape ReadVehicle(engine::DataDocument& doc, const engine::DataNode& n) {
     VehicleShape v;
     v.name = n["name"].AsString();
     v.size = n["size"].AsVec3();
-    v.maximumSpeed = n["maximumSpeed"].AsFloat();
+    v.maximumSpeed = n["maximumSpeed"].AsFloatIn(0, kFastestCar);
     v.wheelRadius = n["wheelRadius"].AsFloat();
     v.frequence = n["frequence"].AsInt();
     v.color = n["color"].AsVec4();
     if (!doc.Ok()) return v;
     if (v.name.empty()) doc.AddError(n["name"], "must not be empty");
     if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0) doc.AddError(n["size"], "must be above 0");
-    if (v.maximumSpeed < 0) doc.AddError(n["maximumSpeed"], "must not be negative");
     if (v.wheelRadius <= 0) doc.AddError(n["wheelRadius"], "must be above 0");
     if (v.frequence < 0) doc.AddError(n["frequence"], "must not be negative");
     for (int i = 0; i < 4; ++i)
@@ -162,11 +167,10 @@ VehicleShape ReadVehicle(engine::DataDocument& doc, const engine::DataNode& n) {
 
 InitialTraffic ReadInitialTraffic(engine::DataDocument& doc, const engine::DataNode& n) {
     InitialTraffic t;
-    t.count = n["count"].AsInt();
+    t.count = n["count"].AsIntIn(0, kMostCars);
     t.minDistance = n["minDistance"].AsFloat();
-    t.maxDistance = n["maxDistance"].AsFloat();
+    t.maxDistance = n["maxDistance"].AsFloatIn(0, kFarthestCar);
     if (!doc.Ok()) return t;
-    if (t.count < 0) doc.AddError(n["count"], "must not be negative");
     if (t.minDistance < 0) doc.AddError(n["minDistance"], "must not be negative");
     if (t.maxDistance < t.minDistance)
         doc.AddError(n["maxDistance"], "must not be below minDistance");

@@ -106,8 +106,9 @@ FetchTaskResult LocalAnalyticsService::CompleteFetch() {
     return task;
 }
 
-bool LocalAnalyticsService::LoadServerValues(ValueMap& values) const {
-    DataDocument doc = Resources::Load(settings.remoteValuesAsset);
+bool LocalAnalyticsService::ReadServerValues(std::string_view name, ValueMap& values,
+                                             std::string& error) {
+    DataDocument doc = Resources::Load(name);
     const DataNode root = doc.Root();
     ValueMap loaded;
     if (doc.Ok() && !root.IsObject()) doc.AddError(root, "expected an object of remote values");
@@ -120,11 +121,18 @@ bool LocalAnalyticsService::LoadServerValues(ValueMap& values) const {
         loaded[key] = RemoteValue(*data, RemoteValueSource::Remote);
     }
     if (!doc.Ok()) {
-        Log::Error("services", "The remote values cannot be served: {}", doc.Error());
+        error = doc.Error();
         return false;
     }
     values = std::move(loaded);
     return true;
+}
+
+bool LocalAnalyticsService::LoadServerValues(ValueMap& values) const {
+    std::string error;
+    if (ReadServerValues(settings.remoteValuesAsset, values, error)) return true;
+    Log::Error("services", "The remote values cannot be served: {}", error);
+    return false;
 }
 
 void LocalAnalyticsService::Activate(std::function<void()> done) {

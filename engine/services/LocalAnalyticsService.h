@@ -32,8 +32,12 @@ class LocalAnalyticsService : public AnalyticsService {
     RemoteConfigInfo Info() const override;
     RemoteValue GetValue(std::string_view key) const override;
 
-  private:
     using ValueMap = std::map<std::string, RemoteValue, std::less<>>;
+    /// Reads the server's values from the asset `name`; false, with `error` naming the file and
+    /// the key, when it is no object of numbers, booleans and texts.
+    static bool ReadServerValues(std::string_view name, ValueMap& values, std::string& error);
+
+  private:
     /// Reads the "server's" values; false, with the file and field logged, when malformed.
     bool LoadServerValues(ValueMap& values) const;
     FetchTaskResult CompleteFetch();

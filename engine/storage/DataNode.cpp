@@ -1,5 +1,8 @@
 #include "engine/storage/DataNode.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -100,8 +103,15 @@ std::vector<std::string> DataNode::MemberNames() const {
 
 // ---- required values ----
 
+// A double beyond float would read as infinity and poison every sum it enters.
 float DataNode::AsFloat() const {
-    return Expect(value && value->is_number(), "a number") ? value->get<float>() : 0.0f;
+    if (!Expect(value && value->is_number(), "a number")) return 0.0f;
+    const double d = value->get<double>();
+    if (!std::isfinite(static_cast<float>(d))) {
+        contents->AddError(path, value->dump() + " is out of range for a number");
+        return 0.0f;
+    }
+    return static_cast<float>(d);
 }
 
 int DataNode::AsInt() const {
@@ -176,6 +186,31 @@ bool DataNode::AsBool(bool fallback) const {
 }
 std::string DataNode::AsString(std::string fallback) const {
     return value ? AsString() : std::move(fallback);
+}
+
+// ---- bounded values ----
+
+float DataNode::AsFloatIn(float least, float most) const {
+    const size_t errorsBefore = contents ? contents->errors.size() : 0;
+    const float v = AsFloat();
+    if (contents && contents->errors.size() == errorsBefore && (v < least || v > most))
+        contents->AddError(path,
+                           fmt::format("must be {} to {}, found {}", least, most, value->dump()));
+    return std::clamp(v, least, most);
+}
+float DataNode::AsFloatIn(float least, float most, float fallback) const {
+    return value ? AsFloatIn(least, most) : fallback;
+}
+int DataNode::AsIntIn(int least, int most) const {
+    const size_t errorsBefore = contents ? contents->errors.size() : 0;
+    const int v = AsInt();
+    if (contents && contents->errors.size() == errorsBefore && (v < least || v > most))
+        contents->AddError(path,
+                           fmt::format("must be {} to {}, found {}", least, most, value->dump()));
+    return std::clamp(v, least, most);
+}
+int DataNode::AsIntIn(int least, int most, int fallback) const {
+    return value ? AsIntIn(least, most) : fallback;
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ struct DataContents;
 class DataDocument;
 
 class DataNode {
-public:
+  public:
     DataNode() = default;
 
     /// A member of an object. Reading through a missing member reports it as missing; asking
@@ -75,13 +75,20 @@ public:
     bool AsBool(bool fallback) const;
     std::string AsString(std::string fallback) const;
 
+    // Bounded values: as the reads above, and a number outside least..most is an error that
+    // names the range. A bound of a tuning value is what the game can still play, not taste.
+    float AsFloatIn(float least, float most) const;
+    float AsFloatIn(float least, float most, float fallback) const;
+    int AsIntIn(int least, int most) const;
+    int AsIntIn(int least, int most, int fallback) const;
+
     /// Where this value sits, as "bikes[2].gearRatios[1]"; empty for the root.
     const std::string& Path() const { return path; }
     /// The parsed value itself, for readers that need more than the typed reads; nullptr when
     /// missing.
     const nlohmann::json* Raw() const { return value; }
 
-private:
+  private:
     friend class DataDocument;
     DataNode(DataContents* contents, const nlohmann::json* value, std::string path);
 

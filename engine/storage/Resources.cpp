@@ -69,12 +69,15 @@ bool Resources::Exists(std::string_view name) {
            std::filesystem::is_regular_file(Directory() / WithExtension(name), ec);
 }
 
+std::string Resources::ShownName(std::string_view name) {
+    const std::filesystem::path dir = Directory();
+    return (dir.filename().empty() ? dir.parent_path().filename() : dir.filename()).string() + "/" +
+           WithExtension(name);
+}
+
 DataDocument Resources::Load(std::string_view name) {
     const std::filesystem::path dir = Directory();
-    // Messages name the file as the folder's own name plus the asset: "resources/bikes.json".
-    const std::string shown =
-        (dir.filename().empty() ? dir.parent_path().filename() : dir.filename()).string() + "/" +
-        WithExtension(name);
+    const std::string shown = ShownName(name);
     if (!IsValidName(name))
         return DataDocument::Failed(
             shown, "not a resource name (a relative path inside " + dir.string() + " is expected)");

@@ -7,6 +7,7 @@
 // resources/, which the build tree reads so that edits need no copy.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/storage/DataDocument.h"
@@ -14,11 +15,13 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     /// Loads the asset `name` (".json" may be left out; subfolders with '/'). Never throws: a
     /// missing file, a bad name or malformed JSON is an error in the returned document.
     static DataDocument Load(std::string_view name);
     static bool Exists(std::string_view name);
+    /// How messages name the asset: the folder's own name and the file, "resources/bikes.json".
+    static std::string ShownName(std::string_view name);
 
     /// The folder assets are read from.
     static std::filesystem::path Directory();

@@ -21,16 +21,23 @@ void ReadKind(engine::DataDocument& doc, const engine::DataNode& node, CareerLev
     }
 }
 
+// An hour-long clock, a checkpoint every metre of a long road or a million-coin reward is a slip
+// of the keyboard; the sum of four rewards stays far inside an int.
+constexpr float kLongestSeconds = 3600;
+constexpr int kMostCheckpoints = 1000;
+constexpr int kMostReward = 1'000'000;
+
 CareerLevel ReadLevel(engine::DataDocument& doc, const engine::DataNode& n) {
     CareerLevel l;
-    l.distance = n["distance"].AsFloat();
-    l.levelStartingTime = n["levelStartingTime"].AsFloat(l.levelStartingTime);
-    l.numOfCheckpoints = n["numOfCheckpoints"].AsInt(0);
-    l.checkpointAdditionalTime = n["checkpointAdditionalTime"].AsInt(0);
-    l.speedingReward = n["speedingReward"].AsInt(0);
-    l.retrogradeReward = n["retrogradeReward"].AsInt(0);
-    l.overtakeReward = n["overtakeReward"].AsInt(0);
-    l.distanceReward = n["distanceReward"].AsInt(0);
+    l.distance = n["distance"].AsFloatIn(0, 1'000'000);
+    l.levelStartingTime = n["levelStartingTime"].AsFloatIn(0, kLongestSeconds, l.levelStartingTime);
+    l.numOfCheckpoints = n["numOfCheckpoints"].AsIntIn(0, kMostCheckpoints, 0);
+    l.checkpointAdditionalTime =
+        n["checkpointAdditionalTime"].AsIntIn(0, static_cast<int>(kLongestSeconds), 0);
+    l.speedingReward = n["speedingReward"].AsIntIn(0, kMostReward, 0);
+    l.retrogradeReward = n["retrogradeReward"].AsIntIn(0, kMostReward, 0);
+    l.overtakeReward = n["overtakeReward"].AsIntIn(0, kMostReward, 0);
+    l.distanceReward = n["distanceReward"].AsIntIn(0, kMostReward, 0);
     ReadKind(doc, n["careerLevelType"], l);
     return l;
 }
@@ -41,18 +48,6 @@ void Check(engine::DataDocument& doc, const engine::DataNode& n, const CareerLev
     if (l.levelStartingTime <= 0) doc.AddError(n["levelStartingTime"], "must be above 0");
     if (l.careerLevelType == CareerLevelType::checkpoints && l.numOfCheckpoints < 1)
         doc.AddError(n["numOfCheckpoints"], "a checkpoint level needs at least 1");
-    if (l.numOfCheckpoints < 0) doc.AddError(n["numOfCheckpoints"], "must not be negative");
-    if (l.checkpointAdditionalTime < 0)
-        doc.AddError(n["checkpointAdditionalTime"], "must not be negative");
-    const struct {
-        const char* field;
-        int value;
-    } rewards[] = {{"speedingReward", l.speedingReward},
-                   {"retrogradeReward", l.retrogradeReward},
-                   {"overtakeReward", l.overtakeReward},
-                   {"distanceReward", l.distanceReward}};
-    for (const auto& r : rewards)
-        if (r.value < 0) doc.AddError(n[r.field], "must not be negative");
 }
 
 }  // namespace

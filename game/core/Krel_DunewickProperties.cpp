@@ -26,19 +26,23 @@ bool Krel_DunewickProperties::Load(std::string_view name, Krel_DunewickPropertie
     engine::DataNode root = doc.Root();
     Krel_DunewickProperties record;
     if (doc.Ok()) {
-        const auto read = [&root](const char* field, int& value) {
-            value = root[field].AsInt(value);
+        // speeds in m/s no bike reaches, or rewards past a million coins, are typing slips
+        const auto read = [&root](const char* field, int most, int& value) {
+            value = root[field].AsIntIn(0, most, value);
         };
-        read("_minimumSpeedForGainScore", record._minimumSpeedForGainScore);
-        read("_minimumSpeedForHighSpeed", record._minimumSpeedForHighSpeed);
-        read("_totalDistanceMoneyMP", record._totalDistanceMoneyMP);
-        read("_totalNearMissMoneyMP", record._totalNearMissMoneyMP);
-        read("_totalOverspeedMoneyMP", record._totalOverspeedMoneyMP);
-        read("_totalOppositeDirectionMP", record._totalOppositeDirectionMP);
+        read("_minimumSpeedForGainScore", 200, record._minimumSpeedForGainScore);
+        read("_minimumSpeedForHighSpeed", 200, record._minimumSpeedForHighSpeed);
+        read("_totalDistanceMoneyMP", 1'000'000, record._totalDistanceMoneyMP);
+        read("_totalNearMissMoneyMP", 1'000'000, record._totalNearMissMoneyMP);
+        read("_totalOverspeedMoneyMP", 1'000'000, record._totalOverspeedMoneyMP);
+        read("_totalOppositeDirectionMP", 1'000'000, record._totalOppositeDirectionMP);
         record.gameplayClips = ReadNames(root["gameplayClips"]);
         record.nearMissAudioClip = root["nearMissAudioClip"].AsString("");
         record.hornClip = root["hornClip"].AsString("");
-        read("trafficCarsLayer", record.trafficCarsLayer);
+        record.trafficCarsLayer = root["trafficCarsLayer"].AsInt(record.trafficCarsLayer);
+        if (doc.Ok() && root.Has("trafficCarsLayer") &&
+            std::popcount(static_cast<unsigned>(record.trafficCarsLayer)) != 1)
+            doc.AddError(root["trafficCarsLayer"], "must be the mask of exactly one layer");
     }
     if (!doc.Ok()) {
         error = doc.Error();

@@ -4,6 +4,7 @@
 
 #include "engine/storage/Prefs.h"
 #include "game/core/GameConstants.h"
+#include "game/core/SaturatingAdd.h"
 
 namespace game {
 
@@ -15,6 +16,10 @@ namespace {
 void SetAndFlush(std::string_view key, int value) {
     Prefs::SetInt(key, value);
     Prefs::Flush();
+}
+
+void AddAndFlush(std::string_view key, int delta) {
+    SetAndFlush(key, SaturatingAdd(Prefs::GetInt(key, 0), delta));
 }
 
 void SetIfAbsent(std::string_view key, int value, void (*setter)(int)) {
@@ -119,6 +124,22 @@ int PrefsManager::numOfTimesUserHasPlayed() {
 }
 void PrefsManager::numOfTimesUserHasPlayed(int value) {
     SetAndFlush(K::numOfTimesUserHasPlayedKey, value);
+}
+
+void PrefsManager::AddEscapeTimes(int delta) {
+    AddAndFlush(K::escapeTimesKey, delta);
+}
+void PrefsManager::AddNumOfCoins(int delta) {
+    AddAndFlush(K::numOfCoinsKey, delta);
+}
+void PrefsManager::AddNumOfDiamonds(int delta) {
+    AddAndFlush(K::numOfDiamondsKey, delta);
+}
+void PrefsManager::AddCurrentFakeCareerLevel(int delta) {
+    AddAndFlush(K::currentFakeCareerLevelKey, delta);
+}
+void PrefsManager::AddNumOfTimesUserHasPlayed(int delta) {
+    AddAndFlush(K::numOfTimesUserHasPlayedKey, delta);
 }
 
 std::string PrefsManager::UnlockKey(int bikeIndex) {

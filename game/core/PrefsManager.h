@@ -49,6 +49,13 @@ class PrefsManager : public engine::Component {
     static int numOfTimesUserHasPlayed();
     static void numOfTimesUserHasPlayed(int value);
 
+    /// Counters move by a delta (negative to spend) and stay at the ends of an int.
+    static void AddEscapeTimes(int delta);
+    static void AddNumOfCoins(int delta);
+    static void AddNumOfDiamonds(int delta);
+    static void AddCurrentFakeCareerLevel(int delta);
+    static void AddNumOfTimesUserHasPlayed(int delta);
+
     /// "bike_<index>": the bike is owned only when it holds exactly 1.
     static bool GetIfBikeIsUnlocked(int bikeIndex);
     /// Writes and flushes: the coins paid for the bike are flushed before this is called.

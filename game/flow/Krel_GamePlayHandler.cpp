@@ -117,7 +117,7 @@ void Krel_GamePlayHandler::OnStart() {
     StartRoutine(RaceStart());
     if (SoundManager* sound = SoundManager::Instance()) sound->StopMusic();
     SendStartEvent();
-    PrefsManager::numOfTimesUserHasPlayed(PrefsManager::numOfTimesUserHasPlayed() + 1);
+    PrefsManager::AddNumOfTimesUserHasPlayed(1);
 }
 
 bool Krel_GamePlayHandler::SpawnPlayer() {

@@ -23,11 +23,12 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
-#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/core/Pell_Loading.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
+#include "game/core/SaturatingAdd.h"
 #include "game/core/StartingCountdownManager.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -423,7 +424,7 @@ engine::Task CareerModeController::Revive(std::string_view kind, bool spendDiamo
             registry ? registry->startingCountdownManager.Get() : nullptr)
         countdown->StartRaceCountdown();
     Show(timeoutCanvas, false);
-    if (spendDiamond) PrefsManager::numOfDiamonds(PrefsManager::numOfDiamonds() - 1);
+    if (spendDiamond) PrefsManager::AddNumOfDiamonds(-1);
     isRunning = true;
     timeRemaining += reviveSeconds;
     if (SoundManager* sound = Sound()) sound->PlayBikeIdle();
@@ -468,7 +469,7 @@ void CareerModeController::WinLevel() {
     const int count = static_cast<int>(careerLevels.size());
     // from the level played: a stored level outside the list has played level 0
     PrefsManager::currentCareerLevel(currentLevelIndex < count - 1 ? currentLevelIndex + 1 : 0);
-    PrefsManager::currentFakeCareerLevel(PrefsManager::currentFakeCareerLevel() + 1);
+    PrefsManager::AddCurrentFakeCareerLevel(1);
     Write(levelNumText, TwoDigits(PrefsManager::currentFakeCareerLevel()));
     const int diamondsBefore = PrefsManager::numOfDiamonds();
     UpdateRewardTexts();
@@ -510,9 +511,8 @@ void CareerModeController::UpdateRewardTexts() {
     StartRoutine(ScoreIncrease(l.overtakeReward, overtakeRewardText, 0, countUpLineDelay));
     // revives cost coins of this win only, never coins already in the wallet
     totalReward = std::max(sum - crashDeductionCoins, 0);
-    PrefsManager::numOfCoins(PrefsManager::numOfCoins() + totalReward);
-    if (timeRemaining >= earlyCompletionTime)
-        PrefsManager::numOfDiamonds(PrefsManager::numOfDiamonds() + earlyCompletionReward);
+    PrefsManager::AddNumOfCoins(totalReward);
+    if (timeRemaining >= earlyCompletionTime) PrefsManager::AddNumOfDiamonds(earlyCompletionReward);
 }
 
 engine::Routine CareerModeController::ScoreIncrease(int targetCoins,
@@ -533,7 +533,7 @@ engine::Routine CareerModeController::ScoreIncrease(int targetCoins,
 
 void CareerModeController::ShowLevelNum() {
     const int level = PrefsManager::currentFakeCareerLevel();
-    previousLevel = std::max(level - 1, 0);
+    previousLevel = std::max(SaturatingAdd(level, -1), 0);
     Write(levelNumText, TwoDigits(level));
     Write(previousLevelNumText, TwoDigits(previousLevel));
     for (const engine::Ref<engine::Text>& label : {levelNumText, previousLevelNumText}) {

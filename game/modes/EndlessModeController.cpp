@@ -174,7 +174,7 @@ void EndlessModeController::OnTimeoutYesClicked() {
         return;
     }
     Send("EndlessLevel_Timeout_Yes_DiamondSpent");
-    PrefsManager::numOfDiamonds(PrefsManager::numOfDiamonds() - 1);
+    PrefsManager::AddNumOfDiamonds(-1);
     Revive("diamond");
 }
 
@@ -240,7 +240,7 @@ void EndlessModeController::UpdateRewardTexts() {
     StartRoutine(
         ScoreIncrease(retrogradeReward, retrogradeRewardText, 0, timings.countUpLineDelay));
     StartRoutine(ScoreIncrease(overtakeReward, overtakeRewardText, 0, timings.countUpLineDelay));
-    PrefsManager::numOfCoins(PrefsManager::numOfCoins() + totalReward);
+    PrefsManager::AddNumOfCoins(totalReward);
 }
 
 engine::Routine EndlessModeController::ScoreIncrease(int targetCoins,

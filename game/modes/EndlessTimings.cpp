@@ -10,18 +10,11 @@ bool EndlessTimings::Load(std::string_view name, EndlessTimings& out, std::strin
     engine::DataNode root = doc.Root();
     EndlessTimings t;
     if (doc.Ok()) {
-        t.reviveOfferSeconds = root["reviveOfferSeconds"].AsInt();
-        t.reviveResumeDelayMs = root["reviveResumeDelayMs"].AsInt();
-        t.countUpStartDelay = root["countUpStartDelay"].AsFloat();
-        t.countUpLineDelay = root["countUpLineDelay"].AsFloat();
-    }
-    if (doc.Ok()) {
-        if (t.reviveOfferSeconds < 1) doc.AddError(root["reviveOfferSeconds"], "must be 1 or more");
-        if (t.reviveResumeDelayMs < 0)
-            doc.AddError(root["reviveResumeDelayMs"], "must not be negative");
-        if (t.countUpStartDelay < 0)
-            doc.AddError(root["countUpStartDelay"], "must not be negative");
-        if (t.countUpLineDelay < 0) doc.AddError(root["countUpLineDelay"], "must not be negative");
+        // an offer or a pause past ten minutes would look like a hung game
+        t.reviveOfferSeconds = root["reviveOfferSeconds"].AsIntIn(1, 600);
+        t.reviveResumeDelayMs = root["reviveResumeDelayMs"].AsIntIn(0, 600'000);
+        t.countUpStartDelay = root["countUpStartDelay"].AsFloatIn(0, 600);
+        t.countUpLineDelay = root["countUpLineDelay"].AsFloatIn(0, 600);
     }
     if (!doc.Ok()) {
         error = doc.Error();

@@ -257,8 +257,8 @@ void PolicePursuitModeController::StopPoliceChaseOnSuccess() {
         pool->spikeChanceAtMax = 0.35f;
     }
     EscapeSuccessfulPanel();
-    PrefsManager::escapeTimes(PrefsManager::escapeTimes() + 1);
-    PrefsManager::numOfCoins(PrefsManager::numOfCoins() + escapeCoins);
+    PrefsManager::AddEscapeTimes(1);
+    PrefsManager::AddNumOfCoins(escapeCoins);
     Write(escapeTimesText, PrefsManager::escapeTimes());
     GameEvents::Raise("escaped",
                       {{"escapes", PrefsManager::escapeTimes()}, {"coins", escapeCoins}});

@@ -14,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
-#include "game/core/PrefsManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/PlayerBikeProperties.h"
@@ -107,8 +106,7 @@ void BikeController::OnStart() {
         return;
     }
     const PlayerBike& bike = playerBikeProperties->playerBike;
-    const BikePerformance p =
-        DerivePerformance(bike, PrefsManager::GetBikesCurrentUpgradeLevel(bike.bikeIndex));
+    const BikePerformance p = DerivePerformance(bike, bike.StoredUpgradeLevel());
     maxSpeed = p.maxSpeed;
     maxAcceleration = p.maxAcceleration;
     handling = p.handling;

@@ -22,6 +22,17 @@ int FigureAt(int baseFigure, const std::vector<int>& upgrades, int level, const 
 
 }  // namespace
 
+int PlayerBike::StoredUpgradeLevel() const {
+    const int stored = PrefsManager::GetBikesCurrentUpgradeLevel(bikeIndex);
+    const int most = static_cast<int>(upgradeCosts.size());
+    if (stored >= 0 && stored <= most) return stored;
+    engine::Log::Warning("rider",
+                         "Bike \"{}\" has the stored upgrade level {} outside 0 to {}; it rides at "
+                         "level {} and the stored value is left as it is.",
+                         bikeName, stored, most, stored < 0 ? 0 : most);
+    return stored < 0 ? 0 : most;
+}
+
 int PlayerBike::GetCurrentSpeed() const {
     return FigureAt(baseSpeed, upgradeSpeeds, PrefsManager::GetBikesCurrentUpgradeLevel(bikeIndex),
                     bikeName);

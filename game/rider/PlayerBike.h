@@ -24,6 +24,9 @@ struct PlayerBike {
     std::string bikeName;
     std::string menuSelectionSprite;  ///< name of the garage button picture
 
+    /// The stored upgrade level held to the upgrades on sale for this bike, 0 to
+    /// upgradeCosts.size(); the stored value itself is left as it is.
+    int StoredUpgradeLevel() const;
     /// The garage's speed figure at the stored upgrade level.
     int GetCurrentSpeed() const;
     /// The garage's acceleration figure at the stored upgrade level.

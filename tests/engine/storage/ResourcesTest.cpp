@@ -59,7 +59,9 @@ TEST_F(ResourcesDir, ReadsTypedFieldsByName) {
     EXPECT_EQ(bike["gearRatios"].AsFloats(), (std::vector<float>{2.8f, 1.9f, 1.4f}));
     EXPECT_EQ(bike["tint"].AsVec4(), glm::vec4(1, 0.5f, 0, 1));
     EXPECT_TRUE(bike["starter"].AsBool());
-    EXPECT_EQ(bike["wheelieBoost"].AsFloat(1.25f), 1.25f);  // optional and absent
+    EXPECT_EQ(bike["wheelieBoost"].AsFloat(1.25f), 1.25f);          // optional and absent
+    EXPECT_EQ(bike["wheelieBoost"].AsFloatIn(0, 1, 1.25f), 1.25f);  // the fallback is not bounded
+    EXPECT_EQ(bike["gears"].AsIntIn(1, 5), 5);                      // the bounds are inclusive
     EXPECT_EQ(bike.MemberNames().size(), 6u);
     EXPECT_TRUE(moved.Ok()) << moved.Error();
 
@@ -72,7 +74,8 @@ TEST_F(ResourcesDir, ReadsTypedFieldsByName) {
 
 TEST_F(ResourcesDir, MalformedFieldsNameTheFileAndThePath) {
     Write("bikes.json", R"({"bikes": [{}, {}, {"gearRatios": [2.8, "fast"], "gears": 4.5,
-        "topSpeed": "38", "tint": [1, 1], "rpm": 3000000000, "name": 7}], "count": 3})");
+        "topSpeed": "38", "tint": [1, 1], "rpm": 3000000000, "name": 7, "torque": 1e300,
+        "fog": -1, "lean": 45.5, "laps": 12}], "count": 3})");
     struct Case {
         const char* name;
         std::function<void(DataNode)> read;
@@ -99,6 +102,18 @@ TEST_F(ResourcesDir, MalformedFieldsNameTheFileAndThePath) {
          "resources/bikes.json: count: expected an array, found a number"},
         {"a member of an array", [](DataNode r) { r["bikes"]["first"].AsInt(); },
          "resources/bikes.json: bikes: expected an object, found an array"},
+        {"a number beyond a float", [](DataNode r) { r["bikes"][2]["torque"].AsFloat(); },
+         "resources/bikes.json: bikes[2].torque: 1e+300 is out of range for a number"},
+        {"a number below its bound", [](DataNode r) { r["bikes"][2]["fog"].AsFloatIn(0, 500); },
+         "resources/bikes.json: bikes[2].fog: must be 0 to 500, found -1"},
+        {"a number above its bound, read optionally",
+         [](DataNode r) { r["bikes"][2]["lean"].AsFloatIn(0, 40, 10); },
+         "resources/bikes.json: bikes[2].lean: must be 0 to 40, found 45.5"},
+        {"an integer above its bound", [](DataNode r) { r["bikes"][2]["laps"].AsIntIn(1, 10); },
+         "resources/bikes.json: bikes[2].laps: must be 1 to 10, found 12"},
+        {"a bounded read of a float beyond range, named once",
+         [](DataNode r) { r["bikes"][2]["torque"].AsFloatIn(0, 100); },
+         "resources/bikes.json: bikes[2].torque: 1e+300 is out of range for a number"},
         {"a list of numbers that is not a list",
          [](DataNode r) { r["bikes"][2]["name"].AsFloats(); },
          "resources/bikes.json: bikes[2].name: expected an array, found a number"},

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/storage/PrefStore.h"
@@ -82,6 +83,34 @@ TEST(PrefsManager, OnlyAStoredOneUnlocksABike) {
     for (const auto& c : cases) {
         Prefs::SetInt("bike_5", c.stored);
         EXPECT_EQ(PrefsManager::GetIfBikeIsUnlocked(5), c.unlocked) << c.stored;
+    }
+}
+
+// Counters are never read as indices; at the ends of an int they stay there rather than wrap.
+TEST(PrefsManager, CountersStopAtTheEndsOfAnInt) {
+    engine::Harness h;
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const struct {
+        const char* key;
+        void (*add)(int);
+        int stored, delta, expected;
+    } cases[] = {
+        {"escapeTimes", &PrefsManager::AddEscapeTimes, most, 1, most},
+        {"numOfCoins", &PrefsManager::AddNumOfCoins, most - 10, 500, most},
+        {"numOfCoins", &PrefsManager::AddNumOfCoins, least + 3, -500, least},
+        {"numOfDiamonds", &PrefsManager::AddNumOfDiamonds, most, 2, most},
+        {"numOfDiamonds", &PrefsManager::AddNumOfDiamonds, least, -1, least},
+        {"currentFakeCareerLevel", &PrefsManager::AddCurrentFakeCareerLevel, most, 1, most},
+        {"numOfTimesUserHasPlayed", &PrefsManager::AddNumOfTimesUserHasPlayed, most, 1, most},
+        {"numOfCoins", &PrefsManager::AddNumOfCoins, 40, -15, 25},
+        {"numOfDiamonds", &PrefsManager::AddNumOfDiamonds, -1, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.stored << " + " << c.delta);
+        Prefs::SetInt(c.key, c.stored);
+        c.add(c.delta);
+        EXPECT_EQ(Prefs::GetInt(c.key), c.expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,12 @@ TEST_F(Run, EachRunCountsOnceAndStartsRunning) {
     EXPECT_EQ(*Krel_GamePlayHandler::gameState, GameState::Running);
     EXPECT_EQ(PrefsManager::numOfTimesUserHasPlayed(), 5);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+}
+
+TEST_F(Run, ARunCounterAtItsMaximumStaysThere) {
+    PrefsManager::numOfTimesUserHasPlayed(std::numeric_limits<int>::max());
+    Start(2);
+    EXPECT_EQ(PrefsManager::numOfTimesUserHasPlayed(), std::numeric_limits<int>::max());
 }
 
 TEST_F(Run, TheRunAsksOnceForAScreenThatNeverSleeps) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,11 +60,35 @@ TEST_F(BikeMotion, StartReadsTheStoredUpgradeLevel) {
     PlayerBike r = Record();
     r.bikeIndex = 3;
     r.powerBase = 100;
+    r.upgradeCosts = {100, 200, 300};
     MakeBike(r);
     EXPECT_NEAR(bike->GetMaxSpeed(), 73.2f, 1e-4f);
     EXPECT_FLOAT_EQ(bike->GetSpeedMs(), 5.6f);
     EXPECT_FLOAT_EQ(bike->GetBaseSpeed(), 5.6f);
     EXPECT_FLOAT_EQ(bike->GetRpm(), bike->settings.engine.MinEngineRPM);
+}
+
+TEST_F(BikeMotion, AStoredUpgradeLevelOutsideTheBikesUpgradesIsHeldToThem) {
+    const struct {
+        int stored;
+        float maxSpeed;  // power 100, three upgrades of 5
+    } cases[] = {
+        {-7, 69.6f},
+        {std::numeric_limits<int>::min(), 69.6f},
+        {4, 75.0f},
+        {std::numeric_limits<int>::max(), 75.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PrefsManager::SetBikesCurrentUpgradeLevel(3, c.stored);
+        PlayerBike r = Record();
+        r.bikeIndex = 3;
+        r.powerBase = 100;
+        r.upgradeCosts = {100, 200, 300};
+        MakeBike(r);
+        EXPECT_NEAR(bike->GetMaxSpeed(), c.maxSpeed, 1e-4f);
+        EXPECT_EQ(PrefsManager::GetBikesCurrentUpgradeLevel(3), c.stored);
+    }
 }
 
 // ---- speed update ----
