@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameEvents.h"
+#include "game/core/ReferencesManager.h"
 
 namespace game {
 
@@ -97,6 +99,19 @@ void Pell_Loading::SetPercentage(int percent) {
     if (error != std::errc{}) return;
     *end++ = '%';
     m_loadingPercentageText->SetText({buffer, static_cast<size_t>(end - buffer)});
+}
+
+void Pell_Loading::LoadThroughPanel(engine::World& world, int sceneIndex, float speedFactor) {
+    GameEvents::Raise("load_scene", {{"index", sceneIndex}});
+    ReferencesManager* registry = ReferencesManager::Instance();
+    if (Pell_Loading* loading = registry ? registry->pell_Loading.Get() : nullptr) {
+        loading->Show(sceneIndex, speedFactor, 0.0f);
+        return;
+    }
+    // a background load takes over at the end of a frame, never inside the click that asked
+    engine::Log::Info("core", "No loading panel is registered; scene {} loads directly.",
+                      sceneIndex);
+    world.Scenes().LoadSceneAsync(sceneIndex);
 }
 
 }  // namespace game

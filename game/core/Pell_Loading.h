@@ -42,6 +42,10 @@ class Pell_Loading : public engine::Component {
     void UpdateParemeters(int sceneToBeLoadedIndex, float speedFactor, float Delaytime);
     /// UpdateParemeters, then switches the panel's object off and on: the load starts afresh.
     void Show(int sceneToBeLoadedIndex, float speedFactor, float Delaytime);
+    /// A change of scene asked from a run: the gameplay scene's registered loading panel shows and
+    /// loads `sceneIndex` at `speedFactor`; without a panel the scene loads directly in the
+    /// background, taking over at the end of the frame. Raises "load_scene" either way.
+    static void LoadThroughPanel(engine::World& world, int sceneIndex, float speedFactor);
     /// Starts the load routine after `timeDelay` s of game time.
     void loadNextScene(float timeDelay);
     /// One frame of the bar: eases toward the target and releases the scene when full.

@@ -558,15 +558,7 @@ void CareerModeController::OnContinueClicked() {
 }
 
 void CareerModeController::LoadMenu() {
-    GameEvents::Raise("load_scene", {{"index", menuSceneIndex}});
-    ReferencesManager* registry = ReferencesManager::Instance();
-    if (Pell_Loading* loading = registry ? registry->pell_Loading.Get() : nullptr) {
-        loading->Show(menuSceneIndex, menuLoadingSpeed, 0.0f);
-        return;
-    }
-    // a background load takes over at the end of a frame, never inside this click
-    engine::Log::Info("modes", "The scene has no loading panel; the menu scene loads directly.");
-    GetWorld().Scenes().LoadSceneAsync(menuSceneIndex);
+    Pell_Loading::LoadThroughPanel(GetWorld(), menuSceneIndex, menuLoadingSpeed);
 }
 
 void CareerModeController::Send(std::string_view designEvent) const {

@@ -334,17 +334,7 @@ void PolicePursuitModeController::OnContinueClicked() {
 }
 
 void PolicePursuitModeController::ShowLoading(int sceneIndex) {
-    GameEvents::Raise("load_scene", {{"index", sceneIndex}});
-    ReferencesManager* registry = ReferencesManager::Instance();
-    Pell_Loading* loading = registry ? registry->pell_Loading.Get() : nullptr;
-    if (!loading) {
-        // a background load takes over at the end of a frame, never inside this click
-        engine::Log::Info("modes", "No loading panel is registered; scene {} loads directly.",
-                          sceneIndex);
-        GetWorld().Scenes().LoadSceneAsync(sceneIndex);
-        return;
-    }
-    loading->Show(sceneIndex, loadingSpeed, 0.0f);
+    Pell_Loading::LoadThroughPanel(GetWorld(), sceneIndex, loadingSpeed);
 }
 
 void PolicePursuitModeController::Send(std::string_view designEvent) const {
