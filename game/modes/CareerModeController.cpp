@@ -387,7 +387,7 @@ engine::Routine CareerModeController::IeTimeoutTimer() {
 }
 
 void CareerModeController::OnTimeoutYesClicked() {
-    Send("CareerLevel_Timeout_Yes_Clicked");
+    AnalyticsManager::SendDesignEvent("CareerLevel_Timeout_Yes_Clicked");
     if (!offerOpen) return;
     if (PrefsManager::numOfDiamonds() <= 0) {
         static constexpr std::string_view message = "Not Enough Diamonds!";
@@ -395,7 +395,7 @@ void CareerModeController::OnTimeoutYesClicked() {
         GameEvents::Raise("toast", {{"text", message}});
         return;
     }
-    Send("CareerLevel_Timeout_Yes_DiamondSpent");
+    AnalyticsManager::SendDesignEvent("CareerLevel_Timeout_Yes_DiamondSpent");
     Revive("diamond", true);
 }
 
@@ -404,7 +404,7 @@ void CareerModeController::OnGetNowClicked() {
     // the ads manager is not part of the game yet: no video plays, the offer keeps waiting
     engine::Log::Info("ads",
                       "There is no ads manager; the rewarded video for a revive is not shown.");
-    Send("FreeCoins_MainMenu_GetNow_Clicked");
+    AnalyticsManager::SendDesignEvent("FreeCoins_MainMenu_GetNow_Clicked");
 }
 
 void CareerModeController::ClaimRevive(RewardedAdType rewardedAdType) {
@@ -442,7 +442,7 @@ void CareerModeController::OnTimeoutNoClicked() {
     Show(timeoutCanvas, false);
     offerOpen = false;
     EndLevel(false);
-    Send("CareerLevel_Timeout_No_Clicked");
+    AnalyticsManager::SendDesignEvent("CareerLevel_Timeout_No_Clicked");
 }
 
 // ---- the level end and the count-ups ----
@@ -457,7 +457,8 @@ void CareerModeController::EndLevel(bool isSucces) {
         FailLevel();
     }
     const int shown = PrefsManager::currentFakeCareerLevel();
-    Send(fmt::format("CareerLevel_{}{}", shown, isSucces ? "_Completed" : "Failed"));
+    AnalyticsManager::SendDesignEvent(
+        fmt::format("CareerLevel_{}{}", shown, isSucces ? "_Completed" : "Failed"));
     // the ads manager is not part of the game yet
     engine::Log::Info("ads",
                       "There is no ads manager; the interstitial after the level is not shown.");
@@ -561,9 +562,5 @@ void CareerModeController::LoadMenu() {
     Pell_Loading::LoadThroughPanel(GetWorld(), menuSceneIndex, menuLoadingSpeed);
 }
 
-void CareerModeController::Send(std::string_view designEvent) const {
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-        analytics->Send_DesignEvent_FB_GA(designEvent);
-}
 
 }  // namespace game

@@ -188,7 +188,6 @@ class CareerModeController : public engine::Component {
                                   int currentDisplayCoins, float delay);
     void ShowLevelNum();
     void LoadMenu();
-    void Send(std::string_view designEvent) const;
     float RiderZ() const;
 
     bool hasLevel = false;  // a level was picked; without one the controller stays idle

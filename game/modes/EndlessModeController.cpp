@@ -159,13 +159,13 @@ void EndlessModeController::OnTimeoutNoClicked() {
     Show(timeoutCanvas, false);
     offerOpen = false;
     EndLevel();
-    Send("EndlessLevel_Timeout_No_Clicked");
+    AnalyticsManager::SendDesignEvent("EndlessLevel_Timeout_No_Clicked");
 }
 
 // ---- revives ----
 
 void EndlessModeController::OnTimeoutYesClicked() {
-    Send("EndlessLevel_Timeout_Yes_Clicked");
+    AnalyticsManager::SendDesignEvent("EndlessLevel_Timeout_Yes_Clicked");
     if (!offerOpen) return;
     if (PrefsManager::numOfDiamonds() <= 0) {
         static constexpr std::string_view message = "Not Enough Diamonds!";
@@ -173,7 +173,7 @@ void EndlessModeController::OnTimeoutYesClicked() {
         GameEvents::Raise("toast", {{"text", message}});
         return;
     }
-    Send("EndlessLevel_Timeout_Yes_DiamondSpent");
+    AnalyticsManager::SendDesignEvent("EndlessLevel_Timeout_Yes_DiamondSpent");
     PrefsManager::AddNumOfDiamonds(-1);
     Revive("diamond");
 }
@@ -183,7 +183,7 @@ void EndlessModeController::OnGetNowClicked() {
     // the ads manager is not part of the game yet: no video plays, the offer keeps waiting
     engine::Log::Info("ads",
                       "There is no ads manager; the rewarded video for a revive is not shown.");
-    Send("FreeCoins_MainMenu_GetNow_Clicked");
+    AnalyticsManager::SendDesignEvent("FreeCoins_MainMenu_GetNow_Clicked");
 }
 
 void EndlessModeController::ClaimRevive(RewardedAdType rewardedAdType) {
@@ -227,7 +227,7 @@ void EndlessModeController::EndLevel() {
     // the ads manager is not part of the game yet
     engine::Log::Info("ads",
                       "There is no ads manager; the interstitial after the run is not shown.");
-    Send("Endless_Level_Crashed");
+    AnalyticsManager::SendDesignEvent("Endless_Level_Crashed");
     GameEvents::Raise("results",
                       {{"score", currentScore}, {"best", savedHighScore}, {"coins", totalReward}});
 }
@@ -276,9 +276,5 @@ void EndlessModeController::LoadMenu() {
     Pell_Loading::LoadThroughPanel(GetWorld(), menuSceneIndex, menuLoadingSpeed);
 }
 
-void EndlessModeController::Send(std::string_view designEvent) const {
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-        analytics->Send_DesignEvent_FB_GA(designEvent);
-}
 
 }  // namespace game

@@ -114,7 +114,6 @@ class EndlessModeController : public engine::Component {
     /// Closes the offer and restores the bike; it rides again timings.reviveResumeDelayMs later.
     engine::Task Revive(std::string_view kind);
     void LoadMenu();
-    void Send(std::string_view designEvent) const;
 
     bool offerOpen = false;
     int shownScore = 0;                       // the score highscoreText shows

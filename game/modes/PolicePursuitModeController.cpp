@@ -218,7 +218,7 @@ engine::Routine PolicePursuitModeController::SirenSliderCoroutine() {
         if (sirenSlider && sirenSlider->Value() >= caughtMeter && !isOnceCaught) {
             isOnceCaught = true;
             OnCaught();
-            Send("PolicePursuit_Caught");
+            AnalyticsManager::SendDesignEvent("PolicePursuit_Caught");
         }
         co_await engine::NextFrame{};
     }
@@ -270,7 +270,7 @@ void PolicePursuitModeController::StopPoliceChaseOnSuccess() {
 }
 
 engine::Task PolicePursuitModeController::EscapeSuccessfulPanel() {
-    Send("PolicePursuit_Escape_Successful");
+    AnalyticsManager::SendDesignEvent("PolicePursuit_Escape_Successful");
     if (SoundManager* sound = Sound()) sound->PlayMissionComplete();
     Show(policePursuitSuccessfulEscapePanel, true);
     const engine::Ref<PolicePursuitModeController> self(this);
@@ -292,7 +292,7 @@ engine::Task PolicePursuitModeController::OnCaught() {
     GameEvents::Raise("caught", {{"by", crashed ? "crash" : "meter"},
                                  {"meter", static_cast<double>(displayedValue)},
                                  {"chase", wasChasing ? 1 : 0}});
-    Send("PolicePursuit_Crashed");
+    AnalyticsManager::SendDesignEvent("PolicePursuit_Crashed");
     if (bikeController) bikeController->StopGame();
     if (SoundManager* sound = Sound()) sound->PlayPolicePursuitFailed();
     const engine::Ref<PolicePursuitModeController> self(this);
@@ -337,9 +337,5 @@ void PolicePursuitModeController::ShowLoading(int sceneIndex) {
     Pell_Loading::LoadThroughPanel(GetWorld(), sceneIndex, loadingSpeed);
 }
 
-void PolicePursuitModeController::Send(std::string_view designEvent) const {
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-        analytics->Send_DesignEvent_FB_GA(designEvent);
-}
 
 }  // namespace game

@@ -122,7 +122,6 @@ class PolicePursuitModeController : public engine::Component {
     /// Ends a running chase at once: its routines, effects and overlay.
     void EndChase();
     void ShowLoading(int sceneIndex);
-    void Send(std::string_view designEvent) const;
 
     engine::RoutineHandle blinkRoutine;
     engine::RoutineHandle camCaptureRoutine;

@@ -17,6 +17,10 @@ void AnalyticsManager::OnCreate() {
     engine::Services::Current().GameAnalytics().Initialize();
 }
 
+void AnalyticsManager::SendDesignEvent(std::string_view designEvent) {
+    if (AnalyticsManager* analytics = Instance()) analytics->Send_DesignEvent_FB_GA(designEvent);
+}
+
 void AnalyticsManager::Send_DesignEvent_FB_GA(std::string_view designEvent) {
     if (FirebaseCall* firebase = FirebaseCall::Instance()) firebase->Event(designEvent);
     engine::Services::Current().GameAnalytics().NewDesignEvent(designEvent);

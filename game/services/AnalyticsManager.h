@@ -3,7 +3,7 @@
 // service (through FirebaseCall, which drops it until that service is up) and to the
 // game-analytics service, and is raised as a `design_event` game event for the trace. Lives in
 // the splash scene's services object and survives scene changes; the first one made is the
-// Instance. Senders check Instance() and send nothing without one.
+// Instance. Without one a design event goes nowhere (SendDesignEvent).
 
 #include <string_view>
 
@@ -22,6 +22,8 @@ class AnalyticsManager : public engine::Component {
     void OnCreate() override;
 
     void Send_DesignEvent_FB_GA(std::string_view designEvent);
+    /// Send_DesignEvent_FB_GA on Instance when there is one; nothing without one.
+    static void SendDesignEvent(std::string_view designEvent);
     /// An interstitial could not be shown: the game-analytics ad event, then the design events
     /// "Max_Interstitial_Failed" and whether the device had a network.
     void Send_InterstitialFailEvent();

@@ -50,7 +50,7 @@ void CheckInternet::FirstEvent() {
     const bool reachable = Reachable();
     CurrentConnection =
         reachable ? InternetConnection::Connected : InternetConnection::NotConnected;
-    if (reachable) Send("Internet_Connected_OnStart");
+    if (reachable) AnalyticsManager::SendDesignEvent("Internet_Connected_OnStart");
 }
 
 void CheckInternet::StartCheckingInternet() {
@@ -91,7 +91,7 @@ void CheckInternet::OnOnline() {
     CurrentConnection = InternetConnection::Connected;
     if (retryClicked) {
         retryClicked = false;
-        Send("Internet_Connected_OnRetry");
+        AnalyticsManager::SendDesignEvent("Internet_Connected_OnRetry");
     }
 }
 
@@ -101,7 +101,7 @@ void CheckInternet::OnOffline() {
     CurrentConnection = InternetConnection::NotConnected;
     retryClicked = false;
     Running = false;
-    Send("Internet_Not_Connected");
+    AnalyticsManager::SendDesignEvent("Internet_Not_Connected");
 }
 
 void CheckInternet::ShowPanel(bool show) {
@@ -112,9 +112,5 @@ void CheckInternet::ShowPanel(bool show) {
     GameEvents::Raise("connectivity_panel", {{"state", show ? "shown" : "hidden"}});
 }
 
-void CheckInternet::Send(std::string_view designEvent) {
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-        analytics->Send_DesignEvent_FB_GA(designEvent);
-}
 
 }  // namespace game

@@ -52,7 +52,6 @@ class CheckInternet : public engine::Component {
     void OnOnline();
     void OnOffline();
     void ShowPanel(bool show);
-    static void Send(std::string_view designEvent);
 
     inline static engine::StaticValue<engine::Ref<CheckInternet>> instance{};
 };

@@ -35,10 +35,6 @@ void MainMenuManager::TapSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTapSound();
 }
 
-void MainMenuManager::Send(std::string_view designEvent) {
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-        analytics->Send_DesignEvent_FB_GA(designEvent);
-}
 
 void MainMenuManager::RaisePanel(std::string_view panel) {
     GameEvents::Raise("menu_panel", {{"panel", panel}});
@@ -100,7 +96,8 @@ void MainMenuManager::OnStartClicked() {
         GameEvents::Raise("menu_start", {{"mode", static_cast<double>(ModeEnum::policePursuit)},
                                          {"from", "main_menu"}});
         if (loadingPanel) loadingPanel->SetActive(true);
-        Send(fmt::format("Initially_PoliceMode_Started_Num_{}", played));
+        AnalyticsManager::SendDesignEvent(
+            fmt::format("Initially_PoliceMode_Started_Num_{}", played));
         return;
     }
     TapSound();

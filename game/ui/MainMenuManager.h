@@ -66,7 +66,6 @@ class MainMenuManager : public engine::Component {
     void OnDestroy() override;
 
     static void TapSound();
-    static void Send(std::string_view designEvent);
     static void RaisePanel(std::string_view panel);
 
   private:

@@ -12,6 +12,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/MainMenuManager.h"
 
 namespace game {
@@ -83,7 +84,7 @@ engine::Routine ModeSelectionManager::OpenRoutine() {
             if (self) self->OnBackClicked();
         });
     }
-    MainMenuManager::Send("Mode_Selection_Opened");
+    AnalyticsManager::SendDesignEvent("Mode_Selection_Opened");
     MainMenuManager::RaisePanel("mode_selection");
     co_await engine::WaitRealSeconds{highlightDelay};
     UpdateUI(PrefsManager::currentMode());
@@ -105,7 +106,7 @@ void ModeSelectionManager::OnModeSelected(int modeIndex) {
     PrefsManager::currentMode(modeIndex);
     UpdateUI(modeIndex);
     GameEvents::Raise("menu_mode", {{"mode", modeIndex}});
-    MainMenuManager::Send(ModeClickedEvent(modeIndex));
+    AnalyticsManager::SendDesignEvent(ModeClickedEvent(modeIndex));
 }
 
 void ModeSelectionManager::OnStartClicked() {
@@ -115,7 +116,7 @@ void ModeSelectionManager::OnStartClicked() {
     if (MainMenuManager* menu = MainMenuManager::Instance(); menu && menu->loadingPanel)
         menu->loadingPanel->SetActive(true);
     engine::Log::Info("menu", "Starting mode {}", mode);
-    MainMenuManager::Send("ModeSelection_Start_Bttn_Clicked");
+    AnalyticsManager::SendDesignEvent("ModeSelection_Start_Bttn_Clicked");
 }
 
 // The garage comes with its own panel; until it is in, the button only answers with its sound.
