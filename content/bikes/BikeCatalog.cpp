@@ -1,5 +1,8 @@
 #include "content/bikes/BikeCatalog.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 
@@ -67,6 +70,26 @@ game::BikeSettings ReadSettings(engine::DataDocument& doc, const engine::DataNod
     return s;
 }
 
+// Style names as the asset spells them, in BikeStyle order.
+constexpr std::array<std::string_view, 6> kStyleNames{"sport",  "naked",     "cruiser",
+                                                      "tourer", "supermoto", "hyper"};
+
+BikeLook ReadLook(engine::DataDocument& doc, const engine::DataNode& n) {
+    BikeLook look;
+    if (!n.Exists()) return look;
+    look.paint = n["paint"].AsVec4();
+    if (n.Has("trim")) look.trim = n["trim"].AsVec4();
+    look.length = n["length"].AsFloatIn(0.5f, 10, look.length);
+    const std::string style = n["style"].AsString("sport");
+    const auto found = std::find(kStyleNames.begin(), kStyleNames.end(), style);
+    if (found == kStyleNames.end())
+        doc.AddError(n["style"],
+                     "must be one of sport, naked, cruiser, tourer, supermoto or hyper");
+    else
+        look.style = static_cast<BikeStyle>(found - kStyleNames.begin());
+    return look;
+}
+
 void Check(engine::DataDocument& doc, const engine::DataNode& bike, const BikeEntry& e, int index) {
     if (e.bike.bikeIndex != index)
         doc.AddError(bike["bikeIndex"], "must equal the bike's position in the list");
@@ -90,12 +113,9 @@ bool BikeCatalog::Load(std::string_view name, std::vector<BikeEntry>& out, std::
     if (doc.Ok() && list.Size() == 0) doc.AddError(list, "lists no bikes");
     for (size_t i = 0; doc.Ok() && i < list.Size(); ++i) {
         const engine::DataNode n = list[i];
-        BikeEntry e{
-            .bike = ReadBike(n, static_cast<int>(i)), .settings = ReadSettings(doc, n), .look = {}};
-        if (n.Has("look")) {
-            e.look.paint = n["look"]["paint"].AsVec4();
-            e.look.length = n["look"]["length"].AsFloatIn(0.5f, 10, e.look.length);
-        }
+        BikeEntry e{.bike = ReadBike(n, static_cast<int>(i)),
+                    .settings = ReadSettings(doc, n),
+                    .look = ReadLook(doc, n["look"])};
         if (doc.Ok()) Check(doc, n, e, static_cast<int>(i));
         entries.push_back(std::move(e));
     }

@@ -129,6 +129,12 @@ TEST_F(TuningAssets, ABadBikeCatalogNamesFileAndField) {
             "upgradeAccelerations": [], "powerBase": 1, "handlingBase": 1, "brakingBase": 1,
             "maxSpeedForUI": 1, "maxAccelerationForUI": 1, "engine": {"GearRatio": [0, 0, 5]}}]})",
          "bikes[0].bikeIndex"},
+        {R"({"bikes": [{"bikeName": "X", "baseCost": 0, "baseSpeed": 1, "baseAcceleration": 1,
+            "upgradeCosts": [], "upgradeSpeeds": [], "upgradeAccelerations": [],
+            "powerBase": 1, "handlingBase": 1, "brakingBase": 1, "maxSpeedForUI": 1,
+            "maxAccelerationForUI": 1, "engine": {"GearRatio": [0, 0, 5]},
+            "look": {"paint": [1, 0, 0, 1], "style": "chopper"}}]})",
+         "bikes[0].look.style"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
