@@ -135,6 +135,13 @@ engine::Template BikeModels::Build(const BikeEntry& entry) {
         [entry, look, horn](engine::SceneObject& root) { BuildBike(root, entry, *look, horn); }};
 }
 
+void BikeModels::BuildDisplay(engine::SceneObject& root, const BikeEntry& entry) {
+    const BikeLookMeshes look = MakeLook(entry);
+    Child(root, "Model", {0, 0, 0}).AddComponent<engine::MeshRenderer>(look.model, look.material);
+    Child(root, "Handlebar", {0, 1.0f, 0.5f * entry.look.length - 0.45f})
+        .AddComponent<engine::MeshRenderer>(look.handlebar, look.material);
+}
+
 std::vector<engine::Template> BikeModels::BuildAll(const std::vector<BikeEntry>& entries) {
     std::vector<engine::Template> templates;
     for (const BikeEntry& e : entries) templates.push_back(Build(e));

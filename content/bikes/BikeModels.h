@@ -9,6 +9,10 @@
 #include "content/bikes/BikeCatalog.h"
 #include "engine/core/Template.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace content {
 
 class BikeModels {
@@ -19,6 +23,9 @@ class BikeModels {
     static engine::Template Build(const BikeEntry& entry);
     /// One template per catalog bike, by bike index.
     static std::vector<engine::Template> BuildAll(const std::vector<BikeEntry>& entries);
+    /// Gives `root` the bike's look alone, the same model the ride shows: children "Model" and
+    /// "Handlebar", with no controller, body or trigger (the garage's turntable bikes).
+    static void BuildDisplay(engine::SceneObject& root, const BikeEntry& entry);
 };
 
 }  // namespace content

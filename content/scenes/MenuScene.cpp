@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/audio/SoundManagerSetup.h"
+#include "content/menu/GaragePanel.h"
 #include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/core/World.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/ModeEnum.h"
 #include "game/core/Pell_Loading.h"
+#include "game/ui/BikeSelectionManager.h"
 #include "game/ui/MainMenuManager.h"
 #include "game/ui/ModeSelectionManager.h"
 
@@ -92,7 +94,8 @@ void MenuScene::Build(engine::World& world) {
     SoundManagerSetup::Build(world);
     engine::Canvas& canvas = UiFactory::CreateCanvas(world, "MenuCanvas");
     engine::SceneObject& screen = canvas.GetObject();
-    UiFactory::CreateImage(screen, "Backdrop", "white", kNight).Rect()->Stretch(0.0f);
+    engine::Image& backdrop = UiFactory::CreateImage(screen, "Backdrop", "white", kNight);
+    backdrop.Rect()->Stretch(0.0f);
 
     // the managers live on an object that stays on, so that their waits outlast the panels
     engine::SceneObject& root = world.CreateObject("Menu");
@@ -103,6 +106,8 @@ void MenuScene::Build(engine::World& world) {
              "ModeSelectionCanvasHideAnim");
     modes.animationComponent = engine::Ref<engine::AnimationPlayer>(player);
     modes.modeSelectionCanvas = engine::Ref<engine::SceneObject>(BuildModeSelection(screen, modes));
+    game::BikeSelectionManager& garage =
+        GaragePanel::Build(world, screen, backdrop.GetObject(), player);
 
     // the main menu comes last: creating it opens its first panel, which must be complete
     engine::SceneObject& menuObject = world.CreateObject("MainMenu");
@@ -110,6 +115,7 @@ void MenuScene::Build(engine::World& world) {
     auto& menu = menuObject.AddComponent<game::MainMenuManager>();
     menu.animationComponent = engine::Ref<engine::AnimationPlayer>(player);
     menu.modeSelectionManager = engine::Ref<game::ModeSelectionManager>(modes);
+    menu.bikeSelectionManager = engine::Ref<game::BikeSelectionManager>(garage);
     menu.mainMenuCanvas = engine::Ref<engine::SceneObject>(BuildMainMenu(screen, menu));
     BuildTopBar(screen, menu);
     engine::SceneObject& loading = GameplayOverlay::BuildLoadingPanel(screen);

@@ -23,6 +23,9 @@ class MenuScene {
     static constexpr float loadingSpeed = 6.0f;  ///< the loading bar's speed
     static constexpr float loadingDelay = 0.3f;  ///< s before the load starts
     static void Build(engine::World& world);
+    /// The panel's show and hide clips: a short fade with a slight zoom.
+    static void AddClips(engine::AnimationPlayer& player, const char* panel, const char* show,
+                         const char* hide);
 
   private:
     static void BuildTopBar(engine::SceneObject& screen, game::MainMenuManager& menu);
@@ -32,8 +35,6 @@ class MenuScene {
                                                    game::ModeSelectionManager& modes);
     static void BuildModeCard(engine::SceneObject& row, game::ModeSelectionManager& modes,
                               int mode);
-    static void AddClips(engine::AnimationPlayer& player, const char* panel, const char* show,
-                         const char* hide);
 };
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/BikeSelectionManager.h"
 #include "game/ui/ModeSelectionManager.h"
 
 namespace game {
@@ -34,7 +35,6 @@ MainMenuManager* MainMenuManager::Instance() {
 void MainMenuManager::TapSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTapSound();
 }
-
 
 void MainMenuManager::RaisePanel(std::string_view panel) {
     GameEvents::Raise("menu_panel", {{"panel", panel}});
@@ -112,10 +112,19 @@ engine::Routine MainMenuManager::OpenModeSelectionAfterHide() {
     if (modeSelectionManager) modeSelectionManager->OpenModeSelection();
 }
 
-// The garage comes with its own panel; until it is in, the button only answers with its sound.
 void MainMenuManager::OnGarageBttnClicked() {
     TapSound();
+    BackButtonState(true);
+    StartRoutine(OpenGarageAfterHide());
+}
+
+engine::Routine MainMenuManager::OpenGarageAfterHide() {
+    if (animationComponent) animationComponent->Play(mainMenuHideAnimName);
+    co_await engine::WaitRealSeconds{panelSwitchDelay};
+    if (mainMenuCanvas) mainMenuCanvas->SetActive(false);
+    // set before the garage opens, so that the garage knows at once where back leads
     GameConstants::isComingToBikeSelectionFromModeSelection = false;
+    if (bikeSelectionManager) bikeSelectionManager->OpenBikeSelection();
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // buttons, and the back button shared by the panels that open over it. Every change of panel hides
 // the leaving one, waits panelSwitchDelay of real time, then opens the next.
 //
-// Each panel shown is a `menu_panel` game event with its `panel` (main_menu, mode_selection).
+// Each panel shown is a `menu_panel` game event with its `panel` (main_menu, mode_selection,
+// garage).
 
 #include <string>
 
@@ -20,6 +21,7 @@ class Text;
 
 namespace game {
 
+class BikeSelectionManager;
 class ModeSelectionManager;
 
 class MainMenuManager : public engine::Component {
@@ -29,6 +31,7 @@ class MainMenuManager : public engine::Component {
     static constexpr float panelSwitchDelay = 0.5f;  ///< s of real time
 
     // ---- authored ----
+    engine::Ref<BikeSelectionManager> bikeSelectionManager;
     engine::Ref<ModeSelectionManager> modeSelectionManager;
     engine::Ref<engine::SceneObject> mainMenuCanvas;
     engine::Ref<engine::SceneObject> loadingPanel;
@@ -71,6 +74,7 @@ class MainMenuManager : public engine::Component {
   private:
     void AddListeners();
     engine::Routine OpenModeSelectionAfterHide();
+    engine::Routine OpenGarageAfterHide();
 
     inline static engine::StaticValue<engine::Ref<MainMenuManager>> instance{};
 };

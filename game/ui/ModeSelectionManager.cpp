@@ -13,6 +13,7 @@
 #include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/BikeSelectionManager.h"
 #include "game/ui/MainMenuManager.h"
 
 namespace game {
@@ -119,9 +120,23 @@ void ModeSelectionManager::OnStartClicked() {
     AnalyticsManager::SendDesignEvent("ModeSelection_Start_Bttn_Clicked");
 }
 
-// The garage comes with its own panel; until it is in, the button only answers with its sound.
 void ModeSelectionManager::OnUpgradeClicked() {
     MainMenuManager::TapSound();
+    StartRoutine(GarageRoutine());
+}
+
+engine::Routine ModeSelectionManager::GarageRoutine() {
+    if (animationComponent) animationComponent->Play(modeSelectionHideAnimName);
+    co_await engine::WaitRealSeconds{MainMenuManager::panelSwitchDelay};
+    if (modeSelectionCanvas) modeSelectionCanvas->SetActive(false);
+    // set before the garage opens, so that the garage knows at once where back leads
+    GameConstants::isComingToBikeSelectionFromModeSelection = true;
+    OpenGarage();
+}
+
+void ModeSelectionManager::OpenGarage() {
+    MainMenuManager* menu = MainMenuManager::Instance();
+    if (menu && menu->bikeSelectionManager) menu->bikeSelectionManager->OpenBikeSelection();
 }
 
 void ModeSelectionManager::OnBackClicked() {
@@ -134,10 +149,11 @@ engine::Routine ModeSelectionManager::BackRoutine() {
     co_await engine::WaitRealSeconds{MainMenuManager::panelSwitchDelay};
     if (modeSelectionCanvas) modeSelectionCanvas->SetActive(false);
     if (*GameConstants::isComingToModeSelectionFromBikeSelection) {
-        // the garage is not in this scene yet: its way back leads to the main menu
+        OpenGarage();
         GameConstants::isComingToModeSelectionFromBikeSelection = false;
+    } else if (MainMenuManager* menu = MainMenuManager::Instance()) {
+        menu->ShowMainMenu();
     }
-    if (MainMenuManager* menu = MainMenuManager::Instance()) menu->ShowMainMenu();
 }
 
 void ModeSelectionManager::OnModeSelectionBackClicked() {

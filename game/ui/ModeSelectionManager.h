@@ -4,7 +4,8 @@
 // through the main menu's loading panel. The choice is stored the moment it is made.
 //
 // Events: `menu_panel` (panel mode_selection) when it opens, `menu_mode` (mode) on a choice and
-// `menu_start` (mode, from mode_selection) on start.
+// `menu_start` (mode, from mode_selection) on start. Upgrade opens the garage, and back returns to
+// the garage when the garage's start led here.
 
 #include <string>
 #include <tuple>
@@ -69,6 +70,8 @@ class ModeSelectionManager : public engine::Component {
     void ApplyEndlessLock();
     engine::Routine OpenRoutine();
     engine::Routine BackRoutine();
+    engine::Routine GarageRoutine();
+    void OpenGarage();
 };
 
 }  // namespace game

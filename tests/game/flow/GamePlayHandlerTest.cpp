@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/bikes/BikeCatalog.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/backends/null/NullScreenService.h"
 #include "engine/core/Time.h"
@@ -112,7 +113,7 @@ TEST_F(Run, TheSelectedBikeIsSpawnedAtTheSpawnPoint) {
 
 // A stale save must not stop the run: bike 0 rides, the log says why, the save is left alone.
 TEST_F(Run, AStoredBikeOutsideTheListRidesBikeZero) {
-    for (int stored : {7, -1}) {
+    for (int stored : {static_cast<int>(content::BikeCatalog::Bikes().size()), -1}) {
         SCOPED_TRACE(stored);
         engine::LogCapture log;
         PrefsManager::selectedBike(stored);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/Scenes.h"
@@ -39,11 +40,14 @@ RideLog HoldGas(engine::Harness& h, BikeController& bike, double seconds) {
     return log;
 }
 
-class GameplayRide : public ::testing::TestWithParam<int> {};
+// A bike and its upgrade level: every bike must reach its top speed bare and fully upgraded.
+class GameplayRide : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(GameplayRide, HoldingGasClimbsThroughTheGearsToTopSpeedOnTheRoad) {
     engine::Harness h({.registerScenes = content::RegisterScenes});
-    PrefsManager::selectedBike(GetParam());
+    const auto [index, level] = GetParam();
+    PrefsManager::selectedBike(index);
+    PrefsManager::SetBikesCurrentUpgradeLevel(index, level);
     ASSERT_TRUE(h.LoadScene(2));
     // an empty road: the traffic never starts
     if (engine::SceneObject* traffic = h.FindObject("Traffic Pooling")) traffic->SetActive(false);
@@ -74,11 +78,12 @@ TEST_P(GameplayRide, HoldingGasClimbsThroughTheGearsToTopSpeedOnTheRoad) {
     EXPECT_GT(Krel_GamePlayHandler::Instance()->distanceCovered, 0.6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBike, GameplayRide, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(EveryBike, GameplayRide,
+                         ::testing::Combine(::testing::Range(0, 8), ::testing::Values(0, 5)));
 
 TEST(GameplayRide, BikesFeelDifferent) {
     const auto& bikes = content::BikeCatalog::Bikes();
-    ASSERT_GE(bikes.size(), 4u);
+    ASSERT_EQ(bikes.size(), 8u) << "EveryBike rides each of them";
     for (size_t i = 1; i < bikes.size(); ++i) {
         SCOPED_TRACE(bikes[i].bike.bikeName);
         EXPECT_GT(bikes[i].bike.powerBase, bikes[i - 1].bike.powerBase);
