@@ -113,6 +113,9 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             }
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--press") {
+            if (!value(v)) return false;
+            o.press.push_back(v);
         } else if (a == "--frames") {
             if (!whole(o.frames)) return false;
         } else if (a == "--capture") {
@@ -152,7 +155,7 @@ void GameWindow::Register(App& app) {
          "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
          "[--mode NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
          "[--capture DIR [--capture-every K]] [--trace FILE] [--frames N [--count-from SCENE] "
-         "[--ask-privacy]]",
+         "[--ask-privacy] [--press BUTTON]...]",
          "plays the game in a window (F11: fullscreen) with the settings of "
          "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
          "shows that weather; --mode police|career|endless starts a run of that mode at once, "
@@ -163,7 +166,9 @@ void GameWindow::Register(App& app) {
          "are the defaults, and the last frame is written as a PNG; --capture writes every "
          "K-th frame of the run so (DIR/frame-NNNNNN.png, by the trace's frame numbers); "
          "--trace writes the run's events as `lanesplit sim` does; --count-from "
-         "splash|menu|gameplay counts the frames from that scene on; a run of N frames accepts "
+         "splash|menu|gameplay counts the frames from that scene on; --press BUTTON (again for "
+         "more) presses those buttons by object name, in order, instead of the menu's start "
+         "buttons; a run of N frames accepts "
          "the privacy step by itself unless --ask-privacy, and rides online unless its "
          "--services file (laid over resources/services.json) says otherwise",
          [](App& a, const std::vector<std::string>& args) {
@@ -334,7 +339,17 @@ bool GameWindow::CreateServices(std::string& error) {
 
 void GameWindow::AnswerForThePlayer() {
     if (!options.askPrivacy) AnswerPrivacy();
-    PressMenuStart();
+    if (options.press.empty())
+        PressMenuStart();
+    else
+        PressNext();
+}
+
+void GameWindow::PressNext() {
+    if (pressed >= options.press.size()) return;
+    engine::SceneObject* object = world->Find(options.press[pressed]);
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable() && button->Click()) ++pressed;
 }
 
 void GameWindow::AnswerPrivacy() {

@@ -61,6 +61,10 @@ public:
         /// scene with that mode stored, past the splash and the menu. -1: as the menu says.
         int mode = -1;
         bool autopilot = false;  ///< the autopilot rides instead of the player
+        /// Buttons (by object name) a run of a set number of frames presses in this order, each
+        /// once it is on screen and takes clicks, instead of the menu's start buttons: a way to
+        /// photograph a panel.
+        std::vector<std::string> press;
         /// Frames to draw before quitting, counted from the first frame of `runScene` on (the
         /// splash and loading frames before it do not count); -1: until the window closes.
         int frames = -1;
@@ -87,9 +91,9 @@ public:
 
     /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
     /// --mode NAME, --autopilot, --services FILE, --screenshot FILE, --frames N, --count-from
-    /// SCENE, --ask-privacy, --capture DIR, --capture-every K, --trace FILE; the player's
-    /// settings count unless it is a screenshot or a capture. False, with `error` naming the
-    /// option, on anything else.
+    /// SCENE, --ask-privacy, --press BUTTON, --capture DIR, --capture-every K, --trace FILE;
+    /// the player's settings count unless it is a screenshot or a capture. False, with `error`
+    /// naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
@@ -139,6 +143,8 @@ private:
     /// Unattended, counting from the gameplay scene: presses start on the menu's panels, each
     /// button once while its panel shows, so the run begins in the mode the menu picks.
     void PressMenuStart();
+    /// Presses the next button of `options.press` when it can take the click.
+    void PressNext();
 
     Options options;
     std::unique_ptr<engine::DataDirLock> dataLock;  // released last, after the stores are closed
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<game::Autopilot> autopilot;
     game::AutopilotKeys autopilotHeld;
     int menuStartsPressed = 0;  // how many of the menu's start buttons were pressed
+    size_t pressed = 0;         // how many of options.press were pressed
     std::unique_ptr<RunCapture> capture;
     std::chrono::steady_clock::time_point lastFrame;
     FramePacer pacer;

@@ -194,15 +194,15 @@ engine::SceneObject& GaragePanel::BuildStage(engine::World& world,
     engine::SceneObject& stage = world.CreateObject("GarageStage");
     stage.AddComponent<engine::DirectionalLight>().GetTransform().SetEulerAngles({45, -35, 0});
     engine::MeshBuilder floor;
-    floor.AddCylinder({0, -0.03f, 0}, 2.1f, 0.06f, 40, engine::Axis::Y, {0.16f, 0.17f, 0.2f, 1});
-    floor.AddCylinder({0, -0.04f, 0}, 2.2f, 0.05f, 40, engine::Axis::Y, kAmber);
+    floor.AddCylinder({0, -0.03f, 0}, 1.8f, 0.06f, 40, engine::Axis::Y, {0.16f, 0.17f, 0.2f, 1});
+    floor.AddCylinder({0, -0.04f, 0}, 1.9f, 0.05f, 40, engine::Axis::Y, kAmber);
     world.CreateObject("Turntable", &stage)
         .AddComponent<engine::MeshRenderer>(floor.Build("turntable"),
                                             std::make_shared<engine::Material>("turntable"));
     const std::vector<BikeEntry>& bikes = BikeCatalog::Bikes();
     for (size_t i = 0; i < bikes.size(); ++i) {
         engine::SceneObject& bike = world.CreateObject("MenuBike" + std::to_string(i), &stage);
-        bike.GetTransform().SetLocalEulerAngles({0, -90, 0});  // side on, front to the right
+        bike.GetTransform().SetLocalEulerAngles({0, 90, 0});  // side on, front to the right
         BikeModels::BuildDisplay(bike, bikes[i]);
         auto& record = bike.AddComponent<game::PlayerBikeProperties>(bikes[i].bike);
         garage.menuBikes.emplace_back(record);
@@ -212,13 +212,13 @@ engine::SceneObject& GaragePanel::BuildStage(engine::World& world,
 
     // the rig turns about the bike; its camera looks down at it from the front quarter
     engine::SceneObject& pivot = world.CreateObject("GaragePivot", &stage);
-    pivot.GetTransform().SetLocalEulerAngles({0, -28, 0});
+    pivot.GetTransform().SetLocalEulerAngles({0, -5, 0});
     engine::SceneObject& rig = world.CreateObject("GarageCameraRig", &stage);
-    rig.GetTransform().SetLocalEulerAngles({0, -28, 0});
+    rig.GetTransform().SetLocalEulerAngles({0, -5, 0});
     engine::SceneObject& eye = world.CreateObject("GarageCamera", &rig);
-    eye.GetTransform().SetLocalPosition({0, 1.9f, -5.4f});
-    eye.GetTransform().SetLocalEulerAngles({14, 0, 0});
-    eye.AddComponent<engine::Camera>().fieldOfView = 38;
+    eye.GetTransform().SetLocalPosition({0, 2.0f, -7.6f});
+    eye.GetTransform().SetLocalEulerAngles({11, 0, 0});
+    eye.AddComponent<engine::Camera>().fieldOfView = 34;
     auto& turn = rig.AddComponent<game::CamRotate>();
     turn.camObj = engine::Ref<engine::SceneObject>(rig);
     turn.target = engine::Ref<engine::SceneObject>(pivot);

@@ -88,6 +88,12 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     EXPECT_EQ(played.fixedStep, 0.0f) << "a played window keeps the wall clock";
     EXPECT_TRUE(played.playerSettings);
     EXPECT_EQ(played.configDir, "/tmp/c");
+    app::GameWindow::Options pressing;
+    ASSERT_TRUE(app::GameWindow::ParseOptions(
+        {"--frames", "9", "--press", "GarageButton", "--press", "GarageRightButton"}, pressing,
+        error));
+    EXPECT_EQ(pressing.press, (std::vector<std::string>{"GarageButton", "GarageRightButton"}));
+    EXPECT_FALSE(app::GameWindow::ParseOptions({"--press"}, pressing, error));
 
     app::GameWindow::Options captured;
     ASSERT_TRUE(app::GameWindow::ParseOptions(
