@@ -33,6 +33,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiFocusSystem.h"
 #include "engine/ui/UiInputSystem.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
@@ -377,6 +378,8 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*input);
     uiInput = std::make_unique<engine::UiInputSystem>();
     world->AddSubsystem(*uiInput);
+    uiFocus = std::make_unique<engine::UiFocusSystem>();
+    world->AddSubsystem(*uiFocus);
     prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory()
                                   : engine::PrefStore::Open(options.dataDir);
     engine::Prefs::SetStore(prefs.get());

@@ -31,6 +31,7 @@ class Services;
 class SdlGlBackend;
 class SdlScreenService;
 class UiInputSystem;
+class UiFocusSystem;
 class World;
 }  // namespace engine
 
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<engine::InputSystem> input;
     std::unique_ptr<engine::UiInputSystem> uiInput;
+    std::unique_ptr<engine::UiFocusSystem> uiFocus;
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::PrefStore> prefs;
     std::unique_ptr<engine::Services> services;

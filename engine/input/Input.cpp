@@ -94,6 +94,10 @@ bool Input::ControllerDisconnected() {
     const InputSystem* s = Sys();
     return s && s->ControllerDisconnected();
 }
+bool Input::FocusLost() {
+    const InputSystem* s = Sys();
+    return s && s->FocusLost();
+}
 float Input::GetControllerAxis(int slot, ControllerAxis axis) {
     const InputSystem* s = Sys();
     return s ? s->ControllerAxisValue(slot, axis) : 0.0f;

@@ -42,6 +42,8 @@ public:
     static bool IsControllerConnected(int slot);
     /// A connected controller was pulled out since the last frame.
     static bool ControllerDisconnected();
+    /// The window lost the keyboard focus since the last frame.
+    static bool FocusLost();
     static float GetControllerAxis(int slot, ControllerAxis axis);
     static bool GetControllerButton(int slot, ControllerButton button);
     static bool GetControllerButtonDown(int slot, ControllerButton button);

@@ -128,6 +128,7 @@ void InputSystem::SetControllerMotion(int slot, const ControllerMotion& motion) 
 }
 
 void InputSystem::SetFocused(bool value) {
+    if (focused && !value) rawFocusLost = true;
     focused = value;
     if (Paused()) ReleaseEverything();
 }
@@ -159,6 +160,7 @@ void InputSystem::Clear() {
     controllers = {};
     devicesUsed = {};
     rawControllerDisconnected = controllerDisconnected = false;
+    rawFocusLost = focusLost = false;
 }
 
 // ---------------------------------------------------------------- latching
@@ -173,6 +175,8 @@ void InputSystem::OnInput(World& /*world*/) {
     LatchDevicesUsed(LatchControllers());
     controllerDisconnected = rawControllerDisconnected;
     rawControllerDisconnected = false;
+    focusLost = rawFocusLost;
+    rawFocusLost = false;
 }
 
 bool InputSystem::LatchControllers() {

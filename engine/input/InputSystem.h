@@ -76,6 +76,8 @@ public:
     bool ControllerConnected(int slot) const;
     /// Whether a connected controller was pulled out since the last frame.
     bool ControllerDisconnected() const { return controllerDisconnected; }
+    /// Whether the window lost the focus since the last frame (a game pauses on it).
+    bool FocusLost() const { return focusLost; }
     float ControllerAxisValue(int slot, ControllerAxis axis) const;
     bool ControllerHeld(int slot, ControllerButton button) const;
     bool ControllerDown(int slot, ControllerButton button) const;
@@ -133,6 +135,7 @@ private:
     bool accelerometerPresent = false;
     bool rawControllerDisconnected = false, controllerDisconnected = false;
     bool focused = true;
+    bool rawFocusLost = false, focusLost = false;
     bool pauseWhenUnfocused = true;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiFocusSystem.h"
 #include "engine/ui/UiInputSystem.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ void Harness::CreateSubsystems() {
     world->AddSubsystem(*input);
     uiInput = std::make_unique<UiInputSystem>();  // after input: it reads the pointer input latched
     world->AddSubsystem(*uiInput);
+    uiFocus = std::make_unique<UiFocusSystem>();  // after the pointer: a click hides the focus
+    world->AddSubsystem(*uiFocus);
 
     prefs = PrefStore::InMemory();
     Prefs::SetStore(prefs.get());

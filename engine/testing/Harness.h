@@ -33,6 +33,7 @@ class NullRenderBackend;
 class NullScreenService;
 class PhysicsWorld;
 class UiInputSystem;
+class UiFocusSystem;
 class PrefStore;
 class Services;
 class TweenSystem;
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<UiInputSystem> uiInput;
+    std::unique_ptr<UiFocusSystem> uiFocus;
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<NullRenderBackend> render;

@@ -43,10 +43,15 @@ bool Button::Click() {
     return true;
 }
 
+void Button::SetFocused(bool value) {
+    focused = value;
+    ApplyState();
+}
+
 SelectionState Button::State() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pressed) return SelectionState::Pressed;
-    if (hovered) return SelectionState::Highlighted;
+    if (hovered || focused) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 

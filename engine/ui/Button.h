@@ -2,7 +2,8 @@
 // A clickable element. Clicks come from the pointer (through UiInputSystem) or from Click(), which
 // tests and the scenario runner use. The button tints its target graphic (the Graphic on its own
 // object unless set) for the hover, press and disabled looks; the painter also draws a pressed
-// button a little smaller (its Transform is left alone, so scale animations keep working).
+// button a little smaller (its Transform is left alone, so scale animations keep working), and the
+// button holding the keyboard and controller focus (UiFocusSystem) with a frame around it.
 
 #include <functional>
 #include <vector>
@@ -29,6 +30,7 @@ class Button : public Component, public PointerReceiver {
     glm::vec4 disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
     float pressedScale = 0.95f;  ///< drawn scale while pressed; 1 turns it off
     Ref<Graphic> targetGraphic;  ///< tinted by the state; the object's own Graphic when empty
+    glm::vec4 focusFrameColor{1.0f, 1.0f, 1.0f, 1.0f};  ///< the frame around a focused button
 
     // ---- Listeners ----
     /// Adds a listener called on every click, in the order added.
@@ -49,6 +51,11 @@ class Button : public Component, public PointerReceiver {
 
     SelectionState State() const;
 
+    /// Holds the keyboard and controller focus: looks highlighted and is drawn framed. Set by
+    /// UiFocusSystem, which keeps at most one button focused.
+    bool Focused() const { return focused; }
+    void SetFocused(bool value);
+
     // ---- PointerReceiver ----
     void OnPointerEnter(const PointerEvent& e) override;
     void OnPointerExit(const PointerEvent& e) override;
@@ -64,6 +71,7 @@ class Button : public Component, public PointerReceiver {
     bool interactable = true;
     bool hovered = false;
     bool pressed = false;
+    bool focused = false;
 };
 
 }  // namespace engine

@@ -199,6 +199,8 @@ struct UiPainter::Impl {
                     GLuint tex);
     void DrawText(const Text& text, const UiRect& rect, const UiMapping& mapping, glm::vec4 color);
     void DrawParticles(const UiParticleEmitter& emitter, float alpha);
+    void DrawFocusFrame(const Button& button, const UiRect& rect, const UiMapping& mapping,
+                        float alpha);
     void Visit(SceneObject& object, Canvas& canvas, const UiRect& parentRect,
                const UiMapping& parentMapping, glm::ivec4 clip, float alpha);
     void Submit(int width, int height);
@@ -590,6 +592,23 @@ void UiPainter::Impl::DrawParticles(const UiParticleEmitter& emitter, float alph
     }
 }
 
+// Four bars just outside the button, over its children, scaled with it.
+void UiPainter::Impl::DrawFocusFrame(const Button& button, const UiRect& rect,
+                                     const UiMapping& mapping, float alpha) {
+    constexpr float kGap = 5.0f, kWidth = 5.0f;  // canvas units
+    const UiRect px = mapping.Apply(rect);
+    const glm::vec2 lo = (px.min - kGap) * canvasScale, hi = (px.max + kGap) * canvasScale;
+    const float w = kWidth * canvasScale;
+    glm::vec4 color = button.focusFrameColor;
+    color.w *= alpha;
+    const glm::u8vec4 c = ToBytes(color);
+    const glm::vec2 uv{0.5f};
+    AddQuad({lo.x - w, hi.y}, {hi.x + w, hi.y + w}, uv, uv, c, white, Solid);
+    AddQuad({lo.x - w, lo.y - w}, {hi.x + w, lo.y}, uv, uv, c, white, Solid);
+    AddQuad({lo.x - w, lo.y}, {lo.x, hi.y}, uv, uv, c, white, Solid);
+    AddQuad({hi.x, lo.y}, {hi.x + w, hi.y}, uv, uv, c, white, Solid);
+}
+
 // ---- The tree walk ----
 
 void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& parentRect,
@@ -638,6 +657,8 @@ void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& p
     for (size_t i = 0; i < object.ChildCount(); ++i)
         Visit(*object.Child(i), canvas, rect, mapping, clip, alpha);
     scissor = clip;
+    if (auto* button = object.GetComponent<Button>(); button && button->Focused())
+        DrawFocusFrame(*button, rect, mapping, alpha);
     for (size_t i = 0; i < count; ++i)
         if (auto* emitter = dynamic_cast<UiParticleEmitter*>(object.ComponentAt(i));
             emitter && emitter->Enabled())

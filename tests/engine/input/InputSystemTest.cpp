@@ -75,8 +75,11 @@ TEST_F(InputTest, LosingFocusReleasesEverythingOnceAndIgnoresPresses) {
     input.SetControllerConnected(0, true);
     input.SetControllerAxis(0, ControllerAxis::LeftX, -0.5f);
     Frame();
+    EXPECT_FALSE(Input::FocusLost());
     input.SetFocused(false);
+    input.SetFocused(false);  // told twice, still one loss
     Frame();
+    EXPECT_TRUE(Input::FocusLost()) << "the loss shows for one frame";
     EXPECT_EQ(Read(Key::W), (KeyState{false, false, true}));
     EXPECT_TRUE(Input::GetPointerButtonUp(PointerButton::Left));
     EXPECT_FALSE(Input::GetPointerButton(PointerButton::Left));
@@ -85,6 +88,7 @@ TEST_F(InputTest, LosingFocusReleasesEverythingOnceAndIgnoresPresses) {
     input.SetKey(Key::S, true);  // typed into another window
     Frame();
     EXPECT_EQ(Read(Key::S), (KeyState{false, false, false}));
+    EXPECT_FALSE(Input::FocusLost());
 
     input.SetFocused(true);
     input.SetKey(Key::S, true);
