@@ -45,6 +45,7 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     m.musicSource = AddSource(root, "Music", levels.music);
     m.musicSource->SetOutputGroup(engine::AudioMixer::Music());
     m.effectsSource = AddSource(root, "Effects", levels.effects);
+    m.effectsSource->SetIgnoreListenerPause(true);  // the pause panel's taps
     m.bikeSource = AddSource(root, "Bike", levels.bike);
     auto engineMix = std::make_shared<engine::AudioMixerGroup>("Engine");
     engineMix->SetVolume(levels.engineMixVolume);

@@ -3,6 +3,7 @@
 #include "content/audio/SoundManagerSetup.h"
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeModels.h"
+#include "content/menu/SettingsPanel.h"
 #include "content/modes/CareerModeScene.h"
 #include "content/modes/EndlessModeScene.h"
 #include "content/modes/PoliceModeScene.h"
@@ -21,7 +22,6 @@
 #include "game/core/PlayerBikesHolder.h"
 #include "game/core/ReferencesManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
-#include "game/rider/ControllerLossPause.h"
 #include "game/rider/MobileInputHandler.h"
 #include "game/rider/WheelieInput.h"
 
@@ -44,6 +44,7 @@ void GameplayScene::Build(engine::World& world,
     AddModes(scene);
     AddHud(scene);
     GameplayOverlay::Add(scene);
+    SettingsPanel::AddToGameplay(scene);
     EndlessModeScene::AddToGameplay(scene);
     CareerModeScene::AddToGameplay(scene);
     PoliceModeScene::AddToGameplay(scene);
@@ -155,14 +156,6 @@ void GameplayScene::AddHud(GameplaySceneParts& scene) {
     scene.handler->digitalSpeedText = engine::Ref<engine::Text>(speed);
     auto& canvases = hud.AddComponent<game::GameplayCanvasesManager>();
     scene.registry->gameplayCanvasesManager = engine::Ref<game::GameplayCanvasesManager>(canvases);
-
-    engine::Text& note = engine::UiFactory::CreateText(
-        hud, "ControllerNote", "Controller disconnected: press any key or button to ride on", 40,
-        {0.5f, 0.5f}, {1100, 60}, {0, 140});
-    note.GetObject().SetActive(false);
-    auto& pause =
-        scene.world->CreateObject("ControllerLossPause").AddComponent<game::ControllerLossPause>();
-    pause.note = engine::Ref<engine::SceneObject>(note.GetObject());
 }
 
 }  // namespace content

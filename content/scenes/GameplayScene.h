@@ -61,8 +61,7 @@ class GameplayScene {
     static void AddInput(GameplaySceneParts& scene);
     /// The mode manager and the three (inactive) objects the mode controllers live on.
     static void AddModes(GameplaySceneParts& scene);
-    /// The gameplay screen: distance and speed texts, the canvases manager, and the note of a
-    /// run held because its controller was pulled out.
+    /// The gameplay screen: distance and speed texts and the canvases manager.
     static void AddHud(GameplaySceneParts& scene);
 };
 

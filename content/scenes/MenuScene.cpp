@@ -4,6 +4,7 @@
 
 #include "content/audio/SoundManagerSetup.h"
 #include "content/menu/GaragePanel.h"
+#include "content/menu/SettingsPanel.h"
 #include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/core/World.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -118,6 +120,11 @@ void MenuScene::Build(engine::World& world) {
     menu.bikeSelectionManager = engine::Ref<game::BikeSelectionManager>(garage);
     menu.mainMenuCanvas = engine::Ref<engine::SceneObject>(BuildMainMenu(screen, menu));
     BuildTopBar(screen, menu);
+    // keys and controllers move through the menu's panels; Escape is the shared back button
+    auto& focus = screen.AddComponent<engine::FocusScope>();
+    focus.backButton = menu.backButton;
+    focus.firstSelected = menu.startBtton;
+    SettingsPanel::AddToMenu(screen, menu);
     engine::SceneObject& loading = GameplayOverlay::BuildLoadingPanel(screen);
     loading.GetComponent<game::Pell_Loading>()->UpdateParemeters(GameplayScene::buildIndex,
                                                                  loadingSpeed, loadingDelay);

@@ -23,6 +23,8 @@ class GameConstants : public engine::Component {
     static constexpr std::string_view endlessHighScoreKey = "endlessHighscore";
     static constexpr std::string_view soundKey = "sound";
     static constexpr std::string_view musicKey = "music";
+    /// The settings' control choice (a ControlChoice value; absent: automatic).
+    static constexpr std::string_view controlChoiceKey = "controlChoice";
     static constexpr std::string_view removeAdsKey = "removeAds";
     static constexpr std::string_view adRevenueKey = "adRevenue";
     static constexpr std::string_view netPanelFetchedKey = "netPanelFetched";

@@ -94,6 +94,12 @@ int PrefsManager::music() {
 void PrefsManager::music(int value) {
     SetAndFlush(K::musicKey, value);
 }
+int PrefsManager::controlChoice() {
+    return Prefs::GetInt(K::controlChoiceKey, 0);
+}
+void PrefsManager::controlChoice(int value) {
+    SetAndFlush(K::controlChoiceKey, value);
+}
 int PrefsManager::removeAds() {
     return Prefs::GetInt(K::removeAdsKey, 0);
 }

@@ -36,6 +36,9 @@ class PrefsManager : public engine::Component {
     /// 1 = music on (read default 1).
     static int music();
     static void music(int value);
+    /// The settings' control choice, a ControlChoice value as stored (read default 0, automatic).
+    static int controlChoice();
+    static void controlChoice(int value);
     /// 1 suppresses forced ads; nothing in the game writes it.
     static int removeAds();
     static void removeAds(int value);

@@ -14,6 +14,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/BikeSelectionManager.h"
 #include "game/ui/ModeSelectionManager.h"
+#include "game/ui/SettingsManager.h"
 
 namespace game {
 namespace {
@@ -110,6 +111,13 @@ engine::Routine MainMenuManager::OpenModeSelectionAfterHide() {
     co_await engine::WaitRealSeconds{panelSwitchDelay};
     if (mainMenuCanvas) mainMenuCanvas->SetActive(false);
     if (modeSelectionManager) modeSelectionManager->OpenModeSelection();
+}
+
+void MainMenuManager::OnSettingsClicked() {
+    if (settingsManager)
+        settingsManager->OpenSettings();
+    else
+        TapSound();
 }
 
 void MainMenuManager::OnGarageBttnClicked() {

@@ -23,6 +23,7 @@ namespace game {
 
 class BikeSelectionManager;
 class ModeSelectionManager;
+class SettingsManager;
 
 class MainMenuManager : public engine::Component {
   public:
@@ -33,6 +34,7 @@ class MainMenuManager : public engine::Component {
     // ---- authored ----
     engine::Ref<BikeSelectionManager> bikeSelectionManager;
     engine::Ref<ModeSelectionManager> modeSelectionManager;
+    engine::Ref<SettingsManager> settingsManager;
     engine::Ref<engine::SceneObject> mainMenuCanvas;
     engine::Ref<engine::SceneObject> loadingPanel;
     engine::Ref<engine::AnimationPlayer> animationComponent;
@@ -60,7 +62,8 @@ class MainMenuManager : public engine::Component {
     void OnGarageBttnClicked();
     void OnDailyRewardClicked() { TapSound(); }
     void OnRemoveAdsClicked() { TapSound(); }
-    void OnSettingsClicked() { TapSound(); }
+    /// Opens the settings panel over the menu.
+    void OnSettingsClicked();
     void OnDiamondsPlusClicked() { TapSound(); }
     void OnCoinsPlusClicked() { TapSound(); }
 

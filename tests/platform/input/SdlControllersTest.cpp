@@ -11,10 +11,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameConstants.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
-#include "game/rider/ControllerLossPause.h"
 #include "game/rider/MobileInputHandler.h"
+#include "game/ui/SettingsManager.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ class VirtualController : public ::testing::Test {
         h.StepSeconds(4.5);
         bike = game::Krel_GamePlayHandler::Instance()->bikeController.Get();
         ASSERT_NE(bike, nullptr);
-        pause = h.Find<game::ControllerLossPause>();
-        ASSERT_NE(pause, nullptr);
+        settings = game::SettingsManager::Instance();
+        ASSERT_NE(settings, nullptr);
     }
     void TearDown() override {
         if (joystick) SDL_JoystickClose(joystick);
@@ -65,12 +67,12 @@ class VirtualController : public ::testing::Test {
     engine::Harness h{{.registerScenes = content::RegisterScenes}};
     engine::SdlControllers pads;
     game::BikeController* bike = nullptr;
-    game::ControllerLossPause* pause = nullptr;
+    game::SettingsManager* settings = nullptr;
     int device = -1;
     SDL_Joystick* joystick = nullptr;
 };
 
-TEST_F(VirtualController, ItsStickSteersTheBikeAndPullingItHoldsTheRunUntilAKey) {
+TEST_F(VirtualController, ItsStickSteersTheBikeAndPullingItPausesTheRun) {
     ASSERT_TRUE(pads.Open()) << SDL_GetError();
     ASSERT_TRUE(Plug()) << SDL_GetError();
     Frames(2);
@@ -87,20 +89,21 @@ TEST_F(VirtualController, ItsStickSteersTheBikeAndPullingItHoldsTheRunUntilAKey)
     Pull();
     Frames(2);
     EXPECT_FALSE(h.GetInput().ControllerConnected(0));
-    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_TRUE(*game::GameConstants::isGamePaused);
+    EXPECT_TRUE(settings->IsOpen()) << "the pause panel";
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
-    ASSERT_TRUE(pause->note);
-    EXPECT_TRUE(pause->note->ActiveSelf()) << "the note says why the run stands still";
+    ASSERT_TRUE(settings->pauseReasonText);
+    EXPECT_NE(settings->pauseReasonText->GetText(), "") << "the panel says why the run paused";
     const float held = Z();
     Frames(60);
     EXPECT_EQ(Z(), held) << "the bike stands still";
 
-    h.PressKey(engine::Key::Space);
+    h.PressKey(engine::Key::Escape);
     Frames(2);
-    EXPECT_FALSE(pause->IsPaused());
+    h.ReleaseKey(engine::Key::Escape);
+    Frames(40);  // the panel's hide clip, in real time
+    EXPECT_FALSE(*game::GameConstants::isGamePaused);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-    EXPECT_FALSE(pause->note->ActiveSelf());
-    h.ReleaseKey(engine::Key::Space);
     Frames(30);
     EXPECT_GT(Z(), held) << "the run goes on";
 }

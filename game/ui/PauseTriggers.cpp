@@ -1,0 +1,38 @@
+#include "game/ui/PauseTriggers.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "game/ui/SettingsManager.h"
+
+namespace game {
+
+bool PauseTriggers::StartPressed() {
+    for (int slot = 0; slot < engine::InputSystem::kMaxControllers; ++slot)
+        if (engine::Input::GetControllerButtonDown(slot, engine::ControllerButton::Start))
+            return true;
+    return false;
+}
+
+// A panel on its way out is left to finish: the key that closed it must not open it again.
+void PauseTriggers::Toggle(SettingsManager& settings, PauseCause cause) {
+    if (settings.IsClosing()) return;
+    if (settings.IsOpen())
+        settings.OnSettingsCloseClicked();
+    else
+        settings.Pause(cause);
+}
+
+void PauseTriggers::OnFrame() {
+    using engine::Input;
+    using engine::Key;
+    SettingsManager* settings = SettingsManager::Instance();
+    if (!settings) return;
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P))
+        Toggle(*settings, PauseCause::key);
+    else if (StartPressed())
+        Toggle(*settings, PauseCause::controller);
+    if (Input::FocusLost()) settings->Pause(PauseCause::focus);
+    if (Input::ControllerDisconnected()) settings->Pause(PauseCause::controller);
+}
+
+}  // namespace game
