@@ -219,7 +219,8 @@ Button* UiFocusSystem::Initial(FocusScope& scope) {
     return best ? best->button : nullptr;
 }
 
-// The nearest button ahead, where being off to the side counts twice as much as being far.
+// The nearest button ahead within 45 degrees of the way asked, where being off to the side counts
+// twice as much as being far (Tab reaches whatever lies outside every such cone).
 Button* UiFocusSystem::Step(Move move) const {
     const Candidate* from = FocusedCandidate();
     const glm::vec2 d = Direction(move);
@@ -228,9 +229,9 @@ Button* UiFocusSystem::Step(Move move) const {
     float bestScore = std::numeric_limits<float>::max();
     for (const Candidate& c : candidates) {
         const glm::vec2 v = c.centre - from->centre;
-        const float ahead = glm::dot(v, d);
-        if (c.button == from->button || ahead <= 1.0f) continue;
-        const float score = ahead + 2.0f * std::abs(glm::dot(v, side));
+        const float ahead = glm::dot(v, d), aside = std::abs(glm::dot(v, side));
+        if (c.button == from->button || ahead <= 1.0f || aside > ahead) continue;
+        const float score = ahead + 2.0f * aside;
         if (score < bestScore) bestScore = score, best = c.button;
     }
     return best;

@@ -32,7 +32,7 @@ void PauseTriggers::OnFrame() {
     else if (StartPressed())
         Toggle(*settings, PauseCause::controller);
     if (Input::FocusLost()) settings->Pause(PauseCause::focus);
-    if (Input::ControllerDisconnected()) settings->Pause(PauseCause::controller);
+    if (Input::ControllerDisconnected()) settings->Pause(PauseCause::controllerLost);
 }
 
 }  // namespace game

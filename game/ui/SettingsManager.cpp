@@ -59,8 +59,10 @@ std::string_view CauseName(PauseCause cause) {
             return "button";
         case PauseCause::focus:
             return "focus";
-        default:
+        case PauseCause::controller:
             return "controller";
+        default:
+            return "controller_lost";
     }
 }
 
@@ -68,7 +70,7 @@ std::string_view CauseNote(PauseCause cause) {
     switch (cause) {
         case PauseCause::focus:
             return "The game paused when its window lost the focus";
-        case PauseCause::controller:
+        case PauseCause::controllerLost:
             return "The game paused when a controller was disconnected";
         default:
             return "";
@@ -103,10 +105,12 @@ void SettingsManager::OnDestroy() {
 }
 
 void SettingsManager::OnStart() {
+    // a run begins unpaused, whatever way the last one was left
+    if (InGameplay()) GameConstants::isGamePaused = false;
     AddListeners();
     const bool soundOn = PrefsManager::sound() == 1;
     ShowSwitch(soundOnHandleGO, soundOffHandleGO, soundOn);
-    if (!soundOn) TrafficSounds(false);
+    if (!soundOn) StartRoutine(SilenceTraffic());
     const bool musicOn = PrefsManager::music() == 1;
     ShowSwitch(musicOnHandleGO, musicOffHandleGO, musicOn);
     if (!musicOn) MuteRunSoundtrack(true);
@@ -128,6 +132,14 @@ void SettingsManager::AddListeners() {
     Listen(buttonsControlButton, [this] { OnButtonsBttnClicked(); });
     Listen(tiltControlButton, [this] { OnTiltBttnClicked(); });
     Listen(keyboardControlButton, [this] { OnKeyboardBttnClicked(); });
+}
+
+// Now and again after the first frame: the traffic pool makes its cars before that frame too,
+// maybe after this.
+engine::Routine SettingsManager::SilenceTraffic() {
+    TrafficSounds(false);
+    co_await engine::NextFrame{};
+    TrafficSounds(false);
 }
 
 bool SettingsManager::InGameplay() const {
@@ -213,6 +225,7 @@ void SettingsManager::ThawRun() {
                 registry ? registry->startingCountdownManager.Get() : nullptr)
             countdown->StartRaceCountdown();
         bike->ResumeGame();
+        if (PrefsManager::sound() != 1) TrafficSounds(false);  // the resume brings them back
         // the race-start routine still runs on its own clock and starts the race itself
         if (handler && !raceWasStarted) handler->SetGameStarted(false);
     }

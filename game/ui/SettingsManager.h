@@ -10,7 +10,7 @@
 // after the panel closes only if it was riding when the panel opened: a revive offer or a police
 // capture under way stays as it was.
 //
-// Events: `paused` (cause: key, button, focus, controller), `resumed` (bike: resumed, held),
+// Events: `paused` (cause: key, button, focus, controller, controller_lost), `resumed` (bike: resumed, held),
 // `setting_changed` (setting: sound, music; value 0 or 1), `control_type` (choice: automatic,
 // buttons, tilt, keyboard; type: the input's type in a run, none in the menu).
 
@@ -32,7 +32,9 @@ namespace game {
 
 class BikeController;
 
-enum class PauseCause { key, button, focus, controller };
+/// What paused a run: a key, the pause button, the window's focus, a controller's Start, a
+/// controller pulled out.
+enum class PauseCause { key, button, focus, controller, controllerLost };
 
 class SettingsManager : public engine::Component {
   public:
@@ -108,6 +110,7 @@ class SettingsManager : public engine::Component {
     void ThawRun();
     void LeaveRun(int sceneIndex);
     engine::Routine CloseRoutine();
+    engine::Routine SilenceTraffic();
     void ShowSwitch(const engine::Ref<engine::SceneObject>& onHandle,
                     const engine::Ref<engine::SceneObject>& offHandle, bool on);
     void ShowControlChoice(ControlChoice choice);

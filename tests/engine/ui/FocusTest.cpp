@@ -93,10 +93,12 @@ TEST_F(Focus, ArrowsMoveToTheNearestButtonThatWayAndReturnPressesIt) {
         Key key;
         const char* to;
     } steps[] = {
-        {Key::Down, "E"},                  // the only button below C, far off to the side
-        {Key::Left, "D"},                  // being off to the side costs more than being far
-        {Key::Up, "B"},   {Key::Up, "B"},  // the top row stops the focus
-        {Key::Left, "A"}, {Key::Left, "A"}, {Key::Down, "C"}, {Key::Right, "D"}, {Key::Right, "E"},
+        {Key::Down, "C"},  // E is lower, but further off to the side than down
+        {Key::Right, "D"}, {Key::Right, "E"},
+        {Key::Left, "D"},                   // being off to the side costs more than being far
+        {Key::Up, "B"},    {Key::Up, "B"},  // the top row stops the focus
+        {Key::Left, "A"},  {Key::Left, "A"},
+        {Key::Down, "C"},
     };
     for (const auto& s : steps) {
         Tap(s.key);
@@ -104,7 +106,7 @@ TEST_F(Focus, ArrowsMoveToTheNearestButtonThatWayAndReturnPressesIt) {
     }
     EXPECT_EQ(clicks, "") << "moving presses nothing";
     Tap(Key::Return);
-    EXPECT_EQ(clicks, "E");
+    EXPECT_EQ(clicks, "C");
     EXPECT_FALSE(world.Find("D")->GetComponent<Button>()->Focused()) << "one button holds it";
 }
 
@@ -148,7 +150,7 @@ TEST_F(Focus, APanelOpenedOnTopTakesTheFocusAndGivesItBackWhenItCloses) {
     top.GetObject().SetActive(false);
     auto& panel = top.GetObject().AddComponent<FocusScope>();
     Button& close = Add(top.GetObject(), "Close", {400, 250});
-    Add(top.GetObject(), "Sound", {0, 0});
+    Add(top.GetObject(), "Sound", {300, 0});
     panel.backButton = Ref<Button>(close);
     panel.firstSelected = Ref<Button>(close);
     close.AddListener([&] { top.GetObject().SetActive(false); });
