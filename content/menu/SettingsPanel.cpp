@@ -74,7 +74,9 @@ engine::AnimationClip PanelClip(const char* name, bool show) {
 }  // namespace
 
 void SettingsPanel::AddToMenu(engine::SceneObject& screen, game::MainMenuManager& menu) {
-    menu.settingsManager = Ref(Build(screen, false));
+    game::SettingsManager& settings = Build(screen, false);
+    menu.settingsManager = Ref(settings);
+    settings.GetObject().SetActive(true);
 }
 
 void SettingsPanel::AddToGameplay(GameplaySceneParts& scene) {
@@ -95,6 +97,7 @@ void SettingsPanel::AddToGameplay(GameplaySceneParts& scene) {
     settings.gameplayPauseBttn = Ref(pause);
     screen.restartBttn = settings.restartBttn;
     settings.GetObject().AddComponent<game::PauseTriggers>();
+    settings.GetObject().SetActive(true);
 }
 
 game::SettingsManager& SettingsPanel::Build(engine::SceneObject& parent, bool gameplay) {
@@ -171,13 +174,13 @@ void SettingsPanel::BuildControlChoice(engine::SceneObject& card, game::Settings
         {"ButtonsControlButton", "BUTTONS", settings.buttonsControlButton,
          settings.buttonsBttnHighlightGO},
         {"TiltControlButton", "TILT", settings.tiltControlButton, settings.tiltBttnHighlightGO},
-        {"KeyboardControlButton", "KEYS / PAD", settings.keyboardControlButton,
+        {"KeyboardControlButton", "KEYS/PAD", settings.keyboardControlButton,
          settings.keyboardBttnHighlightGO},
     };
     // without a sensor the tilt choice is left out of the row, so the row stays centred
     const bool tilt = engine::Input::HasAccelerometer();
     const int shown = tilt ? 4 : 3;
-    constexpr float kWidth = 190, kGap = 16;
+    constexpr float kWidth = 200, kGap = 16;
     int slot = 0;
     for (Choice& c : choices) {
         const bool visible = tilt || &c.field != &settings.tiltControlButton;

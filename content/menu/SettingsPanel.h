@@ -31,6 +31,8 @@ class SettingsPanel {
     static void AddToGameplay(GameplaySceneParts& scene);
 
   private:
+    /// The panel under `parent` and its manager, on an object left off for the caller to switch
+    /// on once every button is set.
     static game::SettingsManager& Build(engine::SceneObject& parent, bool gameplay);
     static void BuildSwitches(engine::SceneObject& card, game::SettingsManager& settings);
     static void BuildControlChoice(engine::SceneObject& card, game::SettingsManager& settings);

@@ -96,8 +96,11 @@ SettingsManager* SettingsManager::Instance() {
     return instance->Get();
 }
 
+// The buttons answer from the moment the panel exists (a scripted press may come before the
+// first frame).
 void SettingsManager::OnCreate() {
     if (!Instance()) *instance = engine::Ref<SettingsManager>(this);
+    AddListeners();
 }
 
 void SettingsManager::OnDestroy() {
@@ -107,7 +110,6 @@ void SettingsManager::OnDestroy() {
 void SettingsManager::OnStart() {
     // a run begins unpaused, whatever way the last one was left
     if (InGameplay()) GameConstants::isGamePaused = false;
-    AddListeners();
     const bool soundOn = PrefsManager::sound() == 1;
     ShowSwitch(soundOnHandleGO, soundOffHandleGO, soundOn);
     if (!soundOn) StartRoutine(SilenceTraffic());

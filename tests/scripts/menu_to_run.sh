@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # From the splash through the main menu into the garage (a bike bought and upgraded by its
-# buttons' names), on through the mode selection to an endless run on that bike. Checks the
-# trace for the menu's moments in order and that the end prefs keep the bike, its upgrade and
-# the coins left.
+# buttons' names), on through the mode selection to an endless run on that bike, paused by its
+# button and left by the pause panel's home for the mode selection. Checks the trace for the
+# menu's moments in order and that the end prefs keep the bike, its upgrade and the coins left.
 set -euo pipefail
 binary=${1:?usage: menu_to_run.sh LANESPLIT_BINARY SOURCE_DIR}
 source_dir=${2:?usage: menu_to_run.sh LANESPLIT_BINARY SOURCE_DIR}
@@ -31,13 +31,15 @@ seen = [label(e) for e in events]
 want = ['panel:main_menu', 'scene_loaded:1', 'garage_opened:main_menu', 'bike_selected',
         'bike_bought', 'toast:Bike Purchased Successfully!.', 'bike_upgraded',
         'garage_closed:mode_selection', 'panel:mode_selection', 'menu_mode', 'menu_start',
-        'scene_loaded:2', 'race_started']
+        'scene_loaded:2', 'race_started', 'paused', 'load_scene:1', 'panel:mode_selection',
+        'scene_loaded:1']
 pos = 0
 for w in want:
     try:
         pos = seen.index(w, pos) + 1
     except ValueError:
         sys.exit('menu_to_run: missing or out of order: %s\nseen: %s' % (w, seen))
+assert next(e for e in events if e['name'] == 'paused')['cause'] == 'button'
 bought = next(e for e in events if e['name'] == 'bike_bought')
 upgraded = next(e for e in events if e['name'] == 'bike_upgraded')
 bike = bikes[bought['index']]
