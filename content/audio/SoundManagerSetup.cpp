@@ -50,6 +50,10 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     engineMix->SetVolume(levels.engineMixVolume);
     engineMix->SetParent(engine::AudioMixer::Effects());
     m.bikeSource->SetOutputGroup(engineMix);
+    m.engineLoopRpm = levels.engineLoop.rpm;
+    m.engineLoopRpmPerOctave = levels.engineLoop.rpmPerOctave;
+    m.engineLoopMinPitch = levels.engineLoop.minPitch;
+    m.engineLoopMaxPitch = levels.engineLoop.maxPitch;
     m.camFlashSource = AddSource(root, "CamFlash", levels.camFlash);
     m.tickingSource = AddSource(root, "Ticking", levels.ticking);
     m.hornSource = AddSource(root, "Horn", levels.horn);
