@@ -144,6 +144,40 @@ glm::u8vec4 ToBytes(glm::vec4 c) {
     return glm::u8vec4(c);
 }
 
+// The next level down of an RGBA picture: each pixel the mean of the 2 x 2 above it (the last
+// row or column of an odd size counted twice).
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    const auto at = [&](int x, int y, int c) {
+        return int(rgba[(size_t(std::min(y, height - 1)) * width + std::min(x, width - 1)) * 4 + c]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                out[(size_t(y) * w + x) * 4 + c] = uint8_t((sum + 2) / 4);
+            }
+    return out;
+}
+
+// Every mipmap level made here: the driver's own mipmap generation draws with a shader of its
+// own, and on a software rasteriser compiling that shader costs the first frame about 90 ms.
+void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& rgba) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    std::vector<uint8_t> level = rgba;
+    for (int i = 1; width > 1 || height > 1; ++i) {
+        level = HalfSize(level, width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+    }
+}
+
 }  // namespace
 
 struct UiPainter::Impl {
@@ -281,10 +315,7 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     SpriteTexture& s = sprites[name];
     if (!s.texture || s.texture == white) glGenTextures(1, &s.texture);
     glBindTexture(GL_TEXTURE_2D, s.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, picture->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(picture->width, picture->height, picture->rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
