@@ -60,6 +60,7 @@ bool SoundLevels::Load(std::string_view name, SoundLevels& out, std::string& err
         levels.engineMixVolume = ReadVolume(doc, root["engineMixVolume"]);
         levels.soundtrackVolume = ReadVolume(doc, root["soundtrackVolume"]);
         levels.engineLoop = ReadEngineLoop(doc, root["engineLoop"]);
+        levels.headroom = root["headroom"].AsFloatIn(0.1f, 1);
     }
     if (doc.Ok()) CheckSourceNames(doc, sources);
     if (!doc.Ok()) {

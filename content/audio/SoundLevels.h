@@ -21,6 +21,8 @@ struct SoundLevels {
     Source scrape{.volume = 0.7f};
     float engineMixVolume = 0.55f;   ///< level of the engine's group, 0 to 1
     float soundtrackVolume = 0.35f;  ///< the gameplay soundtrack, 0 to 1
+    /// Gain under the whole mix, 0.1 to 1, so that cues sounding together stay below full scale.
+    float headroom = 0.7f;
     /// How the running loop's pitch follows the engine speed (see SoundManager::SetBikeRpm).
     struct EngineLoop {
         float rpm = 9000;           ///< engine speed at which the loop plays as recorded

@@ -42,6 +42,7 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     engine::SceneObject& root = world.CreateObject("SoundManager");
     auto& m = root.AddComponent<game::SoundManager>();
     const SoundLevels& levels = SoundLevels::Get();
+    engine::AudioMixer::SetHeadroom(levels.headroom);
     m.musicSource = AddSource(root, "Music", levels.music);
     m.musicSource->SetOutputGroup(engine::AudioMixer::Music());
     m.effectsSource = AddSource(root, "Effects", levels.effects);

@@ -229,7 +229,7 @@ TEST_F(TuningAssets, ABadTrafficTableNamesFileAndField) {
 // ---- the sound levels ----
 
 constexpr const char* kEngineLoop =
-    R"("engineLoop": {"rpm": 8000, "rpmPerOctave": 3000, "minPitch": 0.6, "maxPitch": 1.8})";
+    R"("headroom": 0.8, "engineLoop": {"rpm": 8000, "rpmPerOctave": 3000, "minPitch": 0.6, "maxPitch": 1.8})";
 
 std::string Levels(
     const std::string& music = R"({"volume": 0.4, "loop": true})",
@@ -257,6 +257,7 @@ TEST_F(TuningAssets, TheSoundLevelsReadEverySource) {
     EXPECT_EQ(levels.soundtrackVolume, 0.3f);
     EXPECT_EQ(levels.engineLoop.rpm, 8000.0f);
     EXPECT_EQ(levels.engineLoop.rpmPerOctave, 3000.0f);
+    EXPECT_EQ(levels.headroom, 0.8f);
     EXPECT_EQ(levels.engineLoop.minPitch, 0.6f);
     EXPECT_EQ(levels.engineLoop.maxPitch, 1.8f);
 }
@@ -295,6 +296,10 @@ TEST_F(TuningAssets, BadSoundLevelsNameFileAndField) {
                 R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3,
                    "engineLoop": {"rpm": 7000, "rpmPerOctave": 4000, "minPitch": 0.1, "maxPitch": 2})"),
          "engineLoop.minPitch"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3, "headroom": 0,
+                   "engineLoop": {"rpm": 7000, "rpmPerOctave": 4000, "minPitch": 0.5, "maxPitch": 2})"),
+         "headroom"},
         {"[]", "sounds.json"},
     };
     for (const auto& c : cases) {
