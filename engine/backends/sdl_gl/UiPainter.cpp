@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backends/sdl_gl/GlShader.h"
+#include "engine/backends/sdl_gl/GlProgramCache.h"
 #include "engine/backends/sdl_gl/UiGlyphAtlas.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -150,7 +150,8 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int h
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     std::vector<uint8_t> out(size_t(w) * h * 4);
     const auto at = [&](int x, int y, int c) {
-        return int(rgba[(size_t(std::min(y, height - 1)) * width + std::min(x, width - 1)) * 4 + c]);
+        return int(
+            rgba[(size_t(std::min(y, height - 1)) * width + std::min(x, width - 1)) * 4 + c]);
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -279,13 +280,10 @@ bool UiPainter::Impl::Initialize() {
 
 // One program per mode, all three on the same vertex stage.
 bool UiPainter::Impl::BuildPrograms() {
-    const GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, vertexSource, "ui", "interface");
-    bool built = vs != 0;
+    bool built = true;
     for (int mode = 0; built && mode < 3; ++mode) {
         const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
-        const GLuint fs = GlShader::Compile(GL_FRAGMENT_SHADER, source.c_str(), "ui", "interface");
-        const GLuint program = GlShader::Link(vs, fs, "ui", "interface");
-        glDeleteShader(fs);
+        const GLuint program = GlProgramCache::Build(vertexSource, source, "ui", "interface");
         programs[mode] = program;
         built = program != 0;
         if (!built) break;
@@ -293,7 +291,6 @@ bool UiPainter::Impl::BuildPrograms() {
         screenUniforms[mode] = glGetUniformLocation(program, "uScreen");
         glUniform1i(glGetUniformLocation(program, "uTexture"), mode == Glyph ? 1 : 0);
     }
-    glDeleteShader(vs);
     return built;
 }
 
