@@ -8,6 +8,7 @@
 #include "app/SettingsCommand.h"
 #include "app/SimBench.h"
 #include "app/SimCommand.h"
+#include "app/StartupBench.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void RegisterCommands(App& app) {
     RenderBench::Register(app);
     SimCommand::Register(app);
     SimBench::Register(app);
+    StartupBench::Register(app);
     AnalyticsCommand::Register(app);
     PathsCommand::Register(app);
     AppIcon::Register(app);

@@ -13,6 +13,7 @@
 #include "app/ScenarioControls.h"
 #include "app/SettingsFile.h"
 #include "content/AssetCheck.h"
+#include "content/audio/GameClips.h"
 #include "content/Scenes.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
@@ -112,6 +113,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
                 error = "--mode takes police, career or endless, not '" + v + "'";
                 return false;
             }
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--press") {
@@ -156,7 +159,7 @@ void GameWindow::Register(App& app) {
          "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
          "[--mode NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
          "[--capture DIR [--capture-every K]] [--trace FILE] [--frames N [--count-from SCENE] "
-         "[--ask-privacy] [--press BUTTON]...]",
+         "[--ask-privacy] [--press BUTTON]...] [--report-first-frame]",
          "plays the game in a window (F11: fullscreen) with the settings of "
          "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
          "shows that weather; --mode police|career|endless starts a run of that mode at once, "
@@ -171,7 +174,8 @@ void GameWindow::Register(App& app) {
          "more) presses those buttons by object name, in order, instead of the menu's start "
          "buttons; a run of N frames accepts "
          "the privacy step by itself unless --ask-privacy, and rides online unless its "
-         "--services file (laid over resources/services.json) says otherwise",
+         "--services file (laid over resources/services.json) says otherwise; "
+         "--report-first-frame prints \"first frame drawn\" once the first frame is on screen",
          [](App& a, const std::vector<std::string>& args) {
              Options options;
              std::string error;
@@ -251,6 +255,8 @@ bool GameWindow::Start(std::string& error) {
     }
     if (!options.inMemoryPrefs && !dataLock && !LockDataDir(error)) return false;
     if (!options.record.empty() && !OpenRecording(error)) return false;
+    // made while the window opens, so that the first scene does not wait for its sounds
+    content::GameClips::MakeAllInBackground();
     std::string why;
     if (!engine::SdlWindow::DisplayAvailable(why)) {
         error = NoDisplayMessage(why);
@@ -505,6 +511,8 @@ int GameWindow::Run(App& app) {
             backend->RequestScreenshot(options.screenshot);
         if (options.frames >= 0) AnswerForThePlayer();
         if (!Frame()) break;
+        if (options.reportFirstFrame && world->GetTime().frameCount == 1)
+            app.Out() << "first frame drawn" << std::endl;
         if (runStarted) ++runFrames;
     }
     if (capture) capture->Finish();

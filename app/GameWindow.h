@@ -82,6 +82,9 @@ public:
         /// Keeps preferences in memory only (benchmarks leave the player's save alone); the
         /// analytics store then stays in memory too.
         bool inMemoryPrefs = false;
+        /// Prints "first frame drawn" on standard output once the first frame is on screen,
+        /// for start-up benchmarks that time a start from outside.
+        bool reportFirstFrame = false;
         /// A JSON file of outside-service settings laid over resources/services.json.
         std::string services;
         /// A run of a set number of frames has no player: it accepts the privacy panel and the

@@ -142,8 +142,14 @@ ClipSynth& ClipSynth::Normalize(float peak) {
     return *this;
 }
 
+// Kept as 16-bit samples, the output's own format: half the memory of floats for every clip
+// the game holds, and nothing to convert when the output takes it.
 engine::ClipPtr ClipSynth::ToClip(std::string name) && {
-    return engine::AudioClip::FromFloat(std::move(name), std::move(samples), kRate);
+    std::vector<int16_t> ints(samples.size());
+    for (size_t i = 0; i < ints.size(); ++i)
+        ints[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    samples = {};
+    return engine::AudioClip::FromInt16(std::move(name), std::move(ints), kRate);
 }
 
 }  // namespace content

@@ -1,13 +1,14 @@
 #pragma once
 // Every clip the game plays, synthesized by our own code on first use and kept for the rest of
-// the process. A clip is built in a few milliseconds (the music loop in the tens), so nothing is
-// synthesized at start-up that is not played.
-
-#include "engine/audio/AudioClip.h"
+// the process. A clip is built in a few milliseconds (the music loop in the tens); the window
+// has them all made on a thread of their own while it opens, so that the first scene finds
+// them ready.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 namespace content {
 
@@ -38,9 +39,13 @@ enum class GameClip : uint8_t {
 };
 
 class GameClips {
-public:
-    /// The clip, synthesized on the first call; the same object afterwards.
+  public:
+    /// The clip, synthesized on the first call (or waited for, while another thread makes it);
+    /// the same object afterwards. Any thread may call it.
     static engine::ClipPtr Get(GameClip clip);
+    /// Starts making every clip on a worker thread, once per process; the calls after the first
+    /// do nothing.
+    static void MakeAllInBackground();
     /// The clip's name, as its AudioClip carries it ("button_tap", ...).
     static const char* Name(GameClip clip);
     /// The clip of this name ("music", "crash", ...), or nullptr when there is none.

@@ -16,6 +16,17 @@ float ReadVolume(engine::DataDocument& doc, const engine::DataNode& n) {
     return volume;
 }
 
+// Rates past these make the engine a buzz or a rumble rather than an engine.
+SoundLevels::EngineLoop ReadEngineLoop(engine::DataDocument& doc, const engine::DataNode& n) {
+    const SoundLevels::EngineLoop loop{.rpm = n["rpm"].AsFloatIn(100, 100000),
+                                       .rpmPerOctave = n["rpmPerOctave"].AsFloatIn(100, 100000),
+                                       .minPitch = n["minPitch"].AsFloatIn(0.25f, 4),
+                                       .maxPitch = n["maxPitch"].AsFloatIn(0.25f, 4)};
+    if (doc.Ok() && loop.minPitch > loop.maxPitch)
+        doc.AddError(n["maxPitch"], "must not be below minPitch");
+    return loop;
+}
+
 SoundLevels::Source ReadSource(engine::DataDocument& doc, const engine::DataNode& n) {
     return {.volume = ReadVolume(doc, n["volume"]), .loop = n["loop"].AsBool()};
 }
@@ -48,6 +59,8 @@ bool SoundLevels::Load(std::string_view name, SoundLevels& out, std::string& err
         levels.scrape = ReadSource(doc, sources["Scrape"]);
         levels.engineMixVolume = ReadVolume(doc, root["engineMixVolume"]);
         levels.soundtrackVolume = ReadVolume(doc, root["soundtrackVolume"]);
+        levels.engineLoop = ReadEngineLoop(doc, root["engineLoop"]);
+        levels.headroom = root["headroom"].AsFloatIn(0.1f, 1);
     }
     if (doc.Ok()) CheckSourceNames(doc, sources);
     if (!doc.Ok()) {

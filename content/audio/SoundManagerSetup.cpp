@@ -42,6 +42,7 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     engine::SceneObject& root = world.CreateObject("SoundManager");
     auto& m = root.AddComponent<game::SoundManager>();
     const SoundLevels& levels = SoundLevels::Get();
+    engine::AudioMixer::SetHeadroom(levels.headroom);
     m.musicSource = AddSource(root, "Music", levels.music);
     m.musicSource->SetOutputGroup(engine::AudioMixer::Music());
     m.effectsSource = AddSource(root, "Effects", levels.effects);
@@ -51,6 +52,10 @@ game::SoundManager& SoundManagerSetup::Build(engine::World& world) {
     engineMix->SetVolume(levels.engineMixVolume);
     engineMix->SetParent(engine::AudioMixer::Effects());
     m.bikeSource->SetOutputGroup(engineMix);
+    m.engineLoopRpm = levels.engineLoop.rpm;
+    m.engineLoopRpmPerOctave = levels.engineLoop.rpmPerOctave;
+    m.engineLoopMinPitch = levels.engineLoop.minPitch;
+    m.engineLoopMaxPitch = levels.engineLoop.maxPitch;
     m.camFlashSource = AddSource(root, "CamFlash", levels.camFlash);
     m.tickingSource = AddSource(root, "Ticking", levels.ticking);
     m.hornSource = AddSource(root, "Horn", levels.horn);

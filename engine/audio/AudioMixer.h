@@ -20,8 +20,13 @@ class AudioMixer {
     /// The gain of a source routed to `group` (Effects when empty) at `volume`; the master
     /// volume is the listener's part.
     static float SourceGain(const MixerGroupPtr& group, float volume);
-    /// The listener's gain: the game's listener volume times Master.
+    /// The listener's gain: the game's listener volume times Master times the headroom.
     static float ListenerGain(float listenerVolume);
+    /// A fixed gain under everything heard, apart from the player's volumes, that leaves room
+    /// for the cues that sound together (0 to 1; 1 again on Statics::ResetAll). The content sets
+    /// it from its mix; the output's limiter catches what still piles up past full scale.
+    static void SetHeadroom(float gain);
+    static float Headroom();
 };
 
 }  // namespace engine

@@ -242,6 +242,7 @@ void SoundManager::PlayBikeIdle() {
     bike->Stop();
     bike->SetClip(bikeIdle);
     bike->SetLoop(true);
+    ApplyEnginePitch();
     bike->Play();
 }
 
@@ -255,6 +256,7 @@ void SoundManager::PlayBikeUpShifting() {
     bike->Stop();
     bike->SetClip(bikeUpShifting);
     bike->SetLoop(false);
+    ApplyEnginePitch();
     bike->Play();
     // nearbyint rounds halves to even in the default rounding mode
     delayMs = int(std::nearbyint(double(bikeUpShifting->Length()) * 1000.0));
@@ -275,6 +277,7 @@ void SoundManager::ShiftWaitEnded() {
     if (!bike) return;
     bike->SetClip(bikeLoop);
     bike->SetLoop(true);
+    ApplyEnginePitch();
     bike->Play();
 }
 
@@ -287,6 +290,27 @@ void SoundManager::CancelShift() {
 void SoundManager::StopBikeSound() {
     Observe(__func__);
     if (engine::AudioSource* bike = Source(Bike)) bike->Stop();
+}
+
+void SoundManager::SetBikeRpm(float rpm) {
+    bikeRpm = rpm;
+    ApplyEnginePitch();
+}
+
+float SoundManager::EngineLoopPitch(float rpm) const {
+    // A bad rpm or range from the scene plays the loop as recorded rather than at a wild rate.
+    if (!(rpm > 0) || !std::isfinite(rpm) || !(engineLoopRpmPerOctave > 0)) return 1.0f;
+    const float low = std::max(engineLoopMinPitch, 0.01f);
+    const float octaves = (rpm - engineLoopRpm) / engineLoopRpmPerOctave;
+    return std::clamp(std::exp2(octaves), low, std::max(engineLoopMaxPitch, low));
+}
+
+void SoundManager::ApplyEnginePitch() {
+    engine::AudioSource* bike = bikeSource.Get();
+    if (!bike) return;
+    const bool running = bikeLoop && bike->Clip() == bikeLoop;
+    const float pitch = running ? EngineLoopPitch(bikeRpm) : 1.0f;
+    if (bike->Pitch() != pitch) bike->SetPitch(pitch);
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 // Every cue but PlayCoinsAttract and the music is silent while "sound" is 0. All calls are made on
 // the main thread.
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -15,14 +19,10 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
 namespace game {
 
 class SoundManager : public engine::Component {
-public:
+  public:
     // ---- Sources and clips, assigned by the scene ----
 
     engine::Ref<engine::AudioSource> musicSource;       ///< background music
@@ -32,25 +32,36 @@ public:
     engine::Ref<engine::AudioSource> tickingSource;     ///< traffic indicator ticking
     engine::Ref<engine::AudioSource> hornSource;        ///< traffic horns
     engine::Ref<engine::AudioSource> bikeScrapeSource;  ///< impacts and scraping
-    engine::ClipPtr bgMusic;          ///< music of menu and gameplay
-    engine::ClipPtr buttonClick;      ///< button tap
-    engine::ClipPtr policeLevelFail;  ///< caught by the police
-    engine::ClipPtr missionComplete;  ///< level or escape completed
-    engine::ClipPtr speedCamFlash;    ///< speed-camera flash
-    engine::ClipPtr ticking;          ///< indicator ticking
-    engine::ClipPtr countdown;        ///< start countdown
-    engine::ClipPtr radio;            ///< police radio
-    engine::ClipPtr crash;            ///< rider crash
-    engine::ClipPtr cashCount;        ///< counting money up
-    engine::ClipPtr carSlowHit;       ///< slow impact and scrape
-    engine::ClipPtr coinAttract;      ///< coins flying to the counter
-    engine::ClipPtr bikeIdle;         ///< engine idle loop
-    engine::ClipPtr bikeUpShifting;   ///< one up-shift
-    engine::ClipPtr bikeLoop;         ///< engine running loop
-    std::vector<engine::ClipPtr> hornClips;  ///< horn variants
+    engine::ClipPtr bgMusic;                            ///< music of menu and gameplay
+    engine::ClipPtr buttonClick;                        ///< button tap
+    engine::ClipPtr policeLevelFail;                    ///< caught by the police
+    engine::ClipPtr missionComplete;                    ///< level or escape completed
+    engine::ClipPtr speedCamFlash;                      ///< speed-camera flash
+    engine::ClipPtr ticking;                            ///< indicator ticking
+    engine::ClipPtr countdown;                          ///< start countdown
+    engine::ClipPtr radio;                              ///< police radio
+    engine::ClipPtr crash;                              ///< rider crash
+    engine::ClipPtr cashCount;                          ///< counting money up
+    engine::ClipPtr carSlowHit;                         ///< slow impact and scrape
+    engine::ClipPtr coinAttract;                        ///< coins flying to the counter
+    engine::ClipPtr bikeIdle;                           ///< engine idle loop
+    engine::ClipPtr bikeUpShifting;                     ///< one up-shift
+    engine::ClipPtr bikeLoop;                           ///< engine running loop
+    std::vector<engine::ClipPtr> hornClips;             ///< horn variants
     /// The soundtracks a run may pick, found by clip name; set by the gameplay scene.
     std::vector<engine::ClipPtr> gameplaySoundtracks;
     float soundtrackVolume = 1;  ///< 0 to 1, before the music preference applies
+
+    // ---- The running loop's pitch, authored ----
+
+    /// Engine speed at which the running loop plays as recorded, rpm; above it the loop plays
+    /// faster and higher, below it slower and lower, by an octave every `engineLoopRpmPerOctave`.
+    /// The automatic gearbox keeps the engine within the top sixth of its range from the second
+    /// gear on, so the pitch must move further than the rpm does for a shift to be heard.
+    float engineLoopRpm = 9000;
+    float engineLoopRpmPerOctave = 4000;
+    float engineLoopMinPitch = 0.5f;  ///< floor of the loop's playback rate
+    float engineLoopMaxPitch = 2.0f;  ///< ceiling of the loop's playback rate
 
     /// The scene's sound manager, or nullptr when none is alive.
     static SoundManager* Instance();
@@ -115,6 +126,13 @@ public:
     /// Cancels the running up-shift wait, if any.
     void CancelShift();
     void StopBikeSound();
+    /// The engine's speed this frame, rpm, from the rider at the end of each frame: the running
+    /// loop's pitch follows it, so that each gear's climb and each up-shift's drop are heard;
+    /// the idle and up-shift clips play as recorded. Not a cue: OnCue does not hear it.
+    void SetBikeRpm(float rpm);
+    /// The running loop's playback rate at `rpm`; 1 for an engine speed that is not a number
+    /// above 0.
+    float EngineLoopPitch(float rpm) const;
 
     // ---- Running state, for tests and the trace ----
 
@@ -128,7 +146,7 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 
-private:
+  private:
     enum SourceSlot { Music, Effects, Bike, CamFlash, Ticking, Horn, Scrape, SlotCount };
 
     static void Observe(std::string_view operation);
@@ -138,14 +156,17 @@ private:
     engine::AudioSource* Source(SourceSlot slot);
     void OneShot(SourceSlot slot, const engine::ClipPtr& clip);
     engine::Routine StartTickingAfterDelay(float delay);
-    static engine::Task WaitForShift(engine::Ref<SoundManager> self, engine::CancellationToken token,
-                                     int milliseconds);
+    static engine::Task WaitForShift(engine::Ref<SoundManager> self,
+                                     engine::CancellationToken token, int milliseconds);
     void ShiftWaitEnded();
+    /// The bike source's pitch for what it plays now: the loop's at the last rpm, else 1.
+    void ApplyEnginePitch();
 
     int carsTurning = 0;
     engine::RoutineHandle tickingDelayRoutine;
     std::optional<engine::CancellationSource> shiftToken;
     int delayMs = 0;
+    float bikeRpm = 0;           // last engine speed heard from the rider; 0 until then
     unsigned warnedMissing = 0;  // one bit per SourceSlot
 };
 

@@ -367,6 +367,7 @@ void BikeController::UpdateIndicators() {
 }
 
 void BikeController::UpdateSoundState(bool gas, bool brake) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetBikeRpm(curRpm);
     if (gas && !brake) {
         if (currentSoundState != SoundState::Accelerating) {
             if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeUpShifting();

@@ -1,7 +1,5 @@
 #include "engine/backends/openal/OpenAlBackend.h"
 
-#include "engine/core/Log.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -11,6 +9,8 @@
 #include <cmath>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 // [SECTION] device and context
 // [SECTION] buffers, sources and filters
@@ -119,14 +119,19 @@ OpenAlBackend::OpenAlBackend(Output output, int loopbackRate) : state(std::make_
                    output == Output::Loopback ? "loopback" : "default");
         return;
     }
-    const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                         ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                         ALC_FREQUENCY,            loopbackRate,
-                                         0};
-    s.context = alcCreateContext(s.device, output == Output::Loopback ? loopbackAttributes : nullptr);
+    // The limiter holds the mix within full scale when many cues pile up, where adding them
+    // up would clip; OpenAL Soft leaves it off for a float output unless asked.
+    const ALCint deviceAttributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const ALCint loopbackAttributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+        ALC_FLOAT_SOFT,           ALC_FREQUENCY,   loopbackRate,
+        ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,        0};
+    s.context = alcCreateContext(
+        s.device, output == Output::Loopback ? loopbackAttributes : deviceAttributes);
     if (!s.context) {
-        Log::Error("audio", "OpenAL opened a device but could not make a context on it; "
-                            "the game runs without sound.");
+        Log::Error("audio",
+                   "OpenAL opened a device but could not make a context on it; "
+                   "the game runs without sound.");
         alcCloseDevice(s.device);
         s.device = nullptr;
         return;
@@ -137,7 +142,8 @@ OpenAlBackend::OpenAlBackend(Output output, int loopbackRate) : state(std::make_
     alSpeedOfSound(343.3f);
     if (alcIsExtensionPresent(s.device, "ALC_EXT_EFX")) {
         s.efx.genFilters = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
-        s.efx.deleteFilters = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+        s.efx.deleteFilters =
+            reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
         s.efx.filteri = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
         s.efx.filterf = reinterpret_cast<LPALFILTERF>(alGetProcAddress("alFilterf"));
     }
@@ -151,15 +157,20 @@ OpenAlBackend::~OpenAlBackend() {
         alDeleteSources(1, &v.source);
         if (v.filter && s.efx.Available()) s.efx.deleteFilters(1, &v.filter);
     }
-    if (!s.spareOneShots.empty()) alDeleteSources(ALsizei(s.spareOneShots.size()), s.spareOneShots.data());
+    if (!s.spareOneShots.empty())
+        alDeleteSources(ALsizei(s.spareOneShots.size()), s.spareOneShots.data());
     for (auto& [id, buffer] : s.buffers) alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(s.context);
     alcCloseDevice(s.device);
 }
 
-bool OpenAlBackend::IsOpen() const { return state->context != nullptr; }
-bool OpenAlBackend::HasEfx() const { return state->efx.Available(); }
+bool OpenAlBackend::IsOpen() const {
+    return state->context != nullptr;
+}
+bool OpenAlBackend::HasEfx() const {
+    return state->efx.Available();
+}
 
 void OpenAlBackend::RenderLoopback(float* out, int frames) {
     State& s = *state;
@@ -170,7 +181,8 @@ void OpenAlBackend::RenderLoopback(float* out, int frames) {
     s.render(s.device, out, frames);
 }
 
-// ---------------------------------------------------------------- [SECTION] buffers, sources and filters
+// ---------------------------------------------------------------- [SECTION] buffers, sources and
+// filters
 
 ALuint OpenAlBackend::State::Buffer(const AudioClip& clip) {
     auto it = buffers.find(clip.Id());
@@ -185,7 +197,8 @@ ALuint OpenAlBackend::State::Buffer(const AudioClip& clip) {
             converted[i] = int16_t(std::lround(clip.SampleAt(i) * 32767.0f));
         ints = converted;
     }
-    alBufferData(buffer, AL_FORMAT_MONO16, ints.data(), ALsizei(ints.size_bytes()), clip.SampleRate());
+    alBufferData(buffer, AL_FORMAT_MONO16, ints.data(), ALsizei(ints.size_bytes()),
+                 clip.SampleRate());
     buffers.emplace(clip.Id(), buffer);
     return buffer;
 }
@@ -209,7 +222,8 @@ ALuint OpenAlBackend::State::TakeOneShotSource() {
     return source;
 }
 
-void OpenAlBackend::State::Apply(ALuint source, const VoiceParams& p, float gainScale, bool main) const {
+void OpenAlBackend::State::Apply(ALuint source, const VoiceParams& p, float gainScale,
+                                 bool main) const {
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     SetVector(source, AL_POSITION, p.spatial ? p.position : glm::vec3(0.0f));
     SetVector(source, AL_VELOCITY, p.spatial ? p.velocity : glm::vec3(0.0f));
@@ -229,8 +243,13 @@ void OpenAlBackend::State::ApplyFilter(Voice& v) {
     ALint attach = AL_FILTER_NULL;
     if (low || high) {
         if (!v.filter) efx.genFilters(1, &v.filter);
-        float gainHF = low ? 1.0f / std::sqrt(1.0f + std::pow(kLowPassCorner / v.params.lowPassCutoff, 2.0f)) : 1.0f;
-        float gainLF = high ? 1.0f / std::sqrt(1.0f + std::pow(v.params.highPassCutoff / kHighPassCorner, 2.0f)) : 1.0f;
+        float gainHF =
+            low ? 1.0f / std::sqrt(1.0f + std::pow(kLowPassCorner / v.params.lowPassCutoff, 2.0f))
+                : 1.0f;
+        float gainLF =
+            high
+                ? 1.0f / std::sqrt(1.0f + std::pow(v.params.highPassCutoff / kHighPassCorner, 2.0f))
+                : 1.0f;
         if (low && high) {
             efx.filteri(v.filter, AL_FILTER_TYPE, AL_FILTER_BANDPASS);
             efx.filterf(v.filter, AL_BANDPASS_GAINHF, gainHF);
@@ -356,7 +375,8 @@ float OpenAlBackend::MainTime(VoiceId voice) const {
 void OpenAlBackend::SetMainTime(VoiceId voice, float seconds) {
     State& s = *state;
     Voice* v = s.Ready() ? s.Find(voice) : nullptr;
-    if (v && v->clip) alSourcef(v->source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, v->clip->Length()));
+    if (v && v->clip)
+        alSourcef(v->source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, v->clip->Length()));
 }
 
 void OpenAlBackend::SetListenerGain(float gain) {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/backends/sdl_gl/GlShader.h"
+#include "engine/backends/sdl_gl/GlProgramCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -143,15 +143,7 @@ void main() {
 GLuint BuildProgram(const char* vertex, const char* fragment, const char* name) {
     const std::string header = "#version 300 es\nprecision highp float;\n";
     const std::string bend = WorldBend::GlslSource();
-    const GLuint vs =
-        GlShader::Compile(GL_VERTEX_SHADER, (header + bend + vertex).c_str(), "render", name);
-    const GLuint fs =
-        GlShader::Compile(GL_FRAGMENT_SHADER, (header + fragment).c_str(), "render", name);
-    const GLuint program = GlShader::Link(vs, fs, "render", name);
-    // The program keeps what it needs of its stages; GL ignores the 0 of a failed compile.
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return program;
+    return GlProgramCache::Build(header + bend + vertex, header + fragment, "render", name);
 }
 
 // ---- [2] GPU copies of meshes ----

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backends/sdl_gl/GlShader.h"
+#include "engine/backends/sdl_gl/GlProgramCache.h"
 #include "engine/backends/sdl_gl/UiGlyphAtlas.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -144,6 +144,41 @@ glm::u8vec4 ToBytes(glm::vec4 c) {
     return glm::u8vec4(c);
 }
 
+// The next level down of an RGBA picture: each pixel the mean of the 2 x 2 above it (the last
+// row or column of an odd size counted twice).
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    const auto at = [&](int x, int y, int c) {
+        return int(
+            rgba[(size_t(std::min(y, height - 1)) * width + std::min(x, width - 1)) * 4 + c]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                out[(size_t(y) * w + x) * 4 + c] = uint8_t((sum + 2) / 4);
+            }
+    return out;
+}
+
+// Every mipmap level made here: the driver's own mipmap generation draws with a shader of its
+// own, and on a software rasteriser compiling that shader costs the first frame about 90 ms.
+void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& rgba) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    std::vector<uint8_t> level = rgba;
+    for (int i = 1; width > 1 || height > 1; ++i) {
+        level = HalfSize(level, width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+    }
+}
+
 }  // namespace
 
 struct UiPainter::Impl {
@@ -247,13 +282,10 @@ bool UiPainter::Impl::Initialize() {
 
 // One program per mode, all three on the same vertex stage.
 bool UiPainter::Impl::BuildPrograms() {
-    const GLuint vs = GlShader::Compile(GL_VERTEX_SHADER, vertexSource, "ui", "interface");
-    bool built = vs != 0;
+    bool built = true;
     for (int mode = 0; built && mode < 3; ++mode) {
         const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
-        const GLuint fs = GlShader::Compile(GL_FRAGMENT_SHADER, source.c_str(), "ui", "interface");
-        const GLuint program = GlShader::Link(vs, fs, "ui", "interface");
-        glDeleteShader(fs);
+        const GLuint program = GlProgramCache::Build(vertexSource, source, "ui", "interface");
         programs[mode] = program;
         built = program != 0;
         if (!built) break;
@@ -261,7 +293,6 @@ bool UiPainter::Impl::BuildPrograms() {
         screenUniforms[mode] = glGetUniformLocation(program, "uScreen");
         glUniform1i(glGetUniformLocation(program, "uTexture"), mode == Glyph ? 1 : 0);
     }
-    glDeleteShader(vs);
     return built;
 }
 
@@ -283,10 +314,7 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     SpriteTexture& s = sprites[name];
     if (!s.texture || s.texture == white) glGenTextures(1, &s.texture);
     glBindTexture(GL_TEXTURE_2D, s.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, picture->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(picture->width, picture->height, picture->rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,3 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "content/audio/GameClips.h"
 #include "content/audio/SoundManagerSetup.h"
 #include "engine/audio/AudioSystem.h"
@@ -7,15 +17,6 @@
 #include "engine/testing/Harness.h"
 #include "game/audio/SoundManager.h"
 #include "tests/game/audio/HeardCues.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 namespace game {
 namespace {
@@ -28,7 +29,7 @@ using engine::Prefs;
 constexpr int kMenu = 1, kGameplay = 2;
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     engine::Harness h{{.frameStep = 0.005f, .registerScenes = [](engine::SceneManager& scenes) {
                            scenes.Register(kMenu, "scene", [](engine::World& w) {
                                content::SoundManagerSetup::Build(w);
@@ -67,19 +68,30 @@ TEST_F(SoundManagerTest, EachCuePlaysItsClipOnItsSourceAndSoundOffSilencesAllBut
         bool playsWithSoundOff;
     };
     const Cue cues[] = {
-        {"button tap", &SoundManager::PlayButtonTapSound, &SoundManager::effectsSource, GameClip::ButtonTap, false},
-        {"police failed", &SoundManager::PlayPolicePursuitFailed, &SoundManager::effectsSource, GameClip::PoliceFail, false},
-        {"mission complete", &SoundManager::PlayMissionComplete, &SoundManager::effectsSource, GameClip::MissionComplete, false},
-        {"camera flash", &SoundManager::PlayCamFlash, &SoundManager::camFlashSource, GameClip::CameraFlash, false},
+        {"button tap", &SoundManager::PlayButtonTapSound, &SoundManager::effectsSource,
+         GameClip::ButtonTap, false},
+        {"police failed", &SoundManager::PlayPolicePursuitFailed, &SoundManager::effectsSource,
+         GameClip::PoliceFail, false},
+        {"mission complete", &SoundManager::PlayMissionComplete, &SoundManager::effectsSource,
+         GameClip::MissionComplete, false},
+        {"camera flash", &SoundManager::PlayCamFlash, &SoundManager::camFlashSource,
+         GameClip::CameraFlash, false},
         {"radio", &SoundManager::PlayRadio, &SoundManager::camFlashSource, GameClip::Radio, false},
-        {"cash count", &SoundManager::PlayCashCount, &SoundManager::effectsSource, GameClip::CashCount, false},
-        {"coins attract", &SoundManager::PlayCoinsAttract, &SoundManager::effectsSource, GameClip::CoinsAttract, true},
-        {"countdown", &SoundManager::PlayCountDown, &SoundManager::effectsSource, GameClip::Countdown, false},
+        {"cash count", &SoundManager::PlayCashCount, &SoundManager::effectsSource,
+         GameClip::CashCount, false},
+        {"coins attract", &SoundManager::PlayCoinsAttract, &SoundManager::effectsSource,
+         GameClip::CoinsAttract, true},
+        {"countdown", &SoundManager::PlayCountDown, &SoundManager::effectsSource,
+         GameClip::Countdown, false},
         {"crash", &SoundManager::PlayCrash, &SoundManager::effectsSource, GameClip::Crash, false},
-        {"slow hit", &SoundManager::PlaySlowHit, &SoundManager::bikeScrapeSource, GameClip::SlowHit, false},
-        {"scrape", &SoundManager::PlayScrape, &SoundManager::bikeScrapeSource, GameClip::SlowHit, false},
-        {"bike idle", &SoundManager::PlayBikeIdle, &SoundManager::bikeSource, GameClip::EngineIdle, false},
-        {"bike up-shift", &SoundManager::PlayBikeUpShifting, &SoundManager::bikeSource, GameClip::EngineUpShift, false},
+        {"slow hit", &SoundManager::PlaySlowHit, &SoundManager::bikeScrapeSource, GameClip::SlowHit,
+         false},
+        {"scrape", &SoundManager::PlayScrape, &SoundManager::bikeScrapeSource, GameClip::SlowHit,
+         false},
+        {"bike idle", &SoundManager::PlayBikeIdle, &SoundManager::bikeSource, GameClip::EngineIdle,
+         false},
+        {"bike up-shift", &SoundManager::PlayBikeUpShifting, &SoundManager::bikeSource,
+         GameClip::EngineUpShift, false},
     };
     for (int sound : {1, 0}) {
         Prefs::SetInt("sound", sound);
@@ -152,6 +164,45 @@ TEST_F(SoundManagerTest, ASecondUpShiftRestartsTheClipAndDelaysTheRunningLoop) {
     EXPECT_LE(waited, length + 2 * h.FrameStep());
     EXPECT_TRUE(bike.IsPlaying());
     EXPECT_TRUE(bike.Loop());
+}
+
+TEST_F(SoundManagerTest, OnlyTheRunningLoopFollowsTheRpmAndABadRpmPlaysItAsRecorded) {
+    SoundManager& m = Load(kGameplay);
+    m.engineLoopRpm = 9000;
+    m.engineLoopRpmPerOctave = 4000;
+    m.engineLoopMinPitch = 0.5f;
+    m.engineLoopMaxPitch = 2.0f;
+    const struct {
+        const char* name;
+        float rpm, pitch;
+    } cases[] = {
+        {"as recorded", 9000, 1.0f},
+        {"an octave up", 13000, 2.0f},
+        {"held at the ceiling", 20000, 2.0f},
+        {"half an octave down", 7000, 0.70711f},
+        {"held at the floor", 1000, 0.5f},
+        {"no rpm yet", 0, 1.0f},
+        {"negative", -500, 1.0f},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {"infinite", std::numeric_limits<float>::infinity(), 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(m.EngineLoopPitch(c.rpm), c.pitch, 1e-4f);
+    }
+
+    AudioSource& bike = *m.bikeSource;
+    m.SetBikeRpm(11000);
+    m.PlayBikeUpShifting();
+    EXPECT_EQ(bike.Pitch(), 1.0f) << "the up-shift clip plays as recorded";
+    ASSERT_TRUE(h.StepUntil([&] { return bike.Clip() == m.bikeLoop; }));
+    EXPECT_NEAR(bike.Pitch(), m.EngineLoopPitch(11000), 1e-5f) << "the loop starts at the rpm";
+    m.SetBikeRpm(10000);
+    h.StepFrames(1);
+    EXPECT_NEAR(output.Params(bike.Voice()).pitch, m.EngineLoopPitch(10000), 1e-5f)
+        << "the output hears the new rate";
+    m.PlayBikeIdle();
+    EXPECT_EQ(bike.Pitch(), 1.0f);
 }
 
 TEST_F(SoundManagerTest, IdleOrDestructionCancelsTheUpShiftWait) {

@@ -228,8 +228,13 @@ TEST_F(TuningAssets, ABadTrafficTableNamesFileAndField) {
 
 // ---- the sound levels ----
 
-std::string Levels(const std::string& music = R"({"volume": 0.4, "loop": true})",
-                   const std::string& tail = R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3)") {
+constexpr const char* kEngineLoop =
+    R"("headroom": 0.8, "engineLoop": {"rpm": 8000, "rpmPerOctave": 3000, "minPitch": 0.6, "maxPitch": 1.8})";
+
+std::string Levels(
+    const std::string& music = R"({"volume": 0.4, "loop": true})",
+    const std::string& tail = std::string(R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3, )") +
+                              kEngineLoop) {
     const std::string plain = R"({"volume": 0.6, "loop": false})";
     return R"({"sources": {"Music": )" + music + R"(, "Effects": )" + plain + R"(, "Bike": )" +
            plain + R"(, "CamFlash": )" + plain + R"(, "Ticking": )" + plain + R"(, "Horn": )" +
@@ -250,6 +255,11 @@ TEST_F(TuningAssets, TheSoundLevelsReadEverySource) {
     }
     EXPECT_EQ(levels.engineMixVolume, 0.5f);
     EXPECT_EQ(levels.soundtrackVolume, 0.3f);
+    EXPECT_EQ(levels.engineLoop.rpm, 8000.0f);
+    EXPECT_EQ(levels.engineLoop.rpmPerOctave, 3000.0f);
+    EXPECT_EQ(levels.headroom, 0.8f);
+    EXPECT_EQ(levels.engineLoop.minPitch, 0.6f);
+    EXPECT_EQ(levels.engineLoop.maxPitch, 1.8f);
 }
 
 TEST_F(TuningAssets, BadSoundLevelsNameFileAndField) {
@@ -265,8 +275,31 @@ TEST_F(TuningAssets, BadSoundLevelsNameFileAndField) {
         {Levels(R"({"volume": 0.4, "loop": true})", R"("soundtrackVolume": 0.3)"),
          "engineMixVolume"},
         {Levels(R"({"volume": 0.4, "loop": true})",
-                R"("engineMixVolume": 2, "soundtrackVolume": 0.3)"),
+                std::string(R"("engineMixVolume": 2, "soundtrackVolume": 0.3, )") + kEngineLoop),
          "engineMixVolume"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3)"),
+         "engineLoop"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3,
+                   "engineLoop": {"rpm": 0, "rpmPerOctave": 4000, "minPitch": 0.5, "maxPitch": 2})"),
+         "engineLoop.rpm"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3,
+                   "engineLoop": {"rpm": 9000, "minPitch": 0.5, "maxPitch": 2})"),
+         "engineLoop.rpmPerOctave"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3,
+                   "engineLoop": {"rpm": 7000, "rpmPerOctave": 4000, "minPitch": 1.5, "maxPitch": 1.2})"),
+         "engineLoop.maxPitch"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3,
+                   "engineLoop": {"rpm": 7000, "rpmPerOctave": 4000, "minPitch": 0.1, "maxPitch": 2})"),
+         "engineLoop.minPitch"},
+        {Levels(R"({"volume": 0.4, "loop": true})",
+                R"("engineMixVolume": 0.5, "soundtrackVolume": 0.3, "headroom": 0,
+                   "engineLoop": {"rpm": 7000, "rpmPerOctave": 4000, "minPitch": 0.5, "maxPitch": 2})"),
+         "headroom"},
         {"[]", "sounds.json"},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PrefsManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
@@ -370,6 +372,49 @@ TEST_F(BikeMotion, TheEngineSoundChangesOnlyOnAChangeOfPedals) {
         if (cue == "PlayBikeIdle" || cue == "PlayBikeUpShifting") engine.push_back(cue);
     EXPECT_EQ(engine,
               (std::vector<std::string>{"PlayBikeIdle", "PlayBikeUpShifting", "PlayBikeIdle"}));
+}
+
+// Full throttle from the start line through the gears: the running loop's rate climbs with the
+// rpm within each gear and falls back at each up-shift, so that every gear is heard.
+TEST_F(BikeMotion, TheRunningLoopsPitchClimbsThroughEachGearAndDropsAtEachUpShift) {
+    HearCues();
+    SoundManager& sound = *SoundManager::Instance();
+    const engine::AudioSource& engineSound = *sound.bikeSource;
+    MakeBike(FastRecord(), LongGearbox());
+    Pedals(true, false);
+    ASSERT_TRUE(h.StepUntil([&] { return engineSound.Clip() == sound.bikeLoop; }, 120));
+
+    struct Gear {
+        int gear;
+        std::vector<float> pitches;  // one a frame
+    };
+    std::vector<Gear> gears;
+    for (int frame = 0; frame < 40 * 60 && bike->GetGear() < 6; ++frame) {
+        h.StepFrames(1);
+        EXPECT_FLOAT_EQ(engineSound.Pitch(), sound.EngineLoopPitch(bike->GetRpm()));
+        if (gears.empty() || gears.back().gear != bike->GetGear())
+            gears.push_back({bike->GetGear(), {}});
+        gears.back().pitches.push_back(engineSound.Pitch());
+    }
+    ASSERT_EQ(gears.size(), 6u) << "the bike rode up to its sixth gear";
+    gears.pop_back();  // only just engaged
+    for (size_t i = 0; i + 1 < gears.size(); ++i) {
+        SCOPED_TRACE("gear " + std::to_string(gears[i].gear));
+        const std::vector<float>& p = gears[i].pitches;
+        const auto lowest = std::min_element(p.begin(), p.end());
+        // the clutch brings the rpm down to the gear's own first; from there it only climbs
+        EXPECT_TRUE(std::is_sorted(lowest, p.end())) << "no dip within the gear";
+        EXPECT_GT(p.back() / *lowest, 1.15f) << "the climb is heard: more than two semitones";
+        const std::vector<float>& next = gears[i + 1].pitches;
+        EXPECT_EQ(gears[i + 1].gear, gears[i].gear + 1);
+        EXPECT_LT(*std::min_element(next.begin(), next.end()), p.back() / 1.15f)
+            << "the up-shift drops the pitch as far";
+    }
+
+    Pedals(false, false);
+    h.StepFrames(2);
+    EXPECT_EQ(engineSound.Clip(), sound.bikeIdle);
+    EXPECT_FLOAT_EQ(engineSound.Pitch(), 1.0f) << "the idle clip plays as recorded";
 }
 
 TEST_F(BikeMotion, NeedlesAndReadoutsShowSpeedAndRpm) {
