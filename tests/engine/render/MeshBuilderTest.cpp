@@ -1,6 +1,6 @@
-#include "engine/render/MeshBuilder.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/MeshBuilder.h"
 
 using namespace engine;
 
@@ -37,11 +37,72 @@ TEST(MeshBuilder, SolidsAreClosedWithOutwardFaces) {
          c + glm::vec3(0, -1.0f / 6, -4.0f / 6), 8},
         {"cylinder", MeshBuilder().AddCylinder(c, 0.5f, 0.3f, 8, Axis::X, glm::vec4(1)).Build(), c,
          8 * 2 + 6 * 2},
+        {"rounded box", MeshBuilder().AddRoundedBox(c, {2, 1, 4}, 0.2f, glm::vec4(1), turn).Build(),
+         c, 6 * 2 + 12 * 2 + 8},
+        // a helmet-like dome: on the axis at both ends, so no caps
+        {"closed lathe",
+         MeshBuilder()
+             .AddLathe(c, {{0, -0.5f}, {0.4f, -0.3f}, {0.5f, 0.1f}, {0, 0.5f}}, 8, glm::vec4(1),
+                       turn)
+             .Build(),
+         c, 8 + 8 * 2 + 8},
+        // a pipe with both ends capped
+        {"open lathe", MeshBuilder().AddLathe(c, {{0.3f, -1}, {0.2f, 1}}, 6, glm::vec4(1)).Build(),
+         c, 6 * 2 + 4 * 2},
+        {"tapered tube",
+         MeshBuilder().AddTube({0, 0, 0}, {1, 2, -1}, 0.3f, 0.1f, 6, glm::vec4(1)).Build(),
+         glm::vec3(0.5f, 1, -0.5f), 6 * 2 + 4 * 2},
+        {"cone", MeshBuilder().AddTube({0, 0, 0}, {0, 0, -2}, 0.5f, 0, 6, glm::vec4(1)).Build(),
+         glm::vec3(0, 0, -0.5f), 6 + 4},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(k.mesh->TriangleCount(), k.triangles) << k.name;
         ExpectClosedAndOutward(*k.mesh, k.inside, k.name);
     }
+}
+
+// A ring profile is a torus-like solid: its faces look away from the ring's own core, inside
+// faces toward the axis, and it needs no caps.
+TEST(MeshBuilder, RingLatheFacesAwayFromItsCore) {
+    const float inner = 0.2f, outer = 0.33f, half = 0.08f;
+    auto tyre =
+        MeshBuilder()
+            .AddLathe(
+                {0, 0, 0},
+                {{inner, -half}, {outer, -half}, {outer, half}, {inner, half}, {inner, -half}}, 12,
+                glm::vec4(1))
+            .Build();
+    EXPECT_EQ(tyre->TriangleCount(), 4u * 12u * 2u);
+    const auto& v = tyre->Vertices();
+    const auto& t = tyre->Triangles();
+    for (size_t i = 0; i < t.size(); i += 3) {
+        const glm::vec3 centroid = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+        const glm::vec3 flat(centroid.x, 0, centroid.z);
+        const glm::vec3 core = glm::normalize(flat) * (0.5f * (inner + outer));
+        const glm::vec3 n = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        EXPECT_GT(glm::dot(n, centroid - core), 0.0f) << "triangle " << i / 3;
+    }
+    EXPECT_NEAR(tyre->GetBounds().Max().x, outer, 1e-5f);
+    EXPECT_NEAR(tyre->GetBounds().Size().y, 2 * half, 1e-5f);
+}
+
+TEST(MeshBuilder, TubesAndRoundedBoxesSpanWhatTheyAreGiven) {
+    auto tube = MeshBuilder().AddTube({1, 0, 0}, {1, 0, 3}, 0.2f, 0.2f, 8, glm::vec4(1)).Build();
+    EXPECT_NEAR(tube->GetBounds().Min().z, 0.0f, 1e-5f);
+    EXPECT_NEAR(tube->GetBounds().Max().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(tube->GetBounds().Max().x, 1.2f, 1e-5f);
+    // pointing straight down (the one direction a turn from +y cannot take by the short way)
+    auto down = MeshBuilder().AddTube({0, 0, 0}, {0, -2, 0}, 0.1f, 0.1f, 4, glm::vec4(1)).Build();
+    EXPECT_NEAR(down->GetBounds().Min().y, -2.0f, 1e-5f);
+    EXPECT_NEAR(down->GetBounds().Max().y, 0.0f, 1e-5f);
+
+    auto box = MeshBuilder().AddRoundedBox({0, 1, 0}, {2, 1, 4}, 0.2f, glm::vec4(1)).Build();
+    EXPECT_EQ(box->GetBounds().Min(), glm::vec3(-1, 0.5f, -2));
+    EXPECT_EQ(box->GetBounds().Max(), glm::vec3(1, 1.5f, 2));
+    // a bevel deeper than half the smallest side is held there instead of turning inside out
+    auto deep = MeshBuilder().AddRoundedBox({0, 0, 0}, {1, 1, 1}, 5, glm::vec4(1)).Build();
+    EXPECT_EQ(deep->GetBounds().Size(), glm::vec3(1, 1, 1));
+    EXPECT_EQ(MeshBuilder().AddLathe({0, 0, 0}, {{1, 0}}, 6, glm::vec4(1)).VertexCount(), 0u);
 }
 
 TEST(MeshBuilder, BoxBoundsAndPartColours) {
