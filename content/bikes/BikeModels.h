@@ -1,8 +1,9 @@
 #pragma once
 // The player bike templates. Each builds the tree the ride expects: the root with BikeController,
-// PlayerBikeProperties and Krel_PlayerHandler and a kinematic body; children "Model" (frame,
-// wheels, rider), "Handlebar" (turned by the steering), "HeadLight", "COM" (scoring's reference
-// point) and "PlayerCollider" (the trigger volume traffic hits are detected with).
+// PlayerBikeProperties and Krel_PlayerHandler and a kinematic body; the drawn parts of
+// BikeVisuals ("Model" with its rolling wheels, "Handlebar" turned by the steering, "Lamps",
+// "Dashboard" driven by the engine, "Rider"); "HeadLight", "COM" (scoring's reference point) and
+// "PlayerCollider" (the trigger volume traffic hits are detected with).
 
 #include <vector>
 
