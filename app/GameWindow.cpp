@@ -103,6 +103,16 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
                 error = "--weather takes day, night, stormy, evening or cloudy, not '" + v + "'";
                 return false;
             }
+        } else if (a == "--view") {
+            if (!value(v)) return false;
+            static constexpr const char* kViews[] = {"chase", "seat", "closeup"};
+            o.view = -1;
+            for (int view = 0; view < 3; ++view)
+                if (v == kViews[view]) o.view = view;
+            if (o.view < 0) {
+                error = "--view takes chase, seat or closeup, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--mode") {
             if (!value(v)) return false;
             static constexpr const char* kModes[] = {"police", "career", "endless"};
@@ -157,13 +167,15 @@ void GameWindow::Register(App& app) {
     app.SetDefault(
         {"",
          "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
-         "[--mode NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
+         "[--mode NAME] [--view NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
          "[--capture DIR [--capture-every K]] [--trace FILE] [--frames N [--count-from SCENE] "
          "[--ask-privacy] [--press BUTTON]...] [--report-first-frame]",
          "plays the game in a window (F11: fullscreen) with the settings of "
          "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
-         "shows that weather; --mode police|career|endless starts a run of that mode at once, "
-         "past the splash and the menu; --autopilot rides for you; --record writes the run as "
+         "shows that weather; --view chase|seat|closeup starts the ride in that view (C "
+         "changes it between chase and seat); --mode police|career|endless starts a run of that "
+         "mode at once, past the splash and the menu; --autopilot rides for you; --record "
+         "writes the run as "
          "a scenario that `lanesplit sim` replays; --frames N quits after N frames of the run "
          "(counted once loading is over); with --screenshot (N is 60 by default) "
          "every frame is 1/60 s of the run whatever the machine's speed, the settings "
@@ -284,6 +296,7 @@ bool GameWindow::Start(std::string& error) {
     startFullscreen = backend->Window().Fullscreen();
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
+    content::SceneOptions::view = options.view;
     if (!CreateServices(error)) return false;
     CreateSubsystems();
     if (options.mode >= 0) {

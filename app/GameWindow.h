@@ -58,6 +58,7 @@ public:
         RunCapture::Settings capture;
         std::string record;      ///< the run written here, frame by frame, as a replayable scenario
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
+        int view = -1;           ///< a game::CameraView to start in instead of the kept one
         /// A mode (a game::ModeEnum value) to ride at once: the run starts in the gameplay
         /// scene with that mode stored, past the splash and the menu. -1: as the menu says.
         int mode = -1;
@@ -94,9 +95,10 @@ public:
     };
 
     /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
-    /// --mode NAME, --autopilot, --services FILE, --screenshot FILE, --frames N, --count-from
-    /// SCENE, --ask-privacy, --press BUTTON, --capture DIR, --capture-every K, --trace FILE;
-    /// the player's settings count unless it is a screenshot or a capture. False, with `error`
+    /// --mode NAME, --view NAME, --autopilot, --services FILE, --screenshot FILE, --frames N,
+    /// --count-from SCENE, --ask-privacy, --press BUTTON, --capture DIR, --capture-every K,
+    /// --trace FILE; the player's settings count unless it is a screenshot or a capture. False,
+    /// with `error`
     /// naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.

@@ -11,7 +11,7 @@ namespace app {
 namespace {
 
 constexpr Control kControls[] = {Control::Gas, Control::Brake, Control::Left, Control::Right,
-                                 Control::Wheelie};
+                                 Control::Wheelie, Control::View};
 
 // Any key or button the player has bound to the control; a replay presses the control's key.
 bool Held(const engine::InputSystem& input, Control control) {
@@ -31,6 +31,9 @@ bool Held(const engine::InputSystem& input, Control control) {
             break;
         case Control::Wheelie:
             action = game::RideAction::Wheelie;
+            break;
+        case Control::View:
+            action = game::RideAction::View;
             break;
     }
     return game::RideControls::Current().Pressed(input, static_cast<size_t>(action));

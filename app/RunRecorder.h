@@ -45,7 +45,7 @@ class RunRecorder {
 
   private:
     struct Sample {
-        bool controls[5] = {};
+        bool controls[6] = {};
         float tilt = 0;
         float x = 0, y = 0;
         bool pointerDown = false;

@@ -24,7 +24,8 @@ constexpr ControlNameEntry kControls[] = {{Control::Gas, "gas"},
                                           {Control::Brake, "brake"},
                                           {Control::Left, "left"},
                                           {Control::Right, "right"},
-                                          {Control::Wheelie, "wheelie"}};
+                                          {Control::Wheelie, "wheelie"},
+                                          {Control::View, "view"}};
 
 // Reading fails with the first error; each reader names the key it was asked for.
 class Reader {
@@ -93,7 +94,7 @@ bool ReadControl(Reader& r, const Json& v, const std::string& key, Control& out)
     auto control = ControlFromName(v.get<std::string>());
     if (!control)
         return r.Fail(key, "'" + v.get<std::string>() +
-                               "' is not a control (gas, brake, left, right, wheelie)");
+                               "' is not a control (gas, brake, left, right, wheelie, view)");
     out = *control;
     return true;
 }

@@ -26,7 +26,7 @@
 namespace app {
 
 /// The rider's controls a timeline can press and release.
-enum class Control { Gas, Brake, Left, Right, Wheelie };
+enum class Control { Gas, Brake, Left, Right, Wheelie, View };
 
 std::optional<Control> ControlFromName(std::string_view name);
 std::string_view ControlName(Control control);

@@ -20,6 +20,8 @@ engine::Key KeyOf(Control control) {
             return engine::Key::Right;
         case Control::Wheelie:
             return engine::Key::E;
+        case Control::View:
+            return engine::Key::C;
     }
     return engine::Key::Up;
 }

@@ -96,9 +96,9 @@ void AddForksAndFender(MeshBuilder& b, const BikeShape& s, const vec4& paint) {
     b.AddRoundedBox(head + vec3(0, -0.02f, 0), {0.24f, 0.04f, 0.08f}, 0.015f, kDarkMetal);
     // the front fender follows the tyre, or rides high under the lamp on a supermoto
     const float r = s.wheelRadius + (s.style == BikeStyle::Supermoto ? 0.12f : 0.03f);
-    for (float a : {-35.0f, 5.0f, 45.0f}) {
+    for (float a : {-30.0f, 0.0f, 30.0f}) {
         const glm::quat turn = Pitch(a);
-        b.AddBox(axle + turn * vec3(0, r, 0), {s.frontTyreWidth + 0.04f, 0.015f, 0.2f}, paint,
+        b.AddBox(axle + turn * vec3(0, r, 0), {s.frontTyreWidth + 0.04f, 0.015f, 0.17f}, paint,
                  turn);
     }
 }
@@ -297,7 +297,7 @@ std::shared_ptr<engine::Mesh> Handlebar(const BikeShape& s) {
         if (!clipOns) {
             b.AddTube(grip + vec3(x * -0.04f, 0.01f, 0), grip + vec3(x * 0.02f, 0.22f, 0.04f),
                       0.008f, 0.008f, 4, kBlack);
-            b.AddRoundedBox(grip + vec3(x * 0.03f, 0.25f, 0.04f), {0.1f, 0.065f, 0.025f}, 0.012f,
+            b.AddRoundedBox(grip + vec3(x * 0.03f, 0.25f, 0.04f), {0.085f, 0.05f, 0.02f}, 0.01f,
                             kBlack);
         }
     }
@@ -339,7 +339,7 @@ BikeMeshSet BikeMeshes::Make(const BikeShape& s, const BikeLook& look, const std
     set.headLampPoint = FrontLampPoint(s);
     const vec3 head = SteeringHead(s);
     if (s.fairing == Fairing::None)
-        set.dashPoint = head + vec3(0, 0.1f, -0.02f);
+        set.dashPoint = s.BarCentre() + vec3(0, 0.1f, 0.08f);
     else
         set.dashPoint = head + vec3(0, 0.08f, 0.02f);
     set.dashTilt = s.fairing == Fairing::None ? 50.0f : 42.0f;

@@ -5,6 +5,7 @@
 #include "content/audio/GameClips.h"
 #include "content/bikes/BikeVisuals.h"
 #include "content/bikes/Dashboard.h"
+#include "content/scenes/SceneOptions.h"
 #include "content/traffic/TrafficLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +16,8 @@
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/rider/BikeController.h"
 #include "game/rider/CameraFollow.h"
+#include "game/rider/CameraViewSwitch.h"
+#include "game/rider/OnboardCamera.h"
 #include "game/rider/PlayerBikeProperties.h"
 #include "game/rider/PlayerCollider.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -40,6 +43,24 @@ engine::SceneObject& Child(engine::SceneObject& root, const char* name, const gl
     engine::SceneObject& child = root.GetWorld().CreateObject(name, &root);
     child.GetTransform().SetLocalPosition(at);
     return child;
+}
+
+// The seat view from the rider's eyes and the close-up from ahead and to the right, looking back
+// at the rider; the view switch starts the bike in the kept view.
+void AddOnboardViews(engine::SceneObject& root, game::BikeController& bike,
+                     game::CameraFollow& follow, const RiderParts& rider) {
+    auto& onboard = root.AddComponent<game::OnboardCamera>();
+    onboard.bikeController = engine::Ref<game::BikeController>(bike);
+    onboard.SetEnabled(false);
+    engine::SceneObject& closeUp = Child(root, "CloseUpMount", {1.25f, 1.25f, 1.75f});
+    closeUp.GetTransform().SetLocalEulerAngles({9, -146, 0});
+    auto& views = root.AddComponent<game::CameraViewSwitch>();
+    views.chase = engine::Ref<game::CameraFollow>(follow);
+    views.onboard = engine::Ref<game::OnboardCamera>(onboard);
+    views.seatMount = rider.seatEye;
+    views.closeUpMount = engine::Ref<engine::SceneObject>(closeUp);
+    views.head = rider.torso;
+    views.forcedView = *SceneOptions::view;
 }
 
 void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeVisuals::Look& look,
@@ -85,6 +106,7 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeVisuals:
     auto& follow = root.AddComponent<game::CameraFollow>();
     follow.bikeController = engine::Ref<game::BikeController>(bike);
     follow.parentTrans = engine::Ref<engine::SceneObject>(anchor);
+    AddOnboardViews(root, bike, follow, parts.rider);
 }
 
 }  // namespace

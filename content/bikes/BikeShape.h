@@ -19,7 +19,7 @@ struct BikeShape {
     float frontTyreWidth = 0.12f;  ///< m
     float rearTyreWidth = 0.18f;   ///< m
     float seatHeight = 0.82f;      ///< m, top of the seat
-    float seatZ = -0.25f;          ///< m, where the rider sits, as a share of half the length
+    float seatBack = 0.52f;        ///< m from the bars' centre back to the rider's hips
     float barHeight = 0.9f;        ///< m, grips
     float barHalfWidth = 0.31f;    ///< m, centre to each grip
     float barBack = 0.4f;          ///< m, grips behind the front axle
@@ -32,7 +32,7 @@ struct BikeShape {
     bool highExhaust = false;  ///< the silencer runs up beside the tail
     bool forwardPegs = false;  ///< feet ahead of the knees, as a cruiser rides
     float pegHeight = 0.36f;   ///< m
-    float pegZ = -0.12f;       ///< m, share of half the length
+    float pegAhead = 0.13f;    ///< m from the hips forward to the pegs
     float torsoLean = 42;      ///< degrees forward of upright at a standstill
     float tuckLean = 18;       ///< degrees more at full tuck
 
@@ -45,9 +45,9 @@ struct BikeShape {
     /// The middle of the handlebar, where the handlebar object turns.
     glm::vec3 BarCentre() const { return {0, barHeight, FrontAxleZ() - barBack}; }
     /// The rider's hip joints' midpoint, just above the seat.
-    glm::vec3 Hip() const { return {0, seatHeight + 0.1f, seatZ * HalfLength()}; }
+    glm::vec3 Hip() const { return {0, seatHeight + 0.1f, BarCentre().z - seatBack}; }
     /// The right foot peg (the left one mirrors it).
-    glm::vec3 RightPeg() const { return {0.2f, pegHeight, pegZ * HalfLength()}; }
+    glm::vec3 RightPeg() const { return {0.2f, pegHeight, Hip().z + pegAhead}; }
 };
 
 }  // namespace content

@@ -28,6 +28,11 @@ void AddWheel(engine::SceneObject& model, const char* name, float z, const BikeS
     spin.radius = shape.wheelRadius;
 }
 
+// The seat view sits behind and above the instruments, as far as keeps them in the lower part of
+// the picture with the road ahead above them.
+constexpr glm::vec3 seatEyeFromDash{0, 0.33f, -0.56f};
+constexpr float seatEyeDown = 17;  // degrees
+
 }  // namespace
 
 BikeVisuals::Look BikeVisuals::MakeLook(const BikeEntry& entry) {
@@ -57,7 +62,8 @@ BikeVisualParts BikeVisuals::Build(engine::SceneObject& root, const Look& look,
 
     parts.dashboard = engine::Ref<Dashboard>(
         Dashboard::Build(root, meshes.dashPoint, meshes.dashTilt, settings, controller));
-    parts.rider = RiderModel::Build(root, shape, colours, leftGrip, rightGrip);
+    parts.rider = RiderModel::Build(root, shape, colours, leftGrip, rightGrip,
+                                    meshes.dashPoint + seatEyeFromDash, seatEyeDown);
     parts.rider.pose->bike = engine::Ref<game::BikeController>(controller);
     return parts;
 }

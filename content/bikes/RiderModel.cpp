@@ -4,6 +4,7 @@
 
 #include "content/bikes/RiderPose.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -98,7 +99,8 @@ engine::SceneObject& Part(engine::SceneObject& parent, const char* name, const v
 
 RiderParts RiderModel::Build(engine::SceneObject& bike, const BikeShape& shape,
                              const BikeLook& look, engine::SceneObject& leftGrip,
-                             engine::SceneObject& rightGrip) {
+                             engine::SceneObject& rightGrip, const glm::vec3& seatEye,
+                             float seatEyeDown) {
     auto material = std::make_shared<engine::Material>("rider");
     engine::SceneObject& rider = Part(bike, "Rider", {0, 0, 0}, LowerBody(shape, look), material);
     auto& pose = rider.AddComponent<RiderPose>();
@@ -106,7 +108,11 @@ RiderParts RiderModel::Build(engine::SceneObject& bike, const BikeShape& shape,
     pose.tuckLean = shape.tuckLean;
     engine::SceneObject& torso = Part(rider, "Torso", shape.Hip(), Torso(look), material);
     engine::SceneObject& head = Part(torso, "Head", kHeadAt, Helmet(look), material);
-    engine::SceneObject& eye = Part(head, "Eye", {0, 0.03f, 0.09f}, nullptr, material);
+    engine::SceneObject& eye = Part(rider, "SeatEye", seatEye, nullptr, material);
+    eye.GetTransform().SetLocalEulerAngles({seatEyeDown, 0, 0});
+    pose.seatEye = engine::Ref<engine::SceneObject>(eye);
+    pose.seatEyeOnTorso =
+        glm::inverse(engine::EulerToQuat({shape.torsoLean, 0, 0})) * (seatEye - shape.Hip());
     pose.torso = engine::Ref<engine::SceneObject>(torso);
     pose.head = engine::Ref<engine::SceneObject>(head);
     pose.grips = {engine::Ref<engine::SceneObject>(leftGrip),
@@ -122,8 +128,8 @@ RiderParts RiderModel::Build(engine::SceneObject& bike, const BikeShape& shape,
     }
     pose.Apply(0);
     return {.pose = engine::Ref<RiderPose>(pose),
-            .head = engine::Ref<engine::SceneObject>(head),
-            .eye = engine::Ref<engine::SceneObject>(eye)};
+            .torso = engine::Ref<engine::SceneObject>(torso),
+            .seatEye = engine::Ref<engine::SceneObject>(eye)};
 }
 
 }  // namespace content

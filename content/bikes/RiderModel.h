@@ -17,15 +17,18 @@ class RiderPose;
 
 struct RiderParts {
     engine::Ref<RiderPose> pose;
-    engine::Ref<engine::SceneObject> head;  ///< hidden in the seat view
-    engine::Ref<engine::SceneObject> eye;   ///< between the rider's eyes, looking ahead
+    engine::Ref<engine::SceneObject> torso;    ///< with the helmet; hidden in the seat view
+    engine::Ref<engine::SceneObject> seatEye;  ///< the seat view's mount, looking ahead
 };
 
 class RiderModel {
   public:
-    /// Adds "Rider" under `bike`, holding on to `leftGrip` and `rightGrip` (on the handlebar).
+    /// Adds "Rider" under `bike`, holding on to `leftGrip` and `rightGrip` (on the handlebar),
+    /// with the seat view's mount at `seatEye` (bike space, the rider upright), looking ahead
+    /// and `seatEyeDown` degrees down.
     static RiderParts Build(engine::SceneObject& bike, const BikeShape& shape, const BikeLook& look,
-                            engine::SceneObject& leftGrip, engine::SceneObject& rightGrip);
+                            engine::SceneObject& leftGrip, engine::SceneObject& rightGrip,
+                            const glm::vec3& seatEye, float seatEyeDown);
 };
 
 }  // namespace content

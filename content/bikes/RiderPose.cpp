@@ -55,7 +55,13 @@ void RiderPose::Apply(float tuckAmount) {
     const float bikeRoll = bike ? -0.8f * bike->GetMotorRotation() : 0.0f;
     const float pitch = torsoLean + tuckLean * tuck;
     const float bodyRoll = leanShare * bikeRoll;
-    if (torso) torso->GetTransform().SetLocalEulerAngles({pitch, 0, bodyRoll});
+    if (torso) {
+        engine::Transform& t = torso->GetTransform();
+        t.SetLocalEulerAngles({pitch, 0, bodyRoll});
+        if (seatEye)
+            seatEye->GetTransform().SetLocalPosition(t.LocalPosition() +
+                                                     t.LocalRotation() * seatEyeOnTorso);
+    }
     // the head comes most of the way back up to look down the road, and part way back to level
     if (head)
         head->GetTransform().SetLocalEulerAngles(

@@ -37,6 +37,10 @@ class RiderPose : public engine::Component {
     glm::vec3 shoulder{0.19f, 0.47f, 0.0f};  ///< right shoulder in the torso's space, m
     float upperArmLength = 0.31f;            ///< m
     float forearmLength = 0.29f;             ///< m, elbow to the middle of the grip
+    /// The seat view's mount, the rider's child: carried along with the torso as it tucks and
+    /// leans, its own turn left as it was made, so that a tuck lowers the view without tipping it.
+    engine::Ref<engine::SceneObject> seatEye;
+    glm::vec3 seatEyeOnTorso{0.0f};  ///< where the mount sits in the torso's space, m
 
     /// How far down the rider is folded, 0 upright to 1 full tuck.
     float Tuck() const { return tuck; }

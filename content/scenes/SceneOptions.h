@@ -9,6 +9,9 @@ namespace content {
 struct SceneOptions {
     /// A weather (a game::Weather value) the gameplay scene shows instead of a drawn one; -1 draws.
     inline static engine::StaticValue<int> weather{-1};
+    /// A view (a game::CameraView value) the bike starts in instead of the one the player kept;
+    /// -1 keeps the player's.
+    inline static engine::StaticValue<int> view{-1};
     /// The gameplay scene places traffic cars.
     inline static engine::StaticValue<bool> traffic{true};
     /// Traffic cars in the pool, shared out over the vehicle kinds in their authored proportion;

@@ -26,6 +26,8 @@ engine::ActionBindings RideControls::Defaults() {
     b.Add("wheelie", "wheelie",
           {InputBinding::OfKey(Key::E), InputBinding::OfKey(Key::LeftShift),
            InputBinding::OfButton(ControllerButton::South)});
+    b.Add("view", "change the view",
+          {InputBinding::OfKey(Key::C), InputBinding::OfButton(ControllerButton::North)});
     return b;
 }
 

@@ -5,7 +5,8 @@
 // controls (the pause panel) reads Label and Describe.
 //
 // Defaults: gas Up, W, right trigger; brake Down, S, Space, left trigger; left Left, A, left
-// stick left; right Right, D, left stick right; wheelie E, left Shift, south face button.
+// stick left; right Right, D, left stick right; wheelie E, left Shift, south face button; view
+// (chase or seat) C, north face button.
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@
 namespace game {
 
 /// In the order of the actions in the bindings.
-enum class RideAction : uint8_t { Gas, Brake, Left, Right, Wheelie, Count };
+enum class RideAction : uint8_t { Gas, Brake, Left, Right, Wheelie, View, Count };
 
 class RideControls {
   public:

@@ -124,7 +124,7 @@ TEST_F(SettingsDir, ABadFieldKeepsItsDefaultNamedWithTheFileAndTheRestStillCount
          Bound(game::RideAction::Left, {engine::InputBinding::OfKey(engine::Key::J)})},
         {"no such action",
          R"({"controls": {"jump": ["J"]}})",
-         "controls.jump: not an action (known here: gas, brake, left, right, wheelie)",
+         "controls.jump: not an action (known here: gas, brake, left, right, wheelie, view)",
          {}},
         {"not a list",
          R"({"controls": {"gas": "W"}})",
