@@ -26,7 +26,7 @@ constexpr vec4 kLeather{0.11f, 0.1f, 0.09f, 1};
 constexpr vec4 kGlass{0.16f, 0.22f, 0.28f, 1};
 constexpr vec4 kHeadLens{1.0f, 0.97f, 0.86f, 1};
 constexpr vec4 kTailLens{0.9f, 0.06f, 0.05f, 1};
-constexpr int kWheelSides = 12;
+constexpr int kWheelSides = 10;
 
 glm::quat Pitch(float degrees) {
     return glm::angleAxis(glm::radians(degrees), vec3(1, 0, 0));
@@ -60,15 +60,10 @@ std::shared_ptr<engine::Mesh> Wheel(float radius, float width, const vec4& trim,
     MeshBuilder b;
     const glm::quat alongX = glm::angleAxis(glm::radians(-90.0f), vec3(0, 0, 1));
     const float h = 0.5f * width, rim = radius - 0.075f;
-    b.AddLathe({0, 0, 0},
-               {{rim, -h},
-                {radius - 0.03f, -h},
-                {radius, -0.4f * h},
-                {radius, 0.4f * h},
-                {radius - 0.03f, h},
-                {rim, h},
-                {rim, -h}},
-               kWheelSides, kTyre, alongX);
+    b.AddLathe(
+        {0, 0, 0},
+        {{rim, -h}, {radius - 0.02f, -h}, {radius, 0}, {radius - 0.02f, h}, {rim, h}, {rim, -h}},
+        kWheelSides, kTyre, alongX);
     b.AddCylinder({0, 0, 0}, rim, 0.6f * width, kWheelSides, engine::Axis::X, trim);
     for (int i = 0; i < 3; ++i) {
         const glm::quat turn = glm::angleAxis(glm::radians(120.0f * i), vec3(1, 0, 0));
@@ -93,7 +88,7 @@ void AddForksAndFender(MeshBuilder& b, const BikeShape& s, const vec4& paint) {
         b.AddTube(axle + vec3(x, 0, 0), mid + vec3(x, 0, 0), 0.032f, 0.032f, 6, kDarkMetal);
         b.AddTube(mid + vec3(x, 0, 0), head + vec3(x, 0, 0), 0.024f, 0.024f, 6, kChrome);
     }
-    b.AddRoundedBox(head + vec3(0, -0.02f, 0), {0.24f, 0.04f, 0.08f}, 0.015f, kDarkMetal);
+    b.AddBox(head + vec3(0, -0.02f, 0), {0.24f, 0.04f, 0.08f}, kDarkMetal);
     // the front fender follows the tyre, or rides high under the lamp on a supermoto
     const float r = s.wheelRadius + (s.style == BikeStyle::Supermoto ? 0.12f : 0.03f);
     for (float a : {-30.0f, 0.0f, 30.0f}) {
@@ -143,7 +138,7 @@ void AddTankAndSeat(MeshBuilder& b, const BikeShape& s, const BikeLook& look) {
                     look.paint);
     // the plate hanger and the rear hugger
     const vec3 light = TailPoint(s);
-    b.AddRoundedBox(light + vec3(0, -0.04f, -0.01f), {0.18f, 0.07f, 0.05f}, 0.015f, kBlack);
+    b.AddBox(light + vec3(0, -0.04f, -0.01f), {0.18f, 0.07f, 0.05f}, kBlack);
     b.AddBox(light + vec3(0, -0.2f, -0.04f), {0.2f, 0.14f, 0.01f}, look.trim, Pitch(-20));
     b.AddBox({0, s.wheelRadius * 2 + 0.03f, s.RearAxleZ() + 0.05f},
              {s.rearTyreWidth + 0.03f, 0.015f, 0.3f}, kBlack, Pitch(-12));
@@ -297,8 +292,7 @@ std::shared_ptr<engine::Mesh> Handlebar(const BikeShape& s) {
         if (!clipOns) {
             b.AddTube(grip + vec3(x * -0.04f, 0.01f, 0), grip + vec3(x * 0.02f, 0.22f, 0.04f),
                       0.008f, 0.008f, 4, kBlack);
-            b.AddRoundedBox(grip + vec3(x * 0.03f, 0.25f, 0.04f), {0.085f, 0.05f, 0.02f}, 0.01f,
-                            kBlack);
+            b.AddBox(grip + vec3(x * 0.03f, 0.25f, 0.04f), {0.085f, 0.05f, 0.02f}, kBlack);
         }
     }
     if (!clipOns) b.AddTube({0, -0.02f, 0.03f}, head, 0.02f, 0.025f, 5, kDarkMetal);

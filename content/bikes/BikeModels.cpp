@@ -48,7 +48,8 @@ engine::SceneObject& Child(engine::SceneObject& root, const char* name, const gl
 // The seat view from the rider's eyes and the close-up from ahead and to the right, looking back
 // at the rider; the view switch starts the bike in the kept view.
 void AddOnboardViews(engine::SceneObject& root, game::BikeController& bike,
-                     game::CameraFollow& follow, const RiderParts& rider) {
+                     game::CameraFollow& follow, const RiderParts& rider,
+                     engine::SceneObject& instruments) {
     auto& onboard = root.AddComponent<game::OnboardCamera>();
     onboard.bikeController = engine::Ref<game::BikeController>(bike);
     onboard.SetEnabled(false);
@@ -60,6 +61,7 @@ void AddOnboardViews(engine::SceneObject& root, game::BikeController& bike,
     views.seatMount = rider.seatEye;
     views.closeUpMount = engine::Ref<engine::SceneObject>(closeUp);
     views.head = rider.torso;
+    views.instruments = engine::Ref<engine::SceneObject>(instruments);
     views.forcedView = *SceneOptions::view;
 }
 
@@ -106,7 +108,7 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeVisuals:
     auto& follow = root.AddComponent<game::CameraFollow>();
     follow.bikeController = engine::Ref<game::BikeController>(bike);
     follow.parentTrans = engine::Ref<engine::SceneObject>(anchor);
-    AddOnboardViews(root, bike, follow, parts.rider);
+    AddOnboardViews(root, bike, follow, parts.rider, parts.dashboard->GetObject());
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ void FaceQuad(engine::MeshBuilder& b, vec3 c[4], const vec4& color) {
 // `redFrom` on.
 void AddDial(engine::MeshBuilder& b, const vec3& centre, float fullScale, float step,
              float redFrom) {
-    b.AddCylinder(centre + vec3(0, -0.003f, 0), kDialRadius, 0.004f, 16, engine::Axis::Y, kFace);
-    b.AddCylinder(centre + vec3(0, -0.004f, 0), kDialRadius + 0.006f, 0.004f, 16, engine::Axis::Y,
+    b.AddCylinder(centre + vec3(0, -0.003f, 0), kDialRadius, 0.004f, 14, engine::Axis::Y, kFace);
+    b.AddCylinder(centre + vec3(0, -0.004f, 0), kDialRadius + 0.006f, 0.004f, 14, engine::Axis::Y,
                   kRing);
     const int marks = static_cast<int>(std::lround(fullScale / step));
     for (int i = 0; i <= marks; ++i) {

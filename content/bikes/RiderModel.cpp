@@ -38,7 +38,7 @@ std::shared_ptr<engine::Mesh> LowerBody(const BikeShape& s, const BikeLook& look
         const vec3 knee = RiderPose::Elbow(joint, ankle, kThigh, kShin, pole);
         b.AddTube(joint, knee, 0.075f, 0.06f, 6, kSuit);
         b.AddTube(knee, ankle, 0.056f, 0.045f, 6, kSuit);
-        b.AddRoundedBox(knee + vec3(x * 0.05f, 0, 0.02f), {0.03f, 0.08f, 0.08f}, 0.01f, look.trim);
+        b.AddBox(knee + vec3(x * 0.05f, 0, 0.02f), {0.03f, 0.08f, 0.08f}, look.trim);
         b.AddRoundedBox(peg + vec3(0, 0.05f, 0.03f), {0.09f, 0.11f, 0.26f}, 0.03f, kGlove);
     }
     return b.Build("rider legs");
@@ -48,7 +48,7 @@ std::shared_ptr<engine::Mesh> LowerBody(const BikeShape& s, const BikeLook& look
 std::shared_ptr<engine::Mesh> Torso(const BikeLook& look) {
     MeshBuilder b;
     b.AddRoundedBox({0, 0.27f, -0.01f}, {0.38f, 0.48f, 0.22f}, 0.07f, kSuit);
-    b.AddRoundedBox({0, 0.32f, -0.115f}, {0.26f, 0.3f, 0.05f}, 0.02f, look.paint);
+    b.AddBox({0, 0.32f, -0.115f}, {0.26f, 0.3f, 0.05f}, look.paint);
     for (float x : {-1.0f, 1.0f})
         b.AddRoundedBox({x * 0.17f, 0.47f, 0}, {0.11f, 0.08f, 0.14f}, 0.03f, look.paint);
     b.AddTube({0, 0.48f, 0.01f}, kHeadAt + vec3(0, -0.1f, 0), 0.05f, 0.045f, 6, kSuit);
@@ -66,7 +66,7 @@ std::shared_ptr<engine::Mesh> Helmet(const BikeLook& look) {
                 {0.115f, 0.105f},
                 {0, 0.15f}},
                10, look.paint);
-    b.AddRoundedBox({0, 0.118f, -0.01f}, {0.035f, 0.06f, 0.25f}, 0.01f, look.trim);
+    b.AddBox({0, 0.118f, -0.01f}, {0.035f, 0.06f, 0.25f}, look.trim);
     b.AddRoundedBox({0, 0.02f, 0.108f}, {0.21f, 0.085f, 0.07f}, 0.025f, kVisor);
     b.AddRoundedBox({0, -0.075f, 0.09f}, {0.17f, 0.07f, 0.09f}, 0.025f, look.paint);
     return b.Build("helmet");
@@ -75,7 +75,7 @@ std::shared_ptr<engine::Mesh> Helmet(const BikeLook& look) {
 std::shared_ptr<engine::Mesh> UpperArm(float length, const BikeLook& look) {
     MeshBuilder b;
     b.AddTube({0, 0, 0}, {0, 0, length}, 0.055f, 0.045f, 6, kSuit);
-    b.AddRoundedBox({0, 0.005f, 0.08f}, {0.1f, 0.08f, 0.1f}, 0.03f, look.paint);
+    b.AddBox({0, 0.005f, 0.08f}, {0.1f, 0.08f, 0.1f}, look.paint);
     return b.Build("upper arm");
 }
 

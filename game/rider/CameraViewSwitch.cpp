@@ -64,6 +64,7 @@ void CameraViewSwitch::Show(CameraView next) {
         onboard->SetEnabled(onBike);
     }
     if (head) head->SetActive(view != CameraView::Seat);
+    if (instruments) instruments->SetActive(view == CameraView::Seat);
 }
 
 }  // namespace game

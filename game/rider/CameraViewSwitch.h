@@ -2,7 +2,8 @@
 // The player's choice of view, a component on the bike: the view key (RideControls' "view"; C or
 // a controller's north face button by default) cycles chase and seat, the choice is kept in the
 // preferences for the next run, and the bike starts in the kept view. It switches between the
-// chase camera and the onboard camera and hides the rider's head from the inside of the helmet.
+// chase camera and the onboard camera, hides the rider's head from the inside of the helmet and
+// draws the instruments only where they can be read.
 // Every change the player makes is a "view_changed" game event.
 
 #include <string_view>
@@ -27,7 +28,9 @@ class CameraViewSwitch : public engine::Component {
     engine::Ref<engine::SceneObject> seatMount;     ///< the rider's eyes
     engine::Ref<engine::SceneObject> closeUpMount;  ///< beside the bike, looking back at the rider
     engine::Ref<engine::SceneObject> head;  ///< the rider's upper body: hidden in the seat view
-    float seatFollowTilt = 0.6f;            ///< the seat view's share of the bike's lean and pitch
+    /// The bike's instruments: drawn only in the seat view, the one view they can be read from.
+    engine::Ref<engine::SceneObject> instruments;
+    float seatFollowTilt = 0.6f;  ///< the seat view's share of the bike's lean and pitch
     /// A view to start in instead of the kept one (a picture of the close-up, say); -1 for none.
     int forcedView = -1;
 

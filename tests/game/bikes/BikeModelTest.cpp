@@ -15,6 +15,7 @@
 #include "engine/testing/Harness.h"
 #include "game/core/PrefsManager.h"
 #include "game/rider/BikeController.h"
+#include "game/rider/CameraViewSwitch.h"
 
 namespace content {
 namespace {
@@ -84,6 +85,8 @@ TEST_F(RidingBike, WheelsRollAtTheRateTheRoadSpeedGives) {
 TEST_F(RidingBike, NeedlesAndReadoutsFollowTheEngine) {
     Dashboard* dash = Part("Dashboard").GetComponent<Dashboard>();
     ASSERT_NE(dash, nullptr);
+    // the instruments are drawn, and their digits kept, in the seat view
+    h.Find<game::CameraViewSwitch>()->Show(game::CameraView::Seat);
     const game::BikeSettings& s = bike->settings;
     ASSERT_TRUE(s.hasAnalogRpmIndicator && s.hasAnalogSpeedIndicator);
     EXPECT_GT(s.maxAnalogRpmIndicatorValue, s.engine.MaxEngineRPM) << "the limit is on the dial";

@@ -74,6 +74,7 @@ TEST_F(CameraViews, TheViewKeyCyclesChaseAndSeatAndEachChoiceIsKept) {
         << "the view is at the rider's eyes";
     EXPECT_FALSE(v.GetObject().FindChild("Rider/Torso")->ActiveInHierarchy())
         << "no helmet in front of the eyes";
+    EXPECT_TRUE(v.GetObject().FindChild("Dashboard")->ActiveInHierarchy());
     EXPECT_LT(Krel_GamePlayHandler::Instance()->mainCamera->nearClipPlane, 0.1f)
         << "the bars and instruments are close";
 
@@ -85,6 +86,8 @@ TEST_F(CameraViews, TheViewKeyCyclesChaseAndSeatAndEachChoiceIsKept) {
     EXPECT_EQ(v.Current(), CameraView::Chase);
     EXPECT_EQ(engine::Prefs::GetInt(CameraViewSwitch::prefKey, -1), 0);
     EXPECT_TRUE(v.GetObject().FindChild("Rider/Torso")->ActiveInHierarchy());
+    EXPECT_FALSE(v.GetObject().FindChild("Dashboard")->ActiveInHierarchy())
+        << "nobody reads the instruments from behind the bike";
     EXPECT_FLOAT_EQ(Krel_GamePlayHandler::Instance()->mainCamera->nearClipPlane, 0.3f);
     EXPECT_EQ(told, (std::vector<std::string>{"seat", "chase"}));
 }
