@@ -98,8 +98,7 @@ public:
     /// --mode NAME, --view NAME, --autopilot, --services FILE, --screenshot FILE, --frames N,
     /// --count-from SCENE, --ask-privacy, --press BUTTON, --capture DIR, --capture-every K,
     /// --trace FILE; the player's settings count unless it is a screenshot or a capture. False,
-    /// with `error`
-    /// naming the option, on anything else.
+    /// with `error` naming the option, on anything else.
     static bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
     /// The line printed when no window can be opened.
     static std::string NoDisplayMessage(const std::string& why);
