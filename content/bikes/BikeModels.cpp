@@ -122,10 +122,12 @@ engine::Template BikeModels::Build(const BikeEntry& entry) {
 }
 
 void BikeModels::BuildDisplay(engine::SceneObject& root, const BikeEntry& entry) {
-    const BikeLookMeshes look = MakeLook(entry);
-    Child(root, "Model", {0, 0, 0}).AddComponent<engine::MeshRenderer>(look.model, look.material);
-    Child(root, "Handlebar", {0, 1.0f, 0.5f * entry.look.length - 0.45f})
-        .AddComponent<engine::MeshRenderer>(look.handlebar, look.material);
+    const BikeVisuals::Look look = BikeVisuals::MakeLook(entry);
+    game::BikeSettings settings = entry.settings;
+    Dashboard::Configure(settings, static_cast<float>(entry.bike.maxSpeedForUI));
+    const BikeVisualParts parts = BikeVisuals::Build(root, look, entry.look, settings, nullptr);
+    // as on the ride, the instruments are for the seat, not for a look from outside
+    parts.dashboard->GetObject().SetActive(false);
 }
 
 std::vector<engine::Template> BikeModels::BuildAll(const std::vector<BikeEntry>& entries) {

@@ -24,8 +24,9 @@ class BikeModels {
     static engine::Template Build(const BikeEntry& entry);
     /// One template per catalog bike, by bike index.
     static std::vector<engine::Template> BuildAll(const std::vector<BikeEntry>& entries);
-    /// Gives `root` the bike's look alone, the same model the ride shows: children "Model" and
-    /// "Handlebar", with no controller, body or trigger (the garage's turntable bikes).
+    /// Gives `root` the bike's look alone, the same model the ride shows (BikeVisuals: "Model",
+    /// "Handlebar", "Lamps", "Rider" and the hidden "Dashboard"), with no controller, body or
+    /// trigger (the garage's turntable bikes).
     static void BuildDisplay(engine::SceneObject& root, const BikeEntry& entry);
 };
 
