@@ -4,6 +4,7 @@
 
 #include "content/audio/GameClips.h"
 #include "content/traffic/TrafficLayers.h"
+#include "content/world/HeadlightBeam.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -99,6 +100,7 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeLookMesh
     bike.handleWheelTrans = engine::Ref<engine::SceneObject>(handlebar);
     engine::SceneObject& headLight = Child(root, "HeadLight", {0, 0.9f, 0.5f * e.look.length});
     headLight.AddComponent<engine::GlowLight>(glm::vec4(1.0f, 0.95f, 0.8f, 1.0f), 0.0f, 0.4f);
+    HeadlightBeam::Add(headLight);
     bike.headLight = engine::Ref<engine::SceneObject>(headLight);
 
     engine::SceneObject& com = Child(root, "COM", {0, 0.6f, 0});

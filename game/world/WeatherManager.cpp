@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SpotLight.h"
 #include "engine/ui/Button.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
@@ -88,6 +89,9 @@ void WeatherManager::Apply(const WeatherSettings& w) {
 void WeatherManager::InitHeadlight() {
     Krel_GamePlayHandler* handler = Krel_GamePlayHandler::Instance();
     if (handler && handler->bikeController) playerHeadlight = handler->bikeController->headLight;
+    if (playerHeadlight && currentWeather)
+        if (auto* beam = playerHeadlight->GetComponentInChildren<engine::SpotLight>(true))
+            beam->intensity = currentWeather->headlightIntensity;
     if (!currentWeather || currentWeather->weather != Weather::night || !headlightButton) return;
     headlightButton->GetObject().SetActive(true);
     headlightButton->AddListener([this] { ToggleHeadlight(); });

@@ -42,7 +42,8 @@ class WeatherManager : public engine::Component {
     bool GetIfDarkWeather() const { return isDarkWeather; }
     /// Draws (unless testing) and applies the weather; once, before the first frame.
     void InitWeather();
-    /// Finds the rider's headlight; at night shows the button that toggles it.
+    /// Finds the rider's headlight and gives its beam the weather's brightness; at night shows
+    /// the button that toggles it.
     void InitHeadlight();
     void ToggleHeadlight();
 
