@@ -9,6 +9,8 @@ namespace content {
 struct SceneOptions {
     /// A weather (a game::Weather value) the gameplay scene shows instead of a drawn one; -1 draws.
     inline static engine::StaticValue<int> weather{-1};
+    /// The rain (1) or fog (0) that weather shows in its first seconds, if any; -1 draws.
+    inline static engine::StaticValue<int> weatherEffect{-1};
     /// The gameplay scene places traffic cars.
     inline static engine::StaticValue<bool> traffic{true};
     /// Traffic cars in the pool, shared out over the vehicle kinds in their authored proportion;

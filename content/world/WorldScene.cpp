@@ -136,6 +136,7 @@ void WorldScene::AddWeather(GameplaySceneParts& scene) {
     std::string error;
     weather.weatherSettings = game::WeatherSettings::Load("weathers", error);
     weather.forcedWeather = *SceneOptions::weather;
+    weather.forcedEffect = *SceneOptions::weatherEffect;
     if (!error.empty()) engine::Log::Error("world", "The weathers could not be read: {}", error);
     if (scene.handler->mainCamera) {
         engine::SceneObject& cam = scene.handler->mainCamera->GetObject();

@@ -59,7 +59,8 @@ void WeatherManager::InitWeather() {
 }
 
 void WeatherManager::StartWeatherEffect() {
-    if (ShowsRain(engine::Random::Value())) {
+    const bool drawnRain = ShowsRain(engine::Random::Value());
+    if (forcedEffect >= 0 ? forcedEffect == 1 : drawnRain) {
         if (rainEffect) rainEffect->SetActive(true);
     } else if (fogEffect) {
         fogEffect->SetActive(true);

@@ -30,6 +30,9 @@ class WeatherManager : public engine::Component {
     /// A weather (a Weather value) to show instead of drawing one, for screenshots and bug
     /// reports; -1 draws as usual. A weather with no record draws as usual too.
     int forcedWeather = -1;
+    /// Likewise the effect of a weather that has one: 1 rain, 0 fog, -1 as drawn. The draw is
+    /// made all the same, so the rest of the run draws as it would.
+    int forcedEffect = -1;
 
     // ---- running ----
     std::optional<WeatherSettings> currentWeather;
