@@ -7,6 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpotLight.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameEvents.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 
@@ -101,6 +102,7 @@ void WeatherManager::InitHeadlight() {
 void WeatherManager::ToggleHeadlight() {
     if (!playerHeadlight) return;
     playerHeadlight->SetActive(!playerHeadlight->ActiveInHierarchy());
+    GameEvents::Raise("headlight", {{"on", playerHeadlight->ActiveInHierarchy() ? 1 : 0}});
 }
 
 }  // namespace game
