@@ -144,9 +144,9 @@ void WorldScene::AddWeather(GameplaySceneParts& scene) {
     }
     weather.fogEffect = engine::Ref<engine::SceneObject>(Fog(world));
     if (scene.hud) {
-        // top right, clear of the pedals and the wheelie control on the lower right
+        // top right, left of the pause button and clear of the pedals and the wheelie control
         engine::Button& button = engine::UiFactory::CreateButton(
-            scene.hud->GetObject(), "HeadlightButton", "LIGHT", {1, 1}, {160, 70}, {-110, -60});
+            scene.hud->GetObject(), "HeadlightButton", "LIGHT", {1, 1}, {160, 70}, {-215, -58});
         button.GetObject().AddComponent<engine::KeyShortcut>(engine::Key::L);
         button.GetObject().SetActive(false);
         weather.headlightButton = engine::Ref<engine::Button>(button);
