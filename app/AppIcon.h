@@ -1,6 +1,5 @@
 #pragma once
-// The game's icon, drawn by code at any size: the road at dusk running to the horizon, its
-// centre dashes, and the rider from behind, on a rounded square. `lanesplit icon DIR` writes it
+// The game's icon: its logo (content/scenes/GameLogo) at any size. `lanesplit icon DIR` writes it
 // as DIR/NxN/apps/lanesplit.png in the sizes a desktop's icon theme (hicolor) asks for; the
 // build runs it for the install.
 

@@ -124,7 +124,8 @@ void ControlsCommand::PrintTable(std::ostream& out, const GameSettings& settings
                            settings.controls.Describe(index));
         out << fmt::format("  {:<8} {:<12} ({})\n", "", "", text.empty() ? "none" : text);
     }
-    out << "  F11 switches fullscreen; closing the window quits.\n";
+    out << "  L switches the headlight at night; F11 switches fullscreen; closing the window "
+           "quits.\n";
 }
 
 void ControlsCommand::Register(App& app) {

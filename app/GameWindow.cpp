@@ -13,8 +13,8 @@
 #include "app/ScenarioControls.h"
 #include "app/SettingsFile.h"
 #include "content/AssetCheck.h"
-#include "content/audio/GameClips.h"
 #include "content/Scenes.h"
+#include "content/audio/GameClips.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/scenes/SurvivingServices.h"
@@ -96,11 +96,19 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             if (!value(v)) return false;
             static constexpr const char* kWeathers[] = {"day", "night", "stormy", "evening",
                                                         "cloudy"};
+            // night, stormy and cloudy runs may name their effect: stormy+fog, night+rain
+            const size_t plus = v.find('+');
+            const std::string effect = plus == std::string::npos ? "" : v.substr(plus + 1);
+            const std::string name = v.substr(0, plus);
             o.weather = -1;
             for (int w = 0; w < 5; ++w)
-                if (v == kWeathers[w]) o.weather = w;
-            if (o.weather < 0) {
-                error = "--weather takes day, night, stormy, evening or cloudy, not '" + v + "'";
+                if (name == kWeathers[w]) o.weather = w;
+            o.weatherEffect = effect == "rain" ? 1 : effect == "fog" ? 0 : -1;
+            if (o.weather < 0 || (!effect.empty() && o.weatherEffect < 0)) {
+                error =
+                    "--weather takes day, night, stormy, evening or cloudy, with +rain or "
+                    "+fog after a wet one, not '" +
+                    v + "'";
                 return false;
             }
         } else if (a == "--view") {
@@ -172,10 +180,10 @@ void GameWindow::Register(App& app) {
          "[--ask-privacy] [--press BUTTON]...] [--report-first-frame]",
          "plays the game in a window (F11: fullscreen) with the settings of "
          "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
-         "shows that weather; --view chase|seat|closeup starts the ride in that view (C "
-         "changes it between chase and seat); --mode police|career|endless starts a run of that "
-         "mode at once, past the splash and the menu; --autopilot rides for you; --record "
-         "writes the run as "
+         "shows that weather (stormy+fog, night+rain: with that effect); --view "
+         "chase|seat|closeup starts the ride in that view (C changes it between chase and "
+         "seat); --mode police|career|endless starts a run of that mode at once, past the "
+         "splash and the menu; --autopilot rides for you; --record writes the run as "
          "a scenario that `lanesplit sim` replays; --frames N quits after N frames of the run "
          "(counted once loading is over); with --screenshot (N is 60 by default) "
          "every frame is 1/60 s of the run whatever the machine's speed, the settings "
@@ -297,6 +305,7 @@ bool GameWindow::Start(std::string& error) {
     world = std::make_unique<engine::World>();
     content::SceneOptions::weather = options.weather;
     content::SceneOptions::view = options.view;
+    content::SceneOptions::weatherEffect = options.weatherEffect;
     if (!CreateServices(error)) return false;
     CreateSubsystems();
     if (options.mode >= 0) {

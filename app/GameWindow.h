@@ -59,6 +59,7 @@ public:
         std::string record;      ///< the run written here, frame by frame, as a replayable scenario
         int weather = -1;        ///< a weather to show instead of a drawn one; -1 draws
         int view = -1;           ///< a game::CameraView to start in instead of the kept one
+        int weatherEffect = -1;  ///< its effect: 1 rain, 0 fog; -1 draws
         /// A mode (a game::ModeEnum value) to ride at once: the run starts in the gameplay
         /// scene with that mode stored, past the splash and the menu. -1: as the menu says.
         int mode = -1;

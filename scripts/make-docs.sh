@@ -6,6 +6,10 @@
 #       the offer runs out (--autopilot --capture --trace, the frames picked by the trace's events)
 #   docs/gameplay-ride.gif
 #       3 s of a ride, every 4th frame (--capture), made an animated GIF by ImageMagick
+#   docs/look-rain.png, look-fog.png     the first seconds of a stormy and a cloudy run, each with
+#                                        its effect named (--weather stormy+rain, cloudy+fog)
+#   docs/look-headlight.png              the night road under the headlight, once the rain is over
+#   docs/look-title.png                  the splash's title card (--count-from splash)
 # Every frame is 1/60 s of the run, so the same build makes the same pictures on any machine.
 # Needs xvfb-run and ImageMagick's convert (apt-get install xvfb imagemagick).
 set -euo pipefail
@@ -39,7 +43,13 @@ for name, wait, out in (('revive_offer', 120, 'docs/gameplay-crash.png'), ('resu
     print(f'make-docs: {out} from frame {after(name, wait)}')
 PY
 
+game --weather stormy+rain --autopilot --screenshot docs/look-rain.png --frames 420
+game --weather cloudy+fog --autopilot --screenshot docs/look-fog.png --frames 420
+game --weather night --autopilot --screenshot docs/look-headlight.png --frames 1200
+game --count-from splash --screenshot docs/look-title.png --frames 60
+
 game --weather evening --autopilot --capture "$work/gif" --capture-every 4 --frames 480
 frames=$(ls "$work"/gif/frame-*.png | tail -n 45)
 convert -delay 7 -loop 0 $frames -resize 480x270 -fuzz 2% -layers Optimize docs/gameplay-ride.gif
-ls -l docs/gameplay-day.png docs/gameplay-night.png docs/gameplay-crash.png docs/gameplay-results.png docs/gameplay-ride.gif
+ls -l docs/gameplay-day.png docs/gameplay-night.png docs/gameplay-crash.png docs/gameplay-results.png docs/gameplay-ride.gif \
+  docs/look-rain.png docs/look-fog.png docs/look-headlight.png docs/look-title.png

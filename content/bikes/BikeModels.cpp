@@ -7,6 +7,7 @@
 #include "content/bikes/Dashboard.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/traffic/TrafficLayers.h"
+#include "content/world/HeadlightBeam.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -84,6 +85,7 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeVisuals:
     engine::SceneObject& headLight =
         Child(root, "HeadLight", look.meshes.headLampPoint + glm::vec3(0, 0, 0.05f));
     headLight.AddComponent<engine::GlowLight>(glm::vec4(1.0f, 0.95f, 0.8f, 1.0f), 0.0f, 0.4f);
+    HeadlightBeam::Add(headLight);
     bike.headLight = engine::Ref<engine::SceneObject>(headLight);
 
     engine::SceneObject& com = Child(root, "COM", {0, 0.6f, 0});

@@ -12,6 +12,8 @@ struct SceneOptions {
     /// A view (a game::CameraView value) the bike starts in instead of the one the player kept;
     /// -1 keeps the player's.
     inline static engine::StaticValue<int> view{-1};
+    /// The rain (1) or fog (0) that weather shows in its first seconds, if any; -1 draws.
+    inline static engine::StaticValue<int> weatherEffect{-1};
     /// The gameplay scene places traffic cars.
     inline static engine::StaticValue<bool> traffic{true};
     /// Traffic cars in the pool, shared out over the vehicle kinds in their authored proportion;

@@ -1,6 +1,7 @@
 #include "content/scenes/SplashScene.h"
 
 #include "content/audio/SoundManagerSetup.h"
+#include "content/scenes/GameLogo.h"
 #include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/SurvivingServices.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameConstants.h"
@@ -22,7 +24,6 @@ namespace {
 
 constexpr glm::vec4 kNight{0.04f, 0.05f, 0.09f, 1.0f};
 constexpr glm::vec4 kAmber{1.0f, 0.62f, 0.1f, 1.0f};
-constexpr glm::vec4 kLine{0.92f, 0.93f, 0.96f, 1.0f};
 
 }  // namespace
 
@@ -40,6 +41,7 @@ void SplashScene::Build(engine::World& world) {
     splash.PrivacyPolicyPanel =
         engine::Ref<engine::SceneObject>(BuildPrivacyPanel(canvas.GetObject(), splash));
     engine::SceneObject& loading = GameplayOverlay::BuildLoadingPanel(canvas.GetObject());
+    LayLoadingOverCard(loading);
     loading.GetComponent<game::Pell_Loading>()->UpdateParemeters(MenuScene::buildIndex,
                                                                  loadingSpeed, loadingDelay);
     splash.LoadingPanel = engine::Ref<engine::SceneObject>(loading);
@@ -52,20 +54,34 @@ void SplashScene::BuildTitleCard(engine::SceneObject& screen) {
     engine::Image& back = engine::UiFactory::CreateImage(screen, "TitleCard", "white", kNight);
     back.Rect()->Stretch(0.0f);
     engine::SceneObject& card = back.GetObject();
-    // a lane line running into the distance under the title
-    for (int i = 0; i < 5; ++i) {
-        const float y = 60.0f + 52.0f * static_cast<float>(i);
-        const float width = 26.0f - 4.0f * static_cast<float>(i);
-        engine::UiFactory::CreateImage(card, "Dash", "white", kLine, {0.5f, 0.0f},
-                                       {width, 30.0f - 4.0f * static_cast<float>(i)}, {0, y});
-    }
-    engine::UiFactory::CreateImage(card, "Stripe", "white", kAmber, {0.5f, 0.57f}, {560, 8});
+    if (!engine::Sprites::Find(logoSprite))
+        engine::Sprites::Register(logoSprite, logoPixels, logoPixels,
+                                  GameLogo::Render(logoPixels, logoSamples));
+    engine::UiFactory::CreateImage(card, "Logo", logoSprite, glm::vec4(1.0f), {0.5f, 0.7f},
+                                   {230, 230});
     engine::Text& title =
-        engine::UiFactory::CreateText(card, "Title", "LANESPLIT", 132, {0.5f, 0.67f}, {1100, 170});
+        engine::UiFactory::CreateText(card, "Title", "Lanesplit", 120, {0.5f, 0.43f}, {1000, 150});
     title.SetBold(true);
+    engine::UiFactory::CreateImage(card, "Stripe", "white", kAmber, {0.5f, 0.33f}, {520, 8});
     engine::Text& tagline = engine::UiFactory::CreateText(
-        card, "Tagline", "Thread the traffic. Keep it upright.", 34, {0.5f, 0.5f}, {900, 60});
+        card, "Tagline", "Thread the traffic. Keep it upright.", 34, {0.5f, 0.265f}, {900, 60});
     tagline.SetColor({0.75f, 0.78f, 0.86f, 1.0f});
+}
+
+// The splash's loading bar runs under the title card instead of hiding it behind a panel of its
+// own: the player's first second of the game shows its name.
+void SplashScene::LayLoadingOverCard(engine::SceneObject& loading) {
+    if (auto* back = loading.GetComponent<engine::Image>()) back->SetColor({0, 0, 0, 0});
+    const struct {
+        const char* name;
+        float y;
+    } places[] = {{"BarBack", 0.15f}, {"BarFill", 0.15f}, {"Percentage", 0.08f}};
+    for (engine::RectTransform* rect : loading.GetComponentsInChildren<engine::RectTransform>()) {
+        engine::SceneObject& o = rect->GetObject();
+        if (o.Name() == "Title") o.SetActive(false);
+        for (const auto& p : places)
+            if (o.Name() == p.name) rect->SetAnchor({0.5f, p.y});
+    }
 }
 
 engine::SceneObject& SplashScene::BuildPrivacyPanel(engine::SceneObject& screen,

@@ -12,7 +12,8 @@ class SplashController;
 namespace content {
 
 /// The first scene: writes the first-start preferences, clears the cross-scene flags, makes the
-/// services that outlive every scene, and shows the title card. Once the mediation SDK has
+/// services that outlive every scene, and shows the title card: the logo, the name and the
+/// tagline, with the loading bar under them. Once the mediation SDK has
 /// started, the privacy step runs (the privacy panel, with buttons "PolicyAcceptButton" and
 /// "PrivacyPolicyButton", or the consent flow) and the loading panel takes the player to the menu.
 class SplashScene {
@@ -20,10 +21,14 @@ class SplashScene {
     static constexpr int buildIndex = 0;
     static constexpr float loadingSpeed = 6.0f;  ///< the panel's bar speed
     static constexpr float loadingDelay = 0.0f;  ///< s before the load starts
+    static constexpr const char* logoSprite = "logo";
+    static constexpr int logoPixels = 192;  ///< drawn once per process, before the first frame
+    static constexpr int logoSamples = 2;   ///< per axis: smooth enough at this size, and quick
     static void Build(engine::World& world);
 
   private:
     static void BuildTitleCard(engine::SceneObject& screen);
+    static void LayLoadingOverCard(engine::SceneObject& loading);
     static engine::SceneObject& BuildPrivacyPanel(engine::SceneObject& screen,
                                                   game::SplashController& splash);
 };

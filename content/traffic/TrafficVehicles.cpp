@@ -57,9 +57,13 @@ std::shared_ptr<engine::Mesh> BodyMesh(const VehicleShape& s) {
     const float cabinLength = size.y < 2.0f ? 0.55f * size.z : size.z;
     const float cabinZ = size.y < 2.0f ? -0.05f * size.z : 0.0f;
     const float top = -0.5f * size.y + lowerHeight;
-    b.AddBox({0, top + 0.5f * cabinHeight, cabinZ}, {0.92f * size.x, cabinHeight, cabinLength},
-             glass);
-    b.AddBox({0, 0.5f * size.y - 0.04f, cabinZ}, {0.94f * size.x, 0.08f, cabinLength}, s.color);
+    // The glass stops under the roof: two faces in one plane fight over the depth test, and far
+    // away, where depth is coarse, they draw as stripes.
+    const float roof = 0.08f;
+    b.AddBox({0, top + 0.5f * (cabinHeight - roof), cabinZ},
+             {0.92f * size.x, cabinHeight - roof, cabinLength}, glass);
+    b.AddBox({0, 0.5f * size.y - 0.5f * roof, cabinZ}, {0.94f * size.x, roof, cabinLength},
+             s.color);
     b.AddBox({0, -0.5f * size.y + wheelGap + 0.1f, 0.5f * size.z}, {size.x, 0.2f, 0.1f}, trim);
     return b.Build(s.name + " body");
 }

@@ -292,6 +292,17 @@ void AddSegmentTrigger(engine::SceneObject& root, Type type, float length, bool 
     marker.myPatchLength = length;
 }
 
+void AddMeshes(engine::SceneObject& root, Type type, bool refined) {
+    static const auto material = std::make_shared<engine::Material>("world");
+    const PatchMeshes& meshes = MeshesOf(type);
+    engine::World& world = root.GetWorld();
+    engine::SceneObject& road = world.CreateObject("Road", &root);
+    road.AddComponent<engine::MeshRenderer>(meshes.road, material);
+    if (refined) road.AddComponent<game::MeshSubdivider>();
+    world.CreateObject("Scenery", &root)
+        .AddComponent<engine::MeshRenderer>(meshes.scenery, material);
+}
+
 }  // namespace
 
 float PatchTemplates::LengthOf(Type type) {
@@ -299,24 +310,22 @@ float PatchTemplates::LengthOf(Type type) {
 }
 
 engine::Template PatchTemplates::Of(Type type) {
-    static const auto material = std::make_shared<engine::Material>("world");
     return {NameOf(type), [type](engine::SceneObject& root) {
-                const PatchMeshes& meshes = MeshesOf(type);
                 const float length = LengthOf(type);
                 auto& patch = root.AddComponent<game::EnvironmentPatch>();
                 patch.type = type;
                 patch.length = length;
-                engine::World& world = root.GetWorld();
-                engine::SceneObject& road = world.CreateObject("Road", &root);
-                road.AddComponent<engine::MeshRenderer>(meshes.road, material);
-                road.AddComponent<game::MeshSubdivider>();
-                world.CreateObject("Scenery", &root)
-                    .AddComponent<engine::MeshRenderer>(meshes.scenery, material);
+                AddMeshes(root, type, true);
                 AddSegmentTrigger(root, type, length, true);
                 AddSegmentTrigger(root, type, length, false);
                 patch.PopulateMeshSubdividers();
                 patch.MeshSubdividersSubdivisionLevel();
             }};
+}
+
+engine::Template PatchTemplates::ViewOf(Type type) {
+    return {std::string(NameOf(type)) + "View",
+            [type](engine::SceneObject& root) { AddMeshes(root, type, false); }};
 }
 
 }  // namespace content

@@ -19,6 +19,9 @@ class PatchTemplates {
     /// The template of a kind, named after it ("GreenPatch", "TunnelPatch", ...); the meshes
     /// are built once and shared by every instance.
     static engine::Template Of(game::EnvironmentPatchType type);
+    /// The same road and scenery as a still picture: no patch component, no subdivider and no
+    /// segment markers ("GreenPatchView", ...). For road that is only looked at, never streamed.
+    static engine::Template ViewOf(game::EnvironmentPatchType type);
     /// The template's length along z, m.
     static float LengthOf(game::EnvironmentPatchType type);
 };

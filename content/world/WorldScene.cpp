@@ -7,18 +7,19 @@
 #include "content/scenes/SceneOptions.h"
 #include "content/world/PatchTemplates.h"
 #include "content/world/PursuitRoadStart.h"
+#include "content/world/RoadBehindStart.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WorldBendController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ReferencesManager.h"
@@ -26,7 +27,9 @@
 #include "game/rider/CameraCrashEffect.h"
 #include "game/rider/CameraShaker.h"
 #include "game/world/EnvironmentManager.h"
+#include "game/world/FogBank.h"
 #include "game/world/MapCurveController.h"
+#include "game/world/RainFall.h"
 #include "game/world/WeatherManager.h"
 
 namespace content {
@@ -35,31 +38,20 @@ namespace {
 
 using Type = game::EnvironmentPatchType;
 
-std::shared_ptr<engine::Mesh> RainMesh() {
-    engine::MeshBuilder b;
-    for (int i = 0; i < 160; ++i) {
-        const float x = static_cast<float>((i * 37) % 41) - 20.0f;
-        const float y = static_cast<float>((i * 17) % 13) * 0.8f - 2.0f;
-        const float z = static_cast<float>((i * 29) % 31) + 2.0f;
-        b.AddBox({x * 0.6f, y, z}, {0.02f, 0.9f, 0.02f}, {0.7f, 0.75f, 0.85f, 1});
-    }
-    return b.Build("rain");
-}
-
-std::shared_ptr<engine::Mesh> FogMesh() {
-    engine::MeshBuilder b;
-    for (int i = 0; i < 6; ++i)
-        b.AddQuad({-30, -3, 8.0f + i * 6}, {-30, 6, 8.0f + i * 6}, {30, 6, 8.0f + i * 6},
-                  {30, -3, 8.0f + i * 6}, {0.12f, 0.12f, 0.13f, 1});
-    return b.Build("fog banks");
-}
-
-engine::SceneObject& Effect(engine::SceneObject& camera, const char* name,
-                            std::shared_ptr<engine::Mesh> mesh) {
-    engine::SceneObject& o = camera.GetWorld().CreateObject(name, &camera);
-    auto material = std::make_shared<engine::Material>(name);
+// The rain streaks move in the world around the camera, so they hang under no moving object.
+engine::SceneObject& Rain(engine::World& world, engine::SceneObject& camera) {
+    engine::SceneObject& o = world.CreateObject("RainEffect");
+    auto material = std::make_shared<engine::Material>("rain");
     material->SetGlow(true);
-    o.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
+    o.AddComponent<engine::MeshRenderer>(nullptr, std::move(material));
+    o.AddComponent<game::RainFall>().follow = engine::Ref<engine::SceneObject>(camera);
+    o.SetActive(false);
+    return o;
+}
+
+engine::SceneObject& Fog(engine::World& world) {
+    engine::SceneObject& o = world.CreateObject("FogEffect");
+    o.AddComponent<game::FogBank>();
     o.SetActive(false);
     return o;
 }
@@ -114,6 +106,9 @@ void WorldScene::AddRoad(GameplaySceneParts& scene) {
     scene.registry->environmentManager = engine::Ref<game::EnvironmentManager>(env);
     join.levels = engine::Ref<game::LevelManager>(levels);
     join.road = engine::Ref<game::EnvironmentManager>(env);
+    // made after the streaming, so that it starts once the first kind is chosen
+    world.CreateObject("RoadBehindStart").AddComponent<RoadBehindStart>().road =
+        engine::Ref<game::EnvironmentManager>(env);
 }
 
 const std::vector<game::InfiniteLevel>& WorldScene::InfiniteLevels() {
@@ -141,17 +136,18 @@ void WorldScene::AddWeather(GameplaySceneParts& scene) {
     std::string error;
     weather.weatherSettings = game::WeatherSettings::Load("weathers", error);
     weather.forcedWeather = *SceneOptions::weather;
+    weather.forcedEffect = *SceneOptions::weatherEffect;
     if (!error.empty()) engine::Log::Error("world", "The weathers could not be read: {}", error);
     if (scene.handler->mainCamera) {
         engine::SceneObject& cam = scene.handler->mainCamera->GetObject();
-        weather.rainEffect =
-            engine::Ref<engine::SceneObject>(Effect(cam, "RainEffect", RainMesh()));
-        weather.fogEffect = engine::Ref<engine::SceneObject>(Effect(cam, "FogEffect", FogMesh()));
+        weather.rainEffect = engine::Ref<engine::SceneObject>(Rain(world, cam));
     }
+    weather.fogEffect = engine::Ref<engine::SceneObject>(Fog(world));
     if (scene.hud) {
-        // top right, clear of the pedals and the wheelie control on the lower right
+        // top right, left of the pause button and clear of the pedals and the wheelie control
         engine::Button& button = engine::UiFactory::CreateButton(
-            scene.hud->GetObject(), "HeadlightButton", "LIGHT", {1, 1}, {160, 70}, {-110, -60});
+            scene.hud->GetObject(), "HeadlightButton", "LIGHT", {1, 1}, {160, 70}, {-215, -58});
+        button.GetObject().AddComponent<engine::KeyShortcut>(engine::Key::L);
         button.GetObject().SetActive(false);
         weather.headlightButton = engine::Ref<engine::Button>(button);
     }

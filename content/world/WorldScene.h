@@ -19,13 +19,14 @@ class WorldScene {
     static void AddCameras(GameplaySceneParts& scene);
     /// The level manager with the police runs' infinite levels, then the environment manager
     /// with the seven patch templates; a police run's streamed road starts behind the opening.
+    /// A still patch of the first kind lies behind the start line.
     static void AddRoad(GameplaySceneParts& scene);
     /// The scenery descriptions a police run draws its opening from.
     static const std::vector<game::InfiniteLevel>& InfiniteLevels();
     /// The world-bend controller and the curve cycle that drives it.
     static void AddCurves(GameplaySceneParts& scene);
-    /// The weather manager with the authored records, the rain and fog effects on the camera and
-    /// the (hidden) headlight button on the gameplay screen.
+    /// The weather manager with the authored records, the rain around the camera, the fog bank,
+    /// and the (hidden) headlight button on the gameplay screen, which L clicks too.
     static void AddWeather(GameplaySceneParts& scene);
 };
 

@@ -1,13 +1,18 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
 void Mesh::SetVertices(std::vector<glm::vec3> positions) {
     vertices = std::move(positions);
+    RecalculateBounds();
+    Changed();
+}
+void Mesh::SwapVertices(std::vector<glm::vec3>& positions) {
+    vertices.swap(positions);
     RecalculateBounds();
     Changed();
 }
@@ -30,14 +35,18 @@ void Mesh::SetColors(std::vector<glm::vec4> values) {
 
 void Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh) {
     if (submesh < 0 || indices.size() % 3 != 0) {
-        Log::Warning("render", "Mesh '{}' refused submesh {}: it needs three indices per triangle "
-                     "and a submesh number of 0 or more.", name, submesh);
+        Log::Warning("render",
+                     "Mesh '{}' refused submesh {}: it needs three indices per triangle "
+                     "and a submesh number of 0 or more.",
+                     name, submesh);
         return;
     }
     const auto largest = std::max_element(indices.begin(), indices.end());
     if (largest != indices.end() && *largest >= vertices.size()) {
-        Log::Warning("render", "Mesh '{}' refused submesh {}: index {} is past its {} vertices; "
-                     "set the vertices first.", name, submesh, *largest, vertices.size());
+        Log::Warning("render",
+                     "Mesh '{}' refused submesh {}: index {} is past its {} vertices; "
+                     "set the vertices first.",
+                     name, submesh, *largest, vertices.size());
         return;
     }
     if (static_cast<size_t>(submesh) >= submeshes.size()) submeshes.resize(submesh + 1);

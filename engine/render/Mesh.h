@@ -2,23 +2,23 @@
 // Triangle mesh data: positions, texture coordinates, normals, tangents, vertex colours and one or
 // more triangle lists (submeshes, one per material of a renderer). Meshes are shared between
 // renderers through std::shared_ptr; the drawing backend uploads a mesh once and again only when
-// its Version() changes, so change meshes at load time, not every frame.
-
-#include "engine/render/Bounds.h"
+// its Version() changes, so change meshes at load time, not every frame (SwapVertices is the one
+// exception).
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "engine/render/Bounds.h"
 
 namespace engine {
 
 enum class IndexFormat { UInt16, UInt32 };
 
 class Mesh {
-public:
+  public:
     /// The most vertices that 16-bit indices can address.
     static constexpr size_t kMaxVertices16 = 65536;
 
@@ -31,6 +31,9 @@ public:
     // ---- Vertex data; every stream but positions is optional (empty, or one per vertex) ----
 
     void SetVertices(std::vector<glm::vec3> positions);
+    /// Trades the positions for `positions` (same count or not) without allocating: for a mesh
+    /// that moves every frame, which keeps two buffers and swaps them.
+    void SwapVertices(std::vector<glm::vec3>& positions);
     void SetUVs(std::vector<glm::vec2> uvs);
     void SetNormals(std::vector<glm::vec3> normals);
     /// xyz the tangent, w the handedness of the bitangent (+1 or -1).
@@ -72,7 +75,7 @@ public:
     /// Held for the drawing backend (its GPU buffers of this mesh); nothing else touches it.
     mutable std::shared_ptr<void> gpuCache;
 
-private:
+  private:
     void Changed() { ++version; }
 
     std::string name;

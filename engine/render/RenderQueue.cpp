@@ -1,14 +1,16 @@
 #include "engine/render/RenderQueue.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlowLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpotLight.h"
 #include "engine/render/WorldBend.h"
 #include "engine/render/WorldBendController.h"
-
-#include <algorithm>
-#include <tuple>
 
 namespace engine {
 
@@ -31,6 +33,7 @@ void RenderQueue::Build(const World& world, const Camera& camera, float aspect) 
     const WorldBendController* bend = WorldBendController::ActiveOf(world);
     view.bendPivot = bend ? bend->PivotPosition() : glm::vec3(0.0f);
     view.bend = bend ? bend->BendSizes() : glm::vec2(0.0f);
+    FindSpot(world);
 
     // The six planes of the view volume from the rows of the view-projection matrix; a point is
     // inside when dot(plane, (p, 1)) >= 0 for all six.
@@ -105,6 +108,24 @@ void RenderQueue::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out)
         instances.push_back(item.model);
         ++out.back().instanceCount;
     }
+}
+
+void RenderQueue::FindSpot(const World& world) {
+    const SpotLight* lamp = SpotLight::MainOf(world);
+    view.spot = Spot();
+    if (!lamp) return;
+    const glm::vec3 p = lamp->GetTransform().Position();
+    const float outer = glm::radians(std::clamp(lamp->spotAngle, 0.0f, 179.0f)) * 0.5f;
+    const float inner = glm::radians(std::clamp(lamp->innerAngle, 0.0f, lamp->spotAngle)) * 0.5f;
+    view.spot.on = true;
+    view.spot.position = WorldBend::BendPoint(p, view.bendPivot, view.bend);
+    view.spot.direction =
+        glm::normalize(WorldBend::BendDirection(p, lamp->Direction(), view.bendPivot, view.bend));
+    view.spot.color = glm::vec3(lamp->color) * lamp->intensity;
+    view.spot.range = lamp->range;
+    view.spot.cosOuter = std::cos(outer);
+    // kept a little inside the outer edge, so that the soft edge never has zero width
+    view.spot.cosInner = std::max(std::cos(inner), view.spot.cosOuter + 1e-3f);
 }
 
 void RenderQueue::GatherGlows(const World& world) {

@@ -4,14 +4,13 @@
 // volume, sorted and grouped into instanced batches of the same mesh, submesh and material; and
 // the glow sprites. Its vectors keep their capacity, so a steady frame allocates nothing.
 
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderStats.h"
-
-#include <cstdint>
-#include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -19,7 +18,7 @@ class Camera;
 class World;
 
 class RenderQueue {
-public:
+  public:
     /// The most instances one batch holds (the backend's instance buffer size).
     static constexpr uint32_t kMaxInstancesPerBatch = 256;
     /// Triangles of the sky (a strip of 16 bands across the screen).
@@ -37,6 +36,16 @@ public:
         float radius = 0;
         glm::vec4 color{0.0f};  ///< colour x intensity
     };
+    /// The lamp that lights the scene in a cone (SpotLight), in bent space.
+    struct Spot {
+        bool on = false;
+        glm::vec3 position{0.0f};
+        glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< unit length
+        glm::vec3 color{0.0f};                  ///< colour x intensity
+        float range = 0;                        ///< m
+        float cosOuter = 1;                     ///< cosine of half the cone, where it fades out
+        float cosInner = 1;                     ///< cosine of half the full-bright core
+    };
     struct View {
         glm::mat4 view{1.0f};
         glm::mat4 projection{1.0f};
@@ -44,6 +53,7 @@ public:
         glm::vec3 cameraPosition{0.0f};
         glm::vec3 bendPivot{0.0f};
         glm::vec2 bend{0.0f};
+        Spot spot;
     };
 
     /// Gathers what `camera` sees of `world` in a viewport of `aspect` = width / height.
@@ -62,7 +72,7 @@ public:
     /// glows) and the sky are drawn.
     RenderStats Stats() const { return stats; }
 
-private:
+  private:
     struct Item {
         const Mesh* mesh;
         int submesh;
@@ -72,6 +82,7 @@ private:
     bool Visible(const glm::vec3& center, float radius) const;
     void GatherRenderers(const World& world);
     void GatherGlows(const World& world);
+    void FindSpot(const World& world);
     void MakeBatches(std::vector<Item>& items, std::vector<Batch>& out);
 
     View view;

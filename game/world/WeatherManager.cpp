@@ -5,7 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SpotLight.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameEvents.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/rider/BikeController.h"
 
@@ -58,7 +60,8 @@ void WeatherManager::InitWeather() {
 }
 
 void WeatherManager::StartWeatherEffect() {
-    if (ShowsRain(engine::Random::Value())) {
+    const bool drawnRain = ShowsRain(engine::Random::Value());
+    if (forcedEffect >= 0 ? forcedEffect == 1 : drawnRain) {
         if (rainEffect) rainEffect->SetActive(true);
     } else if (fogEffect) {
         fogEffect->SetActive(true);
@@ -88,6 +91,9 @@ void WeatherManager::Apply(const WeatherSettings& w) {
 void WeatherManager::InitHeadlight() {
     Krel_GamePlayHandler* handler = Krel_GamePlayHandler::Instance();
     if (handler && handler->bikeController) playerHeadlight = handler->bikeController->headLight;
+    if (playerHeadlight && currentWeather)
+        if (auto* beam = playerHeadlight->GetComponentInChildren<engine::SpotLight>(true))
+            beam->intensity = currentWeather->headlightIntensity;
     if (!currentWeather || currentWeather->weather != Weather::night || !headlightButton) return;
     headlightButton->GetObject().SetActive(true);
     headlightButton->AddListener([this] { ToggleHeadlight(); });
@@ -96,6 +102,7 @@ void WeatherManager::InitHeadlight() {
 void WeatherManager::ToggleHeadlight() {
     if (!playerHeadlight) return;
     playerHeadlight->SetActive(!playerHeadlight->ActiveInHierarchy());
+    GameEvents::Raise("headlight", {{"on", playerHeadlight->ActiveInHierarchy() ? 1 : 0}});
 }
 
 }  // namespace game

@@ -30,6 +30,9 @@ class WeatherManager : public engine::Component {
     /// A weather (a Weather value) to show instead of drawing one, for screenshots and bug
     /// reports; -1 draws as usual. A weather with no record draws as usual too.
     int forcedWeather = -1;
+    /// Likewise the effect of a weather that has one: 1 rain, 0 fog, -1 as drawn. The draw is
+    /// made all the same, so the rest of the run draws as it would.
+    int forcedEffect = -1;
 
     // ---- running ----
     std::optional<WeatherSettings> currentWeather;
@@ -42,7 +45,8 @@ class WeatherManager : public engine::Component {
     bool GetIfDarkWeather() const { return isDarkWeather; }
     /// Draws (unless testing) and applies the weather; once, before the first frame.
     void InitWeather();
-    /// Finds the rider's headlight; at night shows the button that toggles it.
+    /// Finds the rider's headlight and gives its beam the weather's brightness; at night shows
+    /// the button that toggles it.
     void InitHeadlight();
     void ToggleHeadlight();
 

@@ -44,6 +44,7 @@ void ReadLook(const engine::DataNode& n, WeatherSettings& w) {
     w.directionalLightColor = n["directionalLightColor"].AsVec4();
     w.directionalLightIntensity = n["directionalLightIntensity"].AsFloatIn(0, kMostLight);
     w.ambientColor = n["ambientColor"].AsVec4();
+    w.headlightIntensity = n["headlightIntensity"].AsFloatIn(0, kMostLight);
 }
 
 // A run may be set in any weather: one left out would be asked for and not found. Missing ones

@@ -27,6 +27,8 @@ struct WeatherSettings {
     glm::vec4 directionalLightColor{0.0f};        ///< linear RGBA
     float directionalLightIntensity = 0;
     glm::vec4 ambientColor{1.0f};  ///< linear RGBA
+    /// Brightness of the rider's headlight beam; 0 by day, when the sun outshines it.
+    float headlightIntensity = 0;
 
     /// The records of the asset `name` (an array "weathers"); an error naming file and field
     /// leaves `error` set and returns what was read before it.

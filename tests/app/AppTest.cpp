@@ -111,7 +111,12 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     ASSERT_TRUE(
         app::GameWindow::ParseOptions({"--weather", "night", "--record", ""}, night, error));
     EXPECT_EQ(night.weather, 1);
+    EXPECT_EQ(night.weatherEffect, -1) << "drawn";
     EXPECT_EQ(night.mode, -1) << "the menu picks the mode";
+    app::GameWindow::Options fog;
+    ASSERT_TRUE(app::GameWindow::ParseOptions({"--weather", "stormy+fog"}, fog, error));
+    EXPECT_EQ(fog.weather, 2);
+    EXPECT_EQ(fog.weatherEffect, 0);
 
     app::GameWindow::Options career;
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--mode", "career", "--autopilot"}, career, error));
@@ -127,6 +132,7 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
                {{"--data-dir"}, "--data-dir needs a value"},
                {{"--windowed"}, "unknown option '--windowed'"},
                {{"--weather", "foggy"}, "--weather takes day, night"},
+               {{"--weather", "night+snow"}, "with +rain or +fog"},
                {{"--mode", "race"}, "--mode takes police, career or endless"},
                {{"--weather", "day", "--record", "r.json"}, "do not go together"}};
     for (const Bad& b : bad) {

@@ -23,8 +23,9 @@ namespace {
 
 // ---- [1] shaders ----
 
-// Surfaces are flat shaded (a normal per face), so lighting and fog are worked out per vertex:
-// the same picture as per pixel, at a fraction of the fill cost on a software rasteriser.
+// Surfaces are flat shaded (a normal per face), so lighting, the headlight and fog are worked out
+// per vertex: the same picture as per pixel, at a fraction of the fill cost on a software
+// rasteriser. The fog ramps in smoothly, so there is no line where it begins.
 constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,8 +45,22 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFog;  // start, end, on (0 or 1)
 uniform float uUnlit;
+uniform vec4 uSpotPosition;   // xyz, w: 1 / range in 1/m (0: no headlight)
+uniform vec4 uSpotDirection;  // xyz, w: cosine of the cone's edge
+uniform vec4 uSpotColor;      // rgb: colour x intensity, w: cosine of the full-bright core
 out vec4 vColor;
 out float vFog;
+vec3 Headlight(vec3 p, vec3 normal) {
+    vec3 toSurface = p - uSpotPosition.xyz;
+    float distance = max(length(toSurface), 0.001);
+    vec3 ray = toSurface / distance;
+    float cone = smoothstep(uSpotDirection.w, uSpotColor.w, dot(ray, uSpotDirection.xyz));
+    float reach = max(1.0 - distance * uSpotPosition.w, 0.0);
+    // A beam meets the road at a grazing angle; a true cosine would leave it dark, so any face
+    // turned towards the lamp takes its full light.
+    float facing = smoothstep(-0.02, 0.08, dot(normal, -ray));
+    return uSpotColor.rgb * (cone * reach * facing);
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec3 world = (model * vec4(aPosition, 1.0)).xyz;
@@ -53,10 +68,10 @@ void main() {
     vec3 normal = BendNormal(world, normalize(mat3(model) * aNormal), uPivot, uBend);
     vec4 albedo = uBaseColor * aColor;
     float sun = max(dot(normal, -uLightDirection), 0.0);
-    vec3 lit = albedo.rgb * (uAmbient + uLightColor * sun);
-    vColor = vec4(mix(lit, albedo.rgb, uUnlit) + uEmission, albedo.a);
-    float distance = length(bent - uCamera);
-    vFog = uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vec3 light = uAmbient + uLightColor * sun + Headlight(bent, normal);
+    vColor = vec4(mix(albedo.rgb * light, albedo.rgb, uUnlit) + uEmission, albedo.a);
+    float t = clamp((length(bent - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vFog = uFog.z * t * t * (3.0 - 2.0 * t);
     gl_Position = uViewProjection * vec4(bent, 1.0);
 }
 )";
@@ -208,7 +223,7 @@ struct GlRenderer::Impl {
     std::vector<float> glowScratch;
     struct {
         GLint viewProjection, camera, pivot, bend, baseColor, emission, lightDirection, lightColor,
-            ambient, fogColor, fog, unlit, additive;
+            ambient, fogColor, fog, unlit, additive, spotPosition, spotDirection, spotColor;
     } su{};
     struct {
         GLint inverseViewProjection, camera, top, horizon, fogColor, fogOn, bands;
@@ -222,6 +237,7 @@ struct GlRenderer::Impl {
     GpuMesh& Upload(const Mesh& mesh);
     void PointInstances(uint32_t firstInstance);
     void SetFrameUniforms(const World& world, const RenderSettings::Values& settings);
+    void SetSpotUniforms();
     void DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive);
     void DrawSky(const RenderSettings::Values& settings);
     void DrawGlows(const RenderSettings::Values& settings);
@@ -333,12 +349,22 @@ bool GlRenderer::Initialize() {
     d.glow = BuildProgram(kGlowVertex, kGlowFragment, "glow");
     if (!d.surface || !d.sky || !d.glow) return false;
     auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    d.su = {
-        at(d.surface, "uViewProjection"), at(d.surface, "uCamera"),     at(d.surface, "uPivot"),
-        at(d.surface, "uBend"),           at(d.surface, "uBaseColor"),  at(d.surface, "uEmission"),
-        at(d.surface, "uLightDirection"), at(d.surface, "uLightColor"), at(d.surface, "uAmbient"),
-        at(d.surface, "uFogColor"),       at(d.surface, "uFog"),        at(d.surface, "uUnlit"),
-        at(d.surface, "uAdditive")};
+    d.su = {at(d.surface, "uViewProjection"),
+            at(d.surface, "uCamera"),
+            at(d.surface, "uPivot"),
+            at(d.surface, "uBend"),
+            at(d.surface, "uBaseColor"),
+            at(d.surface, "uEmission"),
+            at(d.surface, "uLightDirection"),
+            at(d.surface, "uLightColor"),
+            at(d.surface, "uAmbient"),
+            at(d.surface, "uFogColor"),
+            at(d.surface, "uFog"),
+            at(d.surface, "uUnlit"),
+            at(d.surface, "uAdditive"),
+            at(d.surface, "uSpotPosition"),
+            at(d.surface, "uSpotDirection"),
+            at(d.surface, "uSpotColor")};
     d.ku = {at(d.sky, "uInverseViewProjection"),
             at(d.sky, "uCamera"),
             at(d.sky, "uTop"),
@@ -382,6 +408,18 @@ void GlRenderer::Impl::SetFrameUniforms(const World& world, const RenderSettings
     glUniform3fv(su.ambient, 1, glm::value_ptr(ambient));
     glUniform3fv(su.fogColor, 1, glm::value_ptr(glm::vec3(s.fogColor)));
     glUniform3f(su.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f);
+    SetSpotUniforms();
+}
+
+void GlRenderer::Impl::SetSpotUniforms() {
+    const RenderQueue::Spot& spot = queue.GetView().spot;
+    const bool on = spot.on && spot.range > 0;
+    const glm::vec3 gain = on ? spot.color : glm::vec3(0.0f);  // a lamp off lights nothing
+    glUniform4f(su.spotPosition, spot.position.x, spot.position.y, spot.position.z,
+                on ? 1.0f / spot.range : 0.0f);
+    glUniform4f(su.spotDirection, spot.direction.x, spot.direction.y, spot.direction.z,
+                spot.cosOuter);
+    glUniform4f(su.spotColor, gain.x, gain.y, gain.z, spot.cosInner);
 }
 
 void GlRenderer::Impl::DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive) {

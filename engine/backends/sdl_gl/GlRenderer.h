@@ -1,25 +1,26 @@
 #pragma once
 // The 3D pass with OpenGL ES 3.0 into the current context: every batch of the render queue drawn
-// instanced with one shader (lambert sun + ambient + emission + linear fog, the world bend in the
-// vertex stage), then the sky gradient behind everything, then the glow materials and the glow
-// sprites added on top. Meshes are uploaded on first use and again when their version changes.
+// instanced with one shader (lambert sun + ambient + the headlight's cone + emission + a smooth
+// distance fog, the world bend in the vertex stage), then the sky gradient behind everything, then
+// the glow materials and the glow sprites added on top. Meshes are uploaded on first use and again
+// when their version changes.
 //
 // Make the context current before Initialize and keep it current for every other call.
-
-#include "engine/render/RenderQueue.h"
-#include "engine/render/RenderStats.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderStats.h"
+
 namespace engine {
 
 class World;
 
 class GlRenderer {
-public:
+  public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -41,7 +42,7 @@ public:
     /// The GL renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
     static std::string RendererName();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

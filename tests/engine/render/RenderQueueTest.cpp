@@ -1,20 +1,24 @@
-#include "engine/render/RenderQueue.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlowLight.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SpotLight.h"
+#include "engine/render/WorldBend.h"
 #include "engine/render/WorldBendController.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
 // A camera at the origin looking down +z, and shared mesh and materials for the cars.
 class RenderQueueTest : public ::testing::Test {
-protected:
+  protected:
     RenderQueueTest() {
         SceneObject& cam = world.CreateObject("camera");
         cam.SetTag("MainCamera");
@@ -89,7 +93,8 @@ TEST_F(RenderQueueTest, CullingFollowsTheBend) {
 }
 
 TEST_F(RenderQueueTest, BatchesSplitAtTheInstanceLimitAndGlowMaterialsDrawApart) {
-    for (uint32_t i = 0; i < RenderQueue::kMaxInstancesPerBatch + 3; ++i) Car({0, 0, 10.0f + i}, red);
+    for (uint32_t i = 0; i < RenderQueue::kMaxInstancesPerBatch + 3; ++i)
+        Car({0, 0, 10.0f + i}, red);
     auto lens = std::make_shared<Material>("lens");
     lens->SetGlow(true);
     Car({0, 0, 15}, lens);
@@ -102,9 +107,11 @@ TEST_F(RenderQueueTest, BatchesSplitAtTheInstanceLimitAndGlowMaterialsDrawApart)
 }
 
 TEST_F(RenderQueueTest, GlowsAtZeroIntensityCostNothing) {
-    auto& head = world.CreateObject("head").AddComponent<GlowLight>(glm::vec4(1, 1, 0.8f, 1), 0.5f, 0.4f);
+    auto& head =
+        world.CreateObject("head").AddComponent<GlowLight>(glm::vec4(1, 1, 0.8f, 1), 0.5f, 0.4f);
     head.GetTransform().SetPosition({0, 1, 20});
-    auto& brake = world.CreateObject("brake").AddComponent<GlowLight>(glm::vec4(1, 0, 0, 1), 0.0f, 0.4f);
+    auto& brake =
+        world.CreateObject("brake").AddComponent<GlowLight>(glm::vec4(1, 0, 0, 1), 0.0f, 0.4f);
     brake.GetTransform().SetPosition({0, 1, 25});
     RenderQueue q = Build();
     ASSERT_EQ(q.Glows().size(), 1u);
@@ -131,4 +138,57 @@ TEST_F(RenderQueueTest, OwnMaterialLeavesTheSharedOneAlone) {
     EXPECT_EQ(&a.OwnMaterial(), a.GetMaterial());  // made once
     EXPECT_EQ(b.GetMaterial(), red.get());
     EXPECT_EQ(Build().OpaqueBatches().size(), 2u);
+}
+
+// The headlight's cone reaches the frame as the first lamp that shines; a lamp put out, dark or
+// without reach is no lamp, and the cone's cosines come from its angles.
+TEST_F(RenderQueueTest, TheSpotOfTheFrameIsTheFirstLampThatShines) {
+    SceneObject& dark = world.CreateObject("dark lamp");
+    dark.AddComponent<SpotLight>(glm::vec4(1), 0.0f, 40.0f, 60.0f, 30.0f);
+    SceneObject& lampObject = world.CreateObject("lamp");
+    lampObject.GetTransform().SetPosition({1, 0.9f, 5});
+    lampObject.GetTransform().SetEulerAngles({10, 0, 0});  // tipped down
+    auto& lamp =
+        lampObject.AddComponent<SpotLight>(glm::vec4(1, 0.5f, 0.25f, 1), 2.0f, 40.0f, 60.0f, 30.0f);
+    const RenderQueue::Spot spot = Build().GetView().spot;
+    ASSERT_TRUE(spot.on);
+    EXPECT_EQ(spot.position, glm::vec3(1, 0.9f, 5));
+    EXPECT_NEAR(spot.direction.y, -std::sin(glm::radians(10.0f)), 1e-4f);
+    EXPECT_GT(spot.direction.z, 0.9f);
+    EXPECT_EQ(spot.color, glm::vec3(2, 1, 0.5f));
+    EXPECT_FLOAT_EQ(spot.range, 40.0f);
+    EXPECT_NEAR(spot.cosOuter, std::cos(glm::radians(30.0f)), 1e-5f);
+    EXPECT_NEAR(spot.cosInner, std::cos(glm::radians(15.0f)), 1e-5f);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"switched off", [&] { lampObject.SetActive(false); }},
+        {"no light", [&] { lamp.intensity = 0; }},
+        {"no reach", [&] { lamp.range = 0; }},
+        {"no cone", [&] { lamp.spotAngle = 0; }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_FALSE(Build().GetView().spot.on) << c.name;
+        lampObject.SetActive(true);
+        lamp.intensity = 2;
+        lamp.range = 40;
+        lamp.spotAngle = 60;
+    }
+    EXPECT_TRUE(Build().GetView().spot.on);
+}
+
+TEST_F(RenderQueueTest, TheSpotIsBentWithTheRoad) {
+    SceneObject& bendObject = world.CreateObject("bend");
+    auto& bend = bendObject.AddComponent<WorldBendController>();
+    bend.SetHorizontalBendSize(30);
+    SceneObject& lampObject = world.CreateObject("lamp");
+    lampObject.GetTransform().SetPosition({0, 1, 60});
+    lampObject.AddComponent<SpotLight>();
+    const RenderQueue::Spot spot = Build().GetView().spot;
+    EXPECT_EQ(spot.position, WorldBend::BendPoint({0, 1, 60}, bend.PivotPosition(), {30, 0}));
+    EXPECT_GT(spot.direction.x, 0.0f) << "the road bends right ahead of the lamp";
+    EXPECT_NEAR(glm::length(spot.direction), 1.0f, 1e-5f);
 }

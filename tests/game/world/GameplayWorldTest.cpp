@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "content/Scenes.h"
 #include "content/scenes/SceneOptions.h"
+#include "content/world/PatchTemplates.h"
+#include "content/world/RoadBehindStart.h"
 #include "engine/backends/null/NullRenderBackend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/WorldBendController.h"
 #include "engine/testing/Harness.h"
 #include "game/core/PrefsManager.h"
@@ -24,6 +28,8 @@
 
 namespace game {
 namespace {
+
+using engine::RenderQueue;
 
 TEST(GameplayWorld, TheRoadAndTheCameraFollowTheRider) {
     engine::Harness h({.seed = 3, .registerScenes = content::RegisterScenes});
@@ -57,6 +63,94 @@ TEST(GameplayWorld, TheRoadAndTheCameraFollowTheRider) {
     EXPECT_NE(bend->BendSizes(), glm::vec2(0)) << "12 s into the curve cycle, a bend is on";
     EXPECT_LT(h.GetRender().LastFrame().triangles, 20000u)
         << "the frame budget on a software rasterizer";
+}
+
+TEST(GameplayWorld, RoadLiesBehindTheStartUntilTheRiderIsWellPastIt) {
+    for (const int mode : {0, 2}) {  // a police run's opening too
+        engine::Harness h({.seed = 5, .registerScenes = content::RegisterScenes});
+        PrefsManager::currentMode(mode);
+        *content::SceneOptions::traffic = false;
+        ASSERT_TRUE(h.LoadScene(2));
+        h.StepFrames(2);
+        auto* behind = h.Find<content::RoadBehindStart>();
+        auto* env = h.Find<EnvironmentManager>();
+        auto* bike = h.Find<BikeController>();
+        ASSERT_TRUE(behind && env && bike) << mode;
+        const engine::SceneObject* patch = behind->Patch();
+        ASSERT_NE(patch, nullptr) << mode;
+        EXPECT_TRUE(patch->ActiveInHierarchy());
+        EXPECT_EQ(patch->GetTransform().Position(), glm::vec3(0, 0, -100)) << "ends at z = 0";
+        EXPECT_TRUE(
+            patch->Name().starts_with(content::PatchTemplates::Of(env->currentCycleType).name))
+            << patch->Name() << ": the scenery the road starts with";
+        const glm::vec3 cam =
+            Krel_GamePlayHandler::Instance()->mainCamera->GetTransform().Position();
+        EXPECT_LT(cam.z, 0.0f) << "the camera looks down onto it at the start";
+
+        h.PressKey(engine::Key::Up);
+        ASSERT_TRUE(h.StepUntil([&] { return bike->GetPosZ() > 25.0f; }, 60 * 30));
+        h.StepFrames(1);
+        EXPECT_EQ(behind->Patch(), nullptr) << mode;
+        EXPECT_FALSE(patch->ActiveInHierarchy()) << "switched off once passed";
+    }
+}
+
+/// The lamp of this frame as the renderer gets it.
+bool HeadlightShines(engine::Harness& h) {
+    return h.GetRender().Queue().GetView().spot.on;
+}
+
+TEST(GameplayWorld, TheHeadlightAtNightLightsTheRoadAndLAndItsButtonToggleIt) {
+    engine::Harness h({.seed = 3, .registerScenes = content::RegisterScenes});
+    PrefsManager::currentMode(1);
+    *content::SceneOptions::traffic = false;
+    *content::SceneOptions::weather = static_cast<int>(Weather::night);
+    ASSERT_TRUE(h.LoadScene(2));
+    h.StepFrames(2);
+    EXPECT_TRUE(HeadlightShines(h));
+    const RenderQueue::Spot spot = h.GetRender().Queue().GetView().spot;
+    EXPECT_GT(spot.direction.z, 0.9f) << "ahead";
+    EXPECT_LT(spot.direction.y, 0.0f) << "down onto the road";
+
+    const struct {
+        const char* how;
+        std::function<void()> toggle;
+    } toggles[] = {
+        {"L", [&] { h.PressKey(engine::Key::L); }},
+        {"L again",
+         [&] {
+             h.ReleaseKey(engine::Key::L);
+             h.StepFrames(1);
+             h.PressKey(engine::Key::L);
+         }},
+        {"the button",
+         [&] {
+             h.ReleaseKey(engine::Key::L);
+             EXPECT_TRUE(h.ClickButton("HeadlightButton"));
+         }},
+    };
+    bool on = true;
+    for (const auto& t : toggles) {
+        t.toggle();
+        h.StepFrames(2);
+        on = !on;
+        EXPECT_EQ(HeadlightShines(h), on) << t.how;
+    }
+}
+
+TEST(GameplayWorld, ByDayTheHeadlightLightsNothingAndLHasNoButtonToClick) {
+    engine::Harness h({.seed = 3, .registerScenes = content::RegisterScenes});
+    PrefsManager::currentMode(1);
+    *content::SceneOptions::traffic = false;
+    *content::SceneOptions::weather = static_cast<int>(Weather::day);
+    ASSERT_TRUE(h.LoadScene(2));
+    h.StepFrames(2);
+    EXPECT_FALSE(HeadlightShines(h));
+    auto* bike = h.Find<BikeController>();
+    ASSERT_TRUE(bike && bike->headLight);
+    h.PressKey(engine::Key::L);
+    h.StepFrames(2);
+    EXPECT_TRUE(bike->headLight->ActiveSelf()) << "the key works the night's button only";
 }
 
 /// Every road-segment marker the rider's volume reports, for as long as it lives.

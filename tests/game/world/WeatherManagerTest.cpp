@@ -161,3 +161,34 @@ TEST(ForcedWeather, EverySeedShowsTheForcedWeatherAndTellsTheRun) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ForcedWeather, AForcedEffectShowsOnEverySeed) {
+    for (const int effect : {0, 1})
+        for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+            engine::Harness h({.seed = seed});
+            engine::World& world = h.GetWorld();
+            engine::SceneObject& rain = world.CreateObject("Rain");
+            engine::SceneObject& fog = world.CreateObject("Fog");
+            rain.SetActive(false);
+            fog.SetActive(false);
+            engine::SceneObject& o = world.CreateObject("WeatherManager");
+            o.SetActive(false);
+            auto& m = o.AddComponent<WeatherManager>();
+            std::string error;
+            m.weatherSettings = WeatherSettings::Load("weathers", error);
+            m.forcedWeather = static_cast<int>(Weather::stormy);
+            m.forcedEffect = effect;
+            m.rainEffect = engine::Ref<engine::SceneObject>(rain);
+            m.fogEffect = engine::Ref<engine::SceneObject>(fog);
+            o.SetActive(true);
+            h.StepFrames(1);
+            EXPECT_EQ(rain.ActiveSelf(), effect == 1) << seed;
+            EXPECT_EQ(fog.ActiveSelf(), effect == 0) << seed;
+        }
+}
+
+}  // namespace
+}  // namespace game
