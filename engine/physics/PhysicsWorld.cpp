@@ -56,6 +56,8 @@ constexpr float kTouchTolerance = 1e-4f;
 // Bullet rays need an end point; "no limit" becomes this far.
 constexpr float kLongestRay = 1e6f;
 constexpr float kMinHalfExtent = 1e-4f;
+// A hand move shorter than Bullet's contact breaking distance keeps the body's contact points.
+constexpr float kJumpDistance = 0.02f;
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-6f) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(eps)));
@@ -257,6 +259,7 @@ struct PhysicsWorld::Impl {
     void Refilter();
     void WriteBack();
     void FollowBody(BodyEntry& b, uint64_t delta, bool placeTriggers);
+    void DropContactPoints(btCollisionObject& object);
 
     // [contacts]
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -725,7 +728,9 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
     } else {
         // moved by hand: teleport (kinematic bodies sweep there during the step)
         const btTransform pose(ToBt(t.Rotation()), ToBt(t.Position()));
+        const bool jumped = !Near(ToGlm(b.ObjectPose().getOrigin()), t.Position(), kJumpDistance);
         b.PlaceObjectAt(pose);
+        if (jumped && b.inWorld && !b.component->IsKinematic()) DropContactPoints(body);
         if (!b.component->IsKinematic())
             body.setInterpolationWorldTransform(body.getWorldTransform());
         b.previous = b.current = pose;
@@ -741,6 +746,15 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
         body.setAngularVelocity(spin);
         b.velocityBeforeStep = ToGlm(body.getLinearVelocity());
     }
+}
+
+// Bullet keeps a pair's contact points while the broadphase still lists the pair, and it drops
+// pairs that stopped overlapping only a few a step; a point carried along its normal by a jump
+// reads as a penetration as deep as the jump, and the solver would throw the body back. A body
+// placed elsewhere starts its contacts afresh. Turning in place (steering) keeps them.
+void PhysicsWorld::Impl::DropContactPoints(btCollisionObject& object) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+        dynamics.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
