@@ -2,9 +2,8 @@
 // Bullet's heap, recycled. Bullet allocates a broadphase proxy and a tree node each time an
 // object joins the world and frees them when it leaves; a pooled car that is switched on and off
 // would reach the system heap every time. Installed once for the process before any Bullet
-// object exists, this allocator keeps freed blocks on lists by size (powers of two) and hands
-// them out again, so a steady game allocates nothing once it has seen its largest moment.
-// Blocks above the largest class go to the system heap directly. Thread-safe.
+// object exists, this allocator hands Bullet's blocks to a BlockPool of its own, so a steady
+// game allocates nothing once it has seen its largest moment. Thread-safe.
 
 #include <cstddef>
 
