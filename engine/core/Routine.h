@@ -20,6 +20,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/FramePool.h"
+
 namespace engine {
 
 struct RoutineRunner;
@@ -43,6 +45,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() noexcept;
+        // frames come from the pool: a routine started again and again allocates nothing
+        static void* operator new(size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* frame) noexcept { FramePool::Free(frame); }
     };
 
     Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = {}; }

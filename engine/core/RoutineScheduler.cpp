@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/FramePool.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ void RoutineRunner::DestroyFrames() {
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(const Component& owner, Routine routine) {
-    auto runner = std::make_shared<RoutineRunner>();
+    // runners come from the frame pool too, control block and all
+    auto runner = std::allocate_shared<RoutineRunner>(FramePool::Allocator<RoutineRunner>{});
     runner->root = routine.Release();
     if (!runner->root) return {};
     runner->root.promise().runner = runner.get();

@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/FramePool.h"
+
 namespace engine {
 
 class Task {
@@ -27,6 +29,9 @@ public:
         std::suspend_never final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
+        // frames come from the pool: a task started again and again allocates nothing
+        static void* operator new(size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* frame) noexcept { FramePool::Free(frame); }
     };
 };
 

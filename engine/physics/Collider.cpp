@@ -11,6 +11,7 @@ void Collider::SetTrigger(bool value) {
     if (isTrigger == value) return;
     isTrigger = value;
     if (world) world->ColliderChanged(*this);
+    if (parkedIn) parkedIn->ParkedColliderChanged(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -23,6 +24,7 @@ int Collider::Layer() const {
 
 void Collider::ShapeChanged() {
     if (world) world->ColliderChanged(*this);
+    if (parkedIn) parkedIn->ParkedColliderChanged(*this);
 }
 
 void Collider::OnEnable() {
@@ -38,7 +40,15 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (world) world->RemoveCollider(*this);
+    if (!world) return;
+    if (GetObject().ActiveInHierarchy())
+        world->RemoveCollider(*this);
+    else
+        world->ParkCollider(*this);
+}
+
+void Collider::OnDestroy() {
+    if (parkedIn) parkedIn->ReleaseParked(*this);
 }
 
 }  // namespace engine

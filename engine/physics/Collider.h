@@ -32,7 +32,10 @@ class Collider : public Component {
 
     // ---- lifecycle ----
     void OnEnable() override;
+    /// Leaves the physics world. On an object switched off, the world keeps the collider's
+    /// Bullet side parked for it, so that switching the object on again allocates nothing.
     void OnDisable() override;
+    void OnDestroy() override;
 
     /// Slot in the physics world while registered, -1 otherwise. For the physics world only.
     int PhysicsSlot() const { return slot; }
@@ -50,6 +53,8 @@ class Collider : public Component {
     // ---- running ----
     PhysicsWorld* world = nullptr;  // set while registered
     int slot = -1;
+    PhysicsWorld* parkedIn = nullptr;  // set while its object is off and its entry is kept
+    int parkedSlot = -1;
 };
 
 }  // namespace engine

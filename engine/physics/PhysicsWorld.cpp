@@ -25,6 +25,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxOverlap.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -54,6 +56,8 @@ constexpr float kTouchTolerance = 1e-4f;
 // Bullet rays need an end point; "no limit" becomes this far.
 constexpr float kLongestRay = 1e6f;
 constexpr float kMinHalfExtent = 1e-4f;
+// A hand move shorter than Bullet's contact breaking distance keeps the body's contact points.
+constexpr float kJumpDistance = 0.02f;
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-6f) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(eps)));
@@ -104,6 +108,8 @@ struct ColliderEntry {
     int layer = 0;
     bool trigger = false;
     bool shapeDirty = false;
+    bool objectInWorld = false;  // its own object is in Bullet
+    bool parked = false;         // its object is off; the entry waits for it
     bool inUse = false;
 };
 
@@ -125,7 +131,8 @@ struct BodyEntry {
     int layers = 0;    // layers of its solid colliders
     int collides = 0;  // layers they may touch
     bool inWorld = false;
-    bool dirty = true;  // compound or settings must be rebuilt
+    bool dirty = true;    // compound or settings must be rebuilt
+    bool parked = false;  // its object is off; the entry and its Bullet body wait for it
     bool inUse = false;
 
     btTransform ObjectPose() const { return body->getWorldTransform() * offsetInverse; }
@@ -166,8 +173,14 @@ int TakeSlot(std::vector<std::unique_ptr<Entry>>& table, std::vector<int>& freeS
 
 struct PhysicsWorld::Impl {
     // Bullet objects, in construction order (destroyed in reverse)
+    // A pair with a trigger on either side skips Bullet's narrowphase: OnTriggerPair tests the
+    // boxes for overlap and records the contact itself, and no manifold is kept for it.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        Impl* impl = nullptr;
+    };
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
@@ -186,8 +199,9 @@ struct PhysicsWorld::Impl {
     uint64_t matrixVersion = 0;
     float stepLength = 0.02f;
 
-    std::vector<ContactRecord> contacts;  // this step's pairs, being delivered
-    std::vector<ContactRecord> scratch;   // next step's pairs, being built
+    std::vector<ContactRecord> contacts;        // this step's pairs, being delivered
+    std::vector<ContactRecord> scratch;         // next step's pairs, being built
+    std::vector<ContactRecord> triggerScratch;  // this step's overlapping trigger pairs
     std::vector<RaycastHit> rayScratch;
 
     Impl();
@@ -217,11 +231,21 @@ struct PhysicsWorld::Impl {
     void Attach(int slot, int bodySlot);
     void Detach(int slot);
     void CreateOwnObject(ColliderEntry& e, int slot, bool attachedToBody);
+    void AddOwnObject(ColliderEntry& e);
+    void RemoveOwnObject(ColliderEntry& e);
     void DestroyOwnObject(ColliderEntry& e);
     void ForgetContacts(int slot);
     void ClaimColliders(int bodySlot);
     void RebuildBody(BodyEntry& b);
     void ApplySettings(BodyEntry& b);
+
+    // [parking]
+    bool Skipped(const ColliderEntry& e) const;
+    int NearestBodySlot(const Collider& c) const;
+    bool Unpark(Collider& c, PhysicsWorld& owner);
+    bool Unpark(Rigidbody& rb, PhysicsWorld& owner);
+    void ReleaseParkedCollider(int slot);
+    void ClaimCollidersBelow(const SceneObject& o, int bodySlot);
 
     // [sync]
     void Sync(bool beforeStep);
@@ -235,8 +259,14 @@ struct PhysicsWorld::Impl {
     void Refilter();
     void WriteBack();
     void FollowBody(BodyEntry& b, uint64_t delta, bool placeTriggers);
+    void DropContactPoints(btCollisionObject& object);
 
     // [contacts]
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void OnTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    template <typename Visit>
+    void ForEachBox(const btCollisionObject* object, Visit&& visit) const;
     void GatherContacts();
     void DeliverContacts();
     void DeliverTrigger(const ContactRecord& c, bool enter);
@@ -256,6 +286,8 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::Impl::Impl() {
     filter.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.impl = this;
+    dispatcher.setNearCallback(&Impl::NearCallback);
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     // Only objects that move are brought up to date each step; unmoved scenery costs nothing.
     dynamics.setForceUpdateAllAabbs(false);
@@ -264,6 +296,7 @@ PhysicsWorld::Impl::Impl() {
     bodies.reserve(64);
     contacts.reserve(256);
     scratch.reserve(256);
+    triggerScratch.reserve(256);
     rayScratch.reserve(32);
 }
 
@@ -271,7 +304,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& b : bodies)
         if (b && b->inUse && b->inWorld) dynamics.removeRigidBody(b->body.get());
     for (auto& e : colliders)
-        if (e && e->inUse && e->object) dynamics.removeCollisionObject(e->object.get());
+        if (e && e->inUse && e->objectInWorld) dynamics.removeCollisionObject(e->object.get());
 }
 
 ColliderEntry& PhysicsWorld::Impl::ColliderAt(int slot) const {
@@ -383,13 +416,25 @@ void PhysicsWorld::Impl::CreateOwnObject(ColliderEntry& e, int slot, bool attach
     const Transform& t = e.box->GetTransform();
     e.object->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(e.box->WorldCenter())));
     e.syncedVersion = t.Version();
+    AddOwnObject(e);
+}
+
+void PhysicsWorld::Impl::AddOwnObject(ColliderEntry& e) {
+    assert(e.object && !e.objectInWorld && "an own object joins Bullet once");
     dynamics.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
+    e.objectInWorld = true;
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderEntry& e) {
+    if (!e.objectInWorld) return;
+    dynamics.removeCollisionObject(e.object.get());
+    e.objectInWorld = false;
 }
 
 void PhysicsWorld::Impl::DestroyOwnObject(ColliderEntry& e) {
     if (!e.object) return;
-    dynamics.removeCollisionObject(e.object.get());
+    RemoveOwnObject(e);
     e.object.reset();
     e.shape.reset();
 }
@@ -555,18 +600,116 @@ void PhysicsWorld::Impl::ApplySettings(BodyEntry& b) {
     body.forceActivationState(DISABLE_DEACTIVATION);
 }
 
+// ---------------------------------------------------------------- [parking]
+
+// A parked collider, or one still on a body that has been parked in the same switch-off walk.
+bool PhysicsWorld::Impl::Skipped(const ColliderEntry& e) const {
+    return e.parked || (e.body >= 0 && BodyAt(e.body).parked);
+}
+
+// The slot of the nearest body above the collider that is in the world or parked here.
+int PhysicsWorld::Impl::NearestBodySlot(const Collider& c) const {
+    for (const SceneObject* o = &c.GetObject(); o; o = o->Parent())
+        for (size_t i = 0; i < o->ComponentCount(); ++i)
+            if (auto* rb = dynamic_cast<Rigidbody*>(o->ComponentAt(i))) {
+                if (rb->slot >= 0) return rb->slot;
+                if (rb->parkedIn && rb->parkedIn->impl.get() == this) return rb->parkedSlot;
+            }
+    return -1;
+}
+
+// Children come back before their body: a part of a parked body waits for it to add its object.
+bool PhysicsWorld::Impl::Unpark(Collider& c, PhysicsWorld& owner) {
+    const int slot = c.parkedSlot;
+    ColliderEntry& e = ColliderAt(slot);
+    assert(e.box == &c && e.parked && "a parked collider's slot holds that collider");
+    if (e.shapeDirty || e.trigger != c.IsTrigger() || NearestBodySlot(c) != e.body) {
+        ReleaseParkedCollider(slot);
+        return false;
+    }
+    e.parked = false;
+    ++colliderCount;
+    c.parkedIn = nullptr;
+    c.parkedSlot = -1;
+    c.world = &owner;
+    c.slot = slot;
+    if (e.object && (e.body < 0 || !BodyAt(e.body).parked)) AddOwnObject(e);
+    return true;
+}
+
+bool PhysicsWorld::Impl::Unpark(Rigidbody& rb, PhysicsWorld& owner) {
+    const int slot = rb.parkedSlot;
+    BodyEntry& b = BodyAt(slot);
+    assert(b.component == &rb && b.parked && "a parked body's slot holds that body");
+    // parts that stayed off (switched off on their own) leave it for good
+    for (size_t i = b.solids.size(); i-- > 0;)
+        if (ColliderAt(b.solids[i]).parked) ReleaseParkedCollider(b.solids[i]);
+    for (size_t i = b.triggers.size(); i-- > 0;)
+        if (ColliderAt(b.triggers[i]).parked) ReleaseParkedCollider(b.triggers[i]);
+    b.parked = false;
+    ++bodyCount;
+    rb.parkedIn = nullptr;
+    rb.parkedSlot = -1;
+    rb.world = &owner;
+    rb.slot = slot;
+    b.body->setLinearVelocity(ToBt(rb.velocity));
+    b.body->setAngularVelocity(ToBt(rb.angularVelocity));
+    if (b.dirty) {
+        bodiesDirty = true;
+    } else {
+        ApplySettings(b);
+        dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                              btBroadphaseProxy::AllFilter);
+        b.inWorld = true;
+        ApplySettings(b);  // adding resets gravity
+    }
+    for (int t : b.triggers)
+        if (!ColliderAt(t).objectInWorld) AddOwnObject(ColliderAt(t));
+    ClaimCollidersBelow(rb.GetObject(), slot);
+    return true;
+}
+
+void PhysicsWorld::Impl::ReleaseParkedCollider(int slot) {
+    ColliderEntry& e = ColliderAt(slot);
+    assert(e.parked && "only a parked collider is released");
+    Collider& c = *e.box;
+    Detach(slot);
+    e.inUse = false;
+    e.parked = false;
+    e.box = nullptr;
+    freeColliders.push_back(slot);
+    c.parkedIn = nullptr;
+    c.parkedSlot = -1;
+}
+
+// Colliders that joined below the body while it was parked moved with another body or stood
+// still; they move with it again. Stops at bodies further down.
+void PhysicsWorld::Impl::ClaimCollidersBelow(const SceneObject& o, int bodySlot) {
+    for (size_t i = 0; i < o.ComponentCount(); ++i)
+        if (auto* rb = dynamic_cast<Rigidbody*>(o.ComponentAt(i)))
+            if (rb->slot >= 0 && rb->slot != bodySlot) return;
+    for (size_t i = 0; i < o.ComponentCount(); ++i) {
+        auto* c = dynamic_cast<Collider*>(o.ComponentAt(i));
+        if (!c || c->slot < 0 || ColliderAt(c->slot).body == bodySlot) continue;
+        const int slot = c->slot;
+        Detach(slot);
+        Attach(slot, bodySlot);
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) ClaimCollidersBelow(*o.Child(i), bodySlot);
+}
+
 // ---------------------------------------------------------------- [sync]
 
 void PhysicsWorld::Impl::Sync(bool beforeStep) {
     if (Layers::MatrixVersion() != matrixVersion) Refilter();
     for (auto& b : bodies)
-        if (b->inUse) SyncBody(*b, beforeStep);
+        if (b->inUse && !b->parked) SyncBody(*b, beforeStep);
     for (auto& e : colliders)
-        if (e->inUse) SyncCollider(*e);
+        if (e->inUse && !Skipped(*e)) SyncCollider(*e);
     if (bodiesDirty) {
         bodiesDirty = false;
-        for (auto& b : bodies)
-            if (b->inUse && b->dirty) RebuildBody(*b);
+        for (auto& b : bodies)  // a parked body stays dirty and is rebuilt when it returns
+            if (b->inUse && b->dirty && !b->parked) RebuildBody(*b);
     }
 }
 
@@ -585,7 +728,9 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
     } else {
         // moved by hand: teleport (kinematic bodies sweep there during the step)
         const btTransform pose(ToBt(t.Rotation()), ToBt(t.Position()));
+        const bool jumped = !Near(ToGlm(b.ObjectPose().getOrigin()), t.Position(), kJumpDistance);
         b.PlaceObjectAt(pose);
+        if (jumped && b.inWorld && !b.component->IsKinematic()) DropContactPoints(body);
         if (!b.component->IsKinematic())
             body.setInterpolationWorldTransform(body.getWorldTransform());
         b.previous = b.current = pose;
@@ -601,6 +746,15 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
         body.setAngularVelocity(spin);
         b.velocityBeforeStep = ToGlm(body.getLinearVelocity());
     }
+}
+
+// Bullet keeps a pair's contact points while the broadphase still lists the pair, and it drops
+// pairs that stopped overlapping only a few a step; a point carried along its normal by a jump
+// reads as a penetration as deep as the jump, and the solver would throw the body back. A body
+// placed elsewhere starts its contacts afresh. Turning in place (steering) keeps them.
+void PhysicsWorld::Impl::DropContactPoints(btCollisionObject& object) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+        dynamics.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
@@ -695,10 +849,9 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderEntry& e, bool layerChanged) {
 void PhysicsWorld::Impl::Refilter() {
     matrixVersion = Layers::MatrixVersion();
     for (auto& e : colliders)
-        if (e->inUse && e->object) {
-            dynamics.removeCollisionObject(e->object.get());
-            dynamics.addCollisionObject(e->object.get(), btBroadphaseProxy::DefaultFilter,
-                                        btBroadphaseProxy::AllFilter);
+        if (e->inUse && e->objectInWorld) {
+            RemoveOwnObject(*e);
+            AddOwnObject(*e);
         }
     for (auto& b : bodies)
         if (b->inUse) b->dirty = true;
@@ -750,8 +903,66 @@ void PhysicsWorld::Impl::FollowBody(BodyEntry& b, uint64_t delta, bool placeTrig
 
 // ---------------------------------------------------------------- [contacts]
 
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->hasContactResponse() && b->hasContactResponse()) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (dispatcher.needsCollision(a, b))
+        static_cast<Dispatcher&>(dispatcher).impl->OnTriggerPair(a, b);
+}
+
+// Every box of a Bullet object with its collider slot: its own box, or each solid of a body.
+template <typename Visit>
+void PhysicsWorld::Impl::ForEachBox(const btCollisionObject* object, Visit&& visit) const {
+    auto boxOf = [](const btTransform& x, const btCollisionShape* shape) {
+        const btMatrix3x3& m = x.getBasis();
+        BoxOverlap::Box box;
+        box.center = ToGlm(x.getOrigin());
+        for (int axis = 0; axis < 3; ++axis) box.axes[axis] = ToGlm(m.getColumn(axis));
+        box.halfExtents = ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+        return box;
+    };
+    const int slot = object->getUserIndex();
+    if (object->getUserIndex2() == kKindCollider) {
+        visit(slot, boxOf(object->getWorldTransform(), object->getCollisionShape()));
+        return;
+    }
+    if (object->getUserIndex2() != kKindBody) return;
+    const BodyEntry& b = BodyAt(slot);
+    if (b.childShapes.size() == 1) {
+        visit(b.solids[0], boxOf(object->getWorldTransform(), b.childShapes[0].get()));
+        return;
+    }
+    for (size_t i = 0; i < b.childShapes.size(); ++i)
+        visit(b.solids[i], boxOf(object->getWorldTransform() *
+                                     b.compound->getChildTransform(static_cast<int>(i)),
+                                 b.childShapes[i].get()));
+}
+
+void PhysicsWorld::Impl::OnTriggerPair(const btCollisionObject* first,
+                                       const btCollisionObject* second) {
+    ForEachBox(first, [&](int slotA, const BoxOverlap::Box& boxA) {
+        ForEachBox(second, [&](int slotB, const BoxOverlap::Box& boxB) {
+            if (slotA == slotB || !BoxOverlap::Touching(boxA, boxB, kTouchTolerance)) return;
+            ContactRecord c;
+            c.a = std::min(slotA, slotB);
+            c.b = std::max(slotA, slotB);
+            c.key = (static_cast<uint64_t>(c.a) << 32) | static_cast<uint32_t>(c.b);
+            c.trigger = true;
+            c.point = 0.5f * (boxA.center + boxB.center);
+            triggerScratch.push_back(c);
+        });
+    });
+}
+
 void PhysicsWorld::Impl::GatherContacts() {
     scratch.clear();
+    scratch.insert(scratch.end(), triggerScratch.begin(), triggerScratch.end());
+    triggerScratch.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -876,7 +1087,7 @@ bool PhysicsWorld::Impl::Accepts(const ColliderEntry& e, int layerMask, QueryTri
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl((BulletAllocator::Install(), std::make_unique<Impl>())) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // components outlive a physics world torn down first; they must not call back into it
@@ -889,6 +1100,16 @@ PhysicsWorld::~PhysicsWorld() {
         if (b->inUse) {
             b->component->world = nullptr;
             b->component->slot = -1;
+        }
+    for (auto& e : impl->colliders)
+        if (e->inUse && e->parked) {
+            e->box->parkedIn = nullptr;
+            e->box->parkedSlot = -1;
+        }
+    for (auto& b : impl->bodies)
+        if (b->inUse && b->parked) {
+            b->component->parkedIn = nullptr;
+            b->component->parkedSlot = -1;
         }
 }
 
@@ -905,6 +1126,7 @@ void PhysicsWorld::OnPhysicsStep(World& /*world*/, float dt) {
             if (b->inUse) impl->ApplySettings(*b);
     }
     impl->Sync(true);
+    impl->triggerScratch.clear();
     impl->dynamics.stepSimulation(dt, 0, dt);
     impl->WriteBack();
     impl->GatherContacts();
@@ -957,6 +1179,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& value) {
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.slot >= 0) return;
+    if (collider.parkedIn && collider.parkedIn != this) collider.parkedIn->ReleaseParked(collider);
+    if (collider.parkedIn == this && impl->Unpark(collider, *this)) return;
     auto* box = dynamic_cast<BoxCollider*>(&collider);
     if (!box) {
         Log::Warning("physics",
@@ -1001,6 +1225,8 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.slot >= 0) return;
+    if (rb.parkedIn && rb.parkedIn != this) rb.parkedIn->ReleaseParked(rb);
+    if (rb.parkedIn == this && impl->Unpark(rb, *this)) return;
     const int slot = impl->AllocBody();
     BodyEntry& b = impl->BodyAt(slot);
     b.component = &rb;
@@ -1038,6 +1264,71 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     impl->bodies[slot] = std::make_unique<BodyEntry>();
     impl->freeBodies.push_back(slot);
     --impl->bodyCount;
+}
+
+void PhysicsWorld::ParkCollider(Collider& collider) {
+    const int slot = collider.slot;
+    if (slot < 0 || collider.world != this) return;
+    ColliderEntry& e = impl->EntryOf(collider);
+    if (e.body >= 0 && !impl->BodyAt(e.body).parked) {
+        RemoveCollider(collider);  // its body stays in the world: the body's shape loses it
+        return;
+    }
+    impl->ForgetContacts(slot);
+    impl->RemoveOwnObject(e);
+    e.parked = true;
+    --impl->colliderCount;
+    collider.world = nullptr;
+    collider.slot = -1;
+    collider.parkedIn = this;
+    collider.parkedSlot = slot;
+}
+
+void PhysicsWorld::ParkBody(Rigidbody& rb) {
+    const int slot = rb.slot;
+    if (slot < 0 || rb.world != this) return;
+    BodyEntry& b = impl->EntryOf(rb);
+    rb.velocity = ToGlm(b.body->getLinearVelocity());
+    rb.angularVelocity = ToGlm(b.body->getAngularVelocity());
+    if (b.inWorld) impl->dynamics.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.parked = true;
+    --impl->bodyCount;
+    rb.world = nullptr;
+    rb.slot = -1;
+    rb.parkedIn = this;
+    rb.parkedSlot = slot;
+}
+
+void PhysicsWorld::ReleaseParked(Collider& collider) {
+    if (collider.parkedIn != this) return;
+    impl->ReleaseParkedCollider(collider.parkedSlot);
+}
+
+void PhysicsWorld::ReleaseParked(Rigidbody& rb) {
+    if (rb.parkedIn != this) return;
+    const int slot = rb.parkedSlot;
+    BodyEntry& b = impl->BodyAt(slot);
+    assert(b.component == &rb && b.parked && "a parked body's slot holds that body");
+    rb.parkedIn = nullptr;
+    rb.parkedSlot = -1;
+    std::vector<int> attached = b.solids;
+    attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
+    for (int c : attached) {
+        if (impl->ColliderAt(c).parked) {
+            impl->ReleaseParkedCollider(c);
+            continue;
+        }
+        impl->Detach(c);
+        impl->Attach(c, impl->FindBodyFor(*impl->ColliderAt(c).box, slot));
+    }
+    impl->bodies[slot] = std::make_unique<BodyEntry>();
+    impl->freeBodies.push_back(slot);
+}
+
+void PhysicsWorld::ParkedColliderChanged(Collider& collider) {
+    if (collider.parkedIn != this) return;
+    impl->ColliderAt(collider.parkedSlot).shapeDirty = true;
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {

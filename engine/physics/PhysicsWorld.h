@@ -15,7 +15,10 @@
 // the last two steps.
 //
 // Contacts are found by Bullet's broadphase and narrowphase; a trigger is a collision object
-// without contact response. Nothing is allocated per step in steady state.
+// without contact response, and a pair with a trigger in it is tested for overlap only (no
+// manifold, so a volume that has moved apart stops touching at once). Objects switched off are
+// parked out of Bullet and come back without allocating; nothing is allocated per step in
+// steady state.
 
 #include <memory>
 #include <vector>
@@ -67,6 +70,16 @@ class PhysicsWorld : public Subsystem {
     void ColliderChanged(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    // A collider or body whose object is switched off leaves Bullet but keeps its entry and its
+    // Bullet objects, parked, so that switching it on again (a pooled car) allocates nothing.
+    // Coming back checks that it still belongs where it was parked; when not, or when it is
+    // destroyed while parked, the entry is released.
+    void ParkCollider(Collider& collider);
+    void ParkBody(Rigidbody& body);
+    void ReleaseParked(Collider& collider);
+    void ReleaseParked(Rigidbody& body);
+    /// A parked collider's shape or trigger flag changed: it registers afresh when it returns.
+    void ParkedColliderChanged(Collider& collider);
     /// Pushes the body's settings (mass, drag, flags, constraints) to the simulation.
     void BodySettingsChanged(Rigidbody& body);
     void SetBodyVelocity(Rigidbody& body, const glm::vec3& linear, const glm::vec3& angular);

@@ -117,7 +117,15 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (world) world->RemoveBody(*this);
+    if (!world) return;
+    if (GetObject().ActiveInHierarchy())
+        world->RemoveBody(*this);
+    else
+        world->ParkBody(*this);
+}
+
+void Rigidbody::OnDestroy() {
+    if (parkedIn) parkedIn->ReleaseParked(*this);
 }
 
 }  // namespace engine

@@ -87,7 +87,10 @@ class Rigidbody : public Component {
 
     // ---- lifecycle ----
     void OnEnable() override;
+    /// Leaves the physics world. On an object switched off, the world keeps the body's Bullet
+    /// side parked for it, so that switching the object on again allocates nothing.
     void OnDisable() override;
+    void OnDestroy() override;
 
     /// Slot in the physics world while registered, -1 otherwise. For the physics world only.
     int PhysicsSlot() const { return slot; }
@@ -111,6 +114,8 @@ class Rigidbody : public Component {
     glm::vec3 angularVelocity{0.0f};
     PhysicsWorld* world = nullptr;
     int slot = -1;
+    PhysicsWorld* parkedIn = nullptr;  // set while its object is off and its entry is kept
+    int parkedSlot = -1;
 };
 
 }  // namespace engine

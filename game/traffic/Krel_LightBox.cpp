@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/GlowLight.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace game {
@@ -15,10 +16,14 @@ void Krel_LightBox::OnFrame() {
     engine::GlowLight* light = _light.Get();
     engine::MeshRenderer* renderer = boxRenderer.Get();
     if (!light || !renderer) return;
-    const glm::vec4 shown = light->color * light->intensity;
+    const glm::vec4 colour = light->color * light->intensity;
     engine::Material& material = renderer->OwnMaterial();
-    material.SetColor("_BaseColor", shown);
-    material.SetColor("_EmissionColor", shown);
+    if (&material == shownOn && colour == shown) return;
+    // "_BaseColor" and "_EmissionColor" are the material's base and emission colours
+    material.SetBaseColor(colour);
+    material.SetEmissionColor(colour);
+    shownOn = &material;
+    shown = colour;
 }
 
 }  // namespace game

@@ -184,6 +184,8 @@ void Krel_TrafficCar::OnCreate() {
                            GetObject().Name());
     }
     distance = TrafficSpeedRule::restingDistance;
+    // the lane check runs mid-ride; its list is sized when the pool makes the car
+    overlapScratch.reserve(16);
     CreateEngineSound();
     _maximumSpeed = maximumSpeed = settings.maximumSpeed;
     if (!triggerCollider) GetTriggerVolume();

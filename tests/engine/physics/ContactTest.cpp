@@ -75,6 +75,51 @@ TEST_F(PhysicsTest, OnlyPairsWithABodyReportAndOnlyDynamicBodiesCollide) {
     }
 }
 
+// A dynamic body moved far by hand, as the pool places a car again, leaves whatever it touched at
+// once. Bullet drops a broadphase pair that no longer overlaps only a few pairs a step, and its
+// persistent contact points survive a jump along their normal as a deep penetration; so the world
+// is crowded with touching pairs elsewhere, and the jump runs both ways along the contact normal.
+TEST_F(PhysicsTest, ABodyPlacedFarAwayStopsTouchingAtOnceInACrowdedWorld) {
+    for (int i = 0; i < 60; ++i) {
+        const float x = 20.0f + 4.0f * static_cast<float>(i);
+        Box("Post", {x, 0, 0}, glm::vec3(1));
+        Box("Runner", {x, 0, 0.5f}, glm::vec3(1), false, BodyKind::Kinematic);
+    }
+    struct Case {
+        const char* name;
+        bool trigger;  // the car noses into a detection volume or presses against a wall
+        float jumpZ;
+    };
+    const Case cases[] = {
+        {"volume, placed ahead", true, 400.0f},
+        {"volume, placed behind", true, -400.0f},
+        {"wall, placed ahead", false, 400.0f},
+        {"wall, placed behind", false, -400.0f},
+    };
+    for (const Case& c : cases) {
+        // overlapping 5 cm in z only, so that the contact normal runs along z
+        SceneObject& volume = Box("Volume", {0, 0, 0}, {3, 1.5f, 16}, c.trigger);
+        SceneObject& car = Box("Car", {0, 0, 9.95f}, {2, 1.5f, 4}, false, BodyKind::Dynamic);
+        auto& body = *car.GetComponent<Rigidbody>();
+        body.SetConstraints(RigidbodyConstraints::FreezePosition |
+                            RigidbodyConstraints::FreezeRotation);
+        Step(3);
+        ASSERT_NE(Recorder(car).Joined(), "") << c.name << ": touching before the jump";
+        body.SetConstraints(RigidbodyConstraints::None);
+        car.GetTransform().SetPosition({0, 0, c.jumpZ});
+        Recorder(volume).Clear();
+        Recorder(car).Clear();
+        Step(12);
+        EXPECT_EQ(Recorder(volume).Joined(), "") << c.name;
+        EXPECT_EQ(Recorder(car).Joined(), "") << c.name;
+        EXPECT_LT(glm::length(body.Velocity()), 1e-3f) << c.name << ": nothing pushes it";
+        EXPECT_NEAR(car.GetTransform().Position().z, c.jumpZ, 1e-3f) << c.name;
+        GetWorld().Destroy(volume);
+        GetWorld().Destroy(car);
+        Step();
+    }
+}
+
 TEST_F(PhysicsTest, CollisionEnterComesOncePerContactStart) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     SceneObject& crate = Box("Crate", {0, 1.0f, 0}, glm::vec3(1), false, BodyKind::Dynamic);

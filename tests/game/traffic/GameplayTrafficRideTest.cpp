@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/LogCapture.h"
 #include "game/core/PrefsManager.h"
@@ -25,6 +26,7 @@ namespace {
 TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
     engine::LogCapture capture;
     int recycled = 0;
+    int outOfStep = 0;  // frames × cars whose colliders were not where the car was
     float laneX = 0;
     {
         engine::Harness h({.seed = 5, .registerScenes = content::RegisterScenes});
@@ -49,6 +51,11 @@ TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
                 if (it != lastZ.end() && it->second < riderZ - 50.0f && z > riderZ + 100.0f)
                     ++recycled;
                 lastZ[ref.Get()] = z;
+                // an idle car is out of the physics world and a car on the road is in it
+                const bool on = ref->GetObject().ActiveInHierarchy();
+                if ((ref->bodyCollider->PhysicsSlot() >= 0) != on ||
+                    (ref->triggerCollider->PhysicsSlot() >= 0) != on)
+                    ++outOfStep;
             }
         }
         EXPECT_GT(bike->GetPosZ(), 200.0f) << "the rider got somewhere between the crashes";
@@ -65,6 +72,7 @@ TEST(GameplayTrafficRide, AMinuteOfThrottleMeetsTheTraffic) {
     RecordProperty("nearMisses", static_cast<int>(nearMisses));
     RecordProperty("crashes", static_cast<int>(crashes));
     EXPECT_GT(recycled, 0) << "cars fell behind and were placed ahead again";
+    EXPECT_EQ(outOfStep, 0);
     EXPECT_GT(nearMisses + crashes, 0);
 }
 

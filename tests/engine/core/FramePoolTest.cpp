@@ -1,0 +1,92 @@
+// Routine and task frames come from a pool that keeps its blocks: a routine or task started
+// again and again allocates nothing once the pool has seen it. The process-wide allocation
+// counter tells; a sanitizer build has none and skips those.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "bench/support/HeapCounter.h"
+#include "engine/core/BlockPool.h"
+#include "engine/core/Task.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+TEST(BlockPool, AFreedBlockIsHandedOutAgainForTheSameSizeClass) {
+    BlockPool pool;
+    void* a = pool.Allocate(100);
+    void* b = pool.Allocate(100);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pool.BlocksInUse(), 2u);
+    pool.Free(a);
+    EXPECT_EQ(pool.BlocksInUse(), 1u);
+    EXPECT_EQ(pool.BlocksFree(), 1u);
+    EXPECT_EQ(pool.Allocate(128), a) << "100 and 128 bytes share a class";
+    void* larger = pool.Allocate(129);
+    EXPECT_NE(larger, a);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(larger) % alignof(std::max_align_t), 0u);
+    // past the largest class: straight to the system and back, never kept
+    void* huge = pool.Allocate(1 << 20);
+    ASSERT_NE(huge, nullptr);
+    pool.Free(huge);
+    pool.Free(nullptr);
+    EXPECT_EQ(pool.BlocksFree(), 0u);
+    for (void* p : {a, b, larger}) pool.Free(p);
+    EXPECT_EQ(pool.BlocksInUse(), 0u);
+    EXPECT_EQ(pool.BlocksFree(), 3u);
+}
+
+class Host : public Component {
+  public:
+    int finished = 0;
+};
+
+Routine Inner(Host& h) {
+    co_await NextFrame{};
+    ++h.finished;
+}
+
+// a short routine like a stunt's: waits a few frames, runs a nested one, ends
+Routine Outer(Host& h) {
+    co_await NextFrame{};
+    co_await Inner(h);
+}
+
+Task Wait(int ms, int& done) {
+    const bool waited = co_await Delay{ms};
+    if (waited) ++done;
+}
+
+TEST(FramePool, RoutinesAndTasksStartedOverAndOverAllocateNothing) {
+    if (!bench::HeapCounter::Counting()) GTEST_SKIP() << "no allocation counter in this build";
+    World world;
+    Host& host = world.CreateObject("host").AddComponent<Host>();
+    int waits = 0;
+    std::vector<RoutineHandle> handles;  // handles outliving their routines keep runners alive
+    handles.reserve(64);
+    auto round = [&] {
+        handles.push_back(host.StartRoutine(Outer(host)));
+        Wait(10, waits);
+        for (int i = 0; i < 4; ++i) world.Step(kFrame);
+    };
+    for (int i = 0; i < 4; ++i) round();  // the pool fills and the lists reach their sizes
+    handles.clear();
+    const int finishedBefore = host.finished;
+    const uint64_t before = bench::HeapCounter::Allocations();
+    for (int i = 0; i < 40; ++i) {
+        round();
+        if (handles.size() > 2) handles.erase(handles.begin());
+    }
+    EXPECT_EQ(bench::HeapCounter::Allocations() - before, 0u);
+    EXPECT_EQ(host.finished - finishedBefore, 40) << "every routine ran to its end";
+    EXPECT_EQ(waits, 44);
+    EXPECT_FALSE(handles.back().IsRunning());
+}
+
+}  // namespace
+}  // namespace engine
