@@ -29,6 +29,7 @@ using engine::UiFactory;
 constexpr int panelSortOrder = 20;  // above the gameplay screen and its crash wash
 const glm::vec4 panelColor{0.05f, 0.07f, 0.12f, 0.92f};
 const glm::vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr float popupSideOffset = 120.0f;     // canvas units either side of the rider
 constexpr float offerEntranceDelay = 1.0f;    // real s from the crash to the offer's entrance
 constexpr float resultsEntranceTime = 0.45f;  // real s of the results panel's rise
 
@@ -184,7 +185,8 @@ engine::AnimationClip PopupClip() {
 }
 
 engine::Text& PopupTemplate(engine::SceneObject& hud, std::string name) {
-    engine::Text& label = Label(hud, std::move(name), "+0", 40, {0.5f, 0.62f}, {220, 56});
+    // the centre point sits at the rider's shoulders on screen
+    engine::Text& label = Label(hud, std::move(name), "+0", 40, {0.5f, 0.5f}, {220, 56});
     label.SetBold(true);
     label.shadow = true;
     label.SetColor(gold);
@@ -194,6 +196,9 @@ engine::Text& PopupTemplate(engine::SceneObject& hud, std::string name) {
 
 void AddPopups(engine::SceneObject& hud) {
     auto& displayer = hud.AddComponent<game::Krel_UIDynamicScoreDisplayer>();
+    // beside the rider, clear of the bike's silhouette
+    displayer.leftOffset = -popupSideOffset;
+    displayer.rightOffset = popupSideOffset;
     displayer.scoreText = engine::Ref<engine::Text>(PopupTemplate(hud, "scoreText"));
     engine::Text& coins = PopupTemplate(hud, "coinText");
     UiFactory::CreateImage(coins.GetObject(), "CoinIcon", "circle", gold, {0.0f, 0.5f}, {34, 34},
