@@ -24,5 +24,5 @@ check_installed_tree() {
     || fail "the build tree's binary did not ride the scenario"
   cmp -s "$work/installed.jsonl" "$work/built.jsonl" \
     || fail "the installed binary rode another run than the build tree's"
-  grep -q '"name":"crash"' "$work/installed.jsonl" || fail "the scenario's run has no crash: did it ride?"
+  grep -q '"name":"near_miss"' "$work/installed.jsonl" || fail "the scenario's run has no near miss: did it ride?"
 }
