@@ -101,7 +101,7 @@ void BuildReviveOffer(engine::SceneObject& canvas, game::EndlessModeController& 
 engine::Text& RewardLine(engine::SceneObject& panel, std::string name, std::string_view caption,
                          float y, float size = 26) {
     Label(panel, name + "Caption", caption, size, {0.32f, y}, {300, 36});
-    engine::Text& value = Label(panel, std::move(name), "0", size + 2, {0.72f, y}, {200, 36});
+    engine::Text& value = Label(panel, std::move(name), "0", size + 2, {0.64f, y}, {200, 36});
     value.SetColor(gold);
     return value;
 }
@@ -109,11 +109,11 @@ engine::Text& RewardLine(engine::SceneObject& panel, std::string name, std::stri
 // The run's score and the best, with the badge for a beaten best beside it.
 void ScoreLines(engine::SceneObject& p, game::EndlessModeController& c) {
     Label(p, "runScoreCaption", "SCORE", 30, {0.32f, 0.8f}, {300, 40});
-    engine::Text& score = Label(p, "runScoreText", "0", 36, {0.72f, 0.8f}, {200, 40});
+    engine::Text& score = Label(p, "runScoreText", "0", 36, {0.64f, 0.8f}, {200, 40});
     score.SetBold(true);
     Label(p, "bestScoreCaption", "BEST", 26, {0.32f, 0.71f}, {300, 36});
-    engine::Text& best = Label(p, "bestScoreText", "0", 28, {0.72f, 0.71f}, {200, 36});
-    engine::Text& badge = Label(p, "newBestBadge", "NEW BEST!", 24, {0.9f, 0.755f}, {150, 34});
+    engine::Text& best = Label(p, "bestScoreText", "0", 28, {0.64f, 0.71f}, {200, 36});
+    engine::Text& badge = Label(p, "newBestBadge", "NEW BEST!", 22, {0.86f, 0.71f}, {140, 34});
     badge.SetBold(true);
     badge.SetColor({0.45f, 1.0f, 0.4f, 1.0f});
     auto& pulse = badge.GetObject().AddComponent<game::UIAnimator>();

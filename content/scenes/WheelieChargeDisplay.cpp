@@ -124,7 +124,9 @@ void WheelieChargeDisplay::Pulse() {
 
 void WheelieChargeDisplay::ShowHint(WheelingState state, float charge) {
     if (!hint) return;
-    const bool wanted = controlsFade && !controlsFade->IsShown();
+    // only while riding: a crash's panels have the screen to themselves
+    const bool wanted = controlsFade && !controlsFade->IsShown() &&
+                        *game::Krel_GamePlayHandler::gameState == game::GameState::Running;
     if (hint->GetObject().ActiveSelf() != wanted) hint->GetObject().SetActive(wanted);
     if (!wanted) return;
     std::string text = HintText(state, charge, WheelieKey());
