@@ -14,6 +14,7 @@
 #include "engine/storage/Resources.h"
 #include "game/core/CareerLevelCatalog.h"
 #include "game/core/Krel_DunewickProperties.h"
+#include "game/modes/EndlessRewards.h"
 #include "game/modes/EndlessTimings.h"
 #include "game/world/WeatherSettings.h"
 
@@ -87,6 +88,10 @@ std::string AssetCheck::FirstError() {
         [] {
             return Loads<game::EndlessTimings>(&game::EndlessTimings::Load,
                                                game::EndlessTimings::assetName);
+        },
+        [] {
+            return Loads<game::EndlessRewards>(&game::EndlessRewards::Load,
+                                               game::EndlessRewards::assetName);
         },
         [] {
             return Loads<std::vector<game::CareerLevel>>(&game::CareerLevelCatalog::Load,

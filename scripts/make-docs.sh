@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the game's own capture, under a virtual display:
 #   docs/gameplay-day.png, gameplay-night.png    the ride by day and by night (--screenshot)
-#   docs/gameplay-crash.png, gameplay-results.png
-#       a run the autopilot rides until it crashes: the revive offer, then the results panel once
-#       the offer runs out (--autopilot --capture --trace, the frames picked by the trace's events)
+#   docs/gameplay-crash.png
+#       a run the autopilot rides until it crashes: the revive offer counting down
+#       (--autopilot --capture --trace, the frame picked by the trace's events)
+#   docs/look-wheelie.png, look-crash.png, look-results.png
+#       an endless run the autopilot rides from a fresh save: a wheelie at speed, the crash half
+#       a second before the revive offer comes into view, and the results with the run's
+#       earnings and its new best (frames picked by the trace's events)
 #   docs/gameplay-ride.gif
 #       3 s of a ride, every 4th frame (--capture), made an animated GIF by ImageMagick
 #   docs/look-rain.png, look-fog.png     the first seconds of a stormy and a cloudy run, each with
@@ -28,7 +32,7 @@ game() {
 game --weather day --screenshot docs/gameplay-day.png --frames 300
 game --weather night --screenshot docs/gameplay-night.png --frames 300
 
-game --weather day --autopilot --capture "$work/run" --capture-every 30 --frames 5400 \
+game --mode endless --weather day --autopilot --capture "$work/run" --capture-every 30 --frames 5400 \
   --trace "$work/run.jsonl"
 python3 - "$work/run.jsonl" "$work/run" <<'PY'
 import json, pathlib, shutil, sys
@@ -38,9 +42,27 @@ def after(name, wait):
     at = next(e['frame'] for e in events if e['name'] == name)
     return next(f for f in frames if f >= at + wait)
 # the panels slide in: a couple of seconds after each opens
-for name, wait, out in (('revive_offer', 120, 'docs/gameplay-crash.png'), ('results', 300, 'docs/gameplay-results.png')):
+for name, wait, out in (('revive_offer', 120, 'docs/gameplay-crash.png'),):
     shutil.copy(pathlib.Path(sys.argv[2]) / f'frame-{after(name, wait):06d}.png', out)
     print(f'make-docs: {out} from frame {after(name, wait)}')
+PY
+
+game --mode endless --weather day --autopilot --capture "$work/look" --capture-every 6 \
+  --frames 5400 --trace "$work/look.jsonl"
+python3 - "$work/look.jsonl" "$work/look" <<'PY'
+import json, pathlib, shutil, sys
+events = [e for e in map(json.loads, open(sys.argv[1])) if e['kind'] == 'event']
+frames = sorted(int(p.stem.split('-')[1]) for p in pathlib.Path(sys.argv[2]).glob('frame-*.png'))
+def at(frame):
+    return next(f for f in frames if f >= frame)
+# the front wheel takes about 0.7 s to come down: 1.5 s before it lands the bike is still up
+wheelie_end = next(e['frame'] for e in events if e.get('cue') == 'PlayWheelieEnd')
+crash = next(e['frame'] for e in events if e['name'] == 'crash')
+results = next(e['frame'] for e in events if e['name'] == 'results')
+for frame, out in ((wheelie_end - 93, 'docs/look-wheelie.png'), (crash + 29, 'docs/look-crash.png'),
+                   (results + 300, 'docs/look-results.png')):
+    shutil.copy(pathlib.Path(sys.argv[2]) / f'frame-{at(frame):06d}.png', out)
+    print(f'make-docs: {out} from frame {at(frame)}')
 PY
 
 game --weather stormy+rain --autopilot --screenshot docs/look-rain.png --frames 420
@@ -51,5 +73,6 @@ game --count-from splash --screenshot docs/look-title.png --frames 60
 game --weather evening --autopilot --capture "$work/gif" --capture-every 4 --frames 480
 frames=$(ls "$work"/gif/frame-*.png | tail -n 45)
 convert -delay 7 -loop 0 $frames -resize 480x270 -fuzz 2% -layers Optimize docs/gameplay-ride.gif
-ls -l docs/gameplay-day.png docs/gameplay-night.png docs/gameplay-crash.png docs/gameplay-results.png docs/gameplay-ride.gif \
-  docs/look-rain.png docs/look-fog.png docs/look-headlight.png docs/look-title.png
+ls -l docs/gameplay-day.png docs/gameplay-night.png docs/gameplay-crash.png docs/look-wheelie.png \
+  docs/look-crash.png docs/look-results.png docs/gameplay-ride.gif docs/look-rain.png docs/look-fog.png \
+  docs/look-headlight.png docs/look-title.png

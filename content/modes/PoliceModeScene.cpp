@@ -8,6 +8,7 @@
 
 #include "content/modes/PoliceCarTemplate.h"
 #include "content/scenes/GameplayScene.h"
+#include "content/scenes/RunPanelLayout.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -142,7 +143,9 @@ void BuildEscapePanel(engine::SceneObject& canvas, game::PolicePursuitModeContro
 }
 
 void BuildFailPanel(engine::SceneObject& canvas, game::PolicePursuitModeController& c) {
+    // a crash is a capture: the panel opens under the crash title's band
     engine::Image& panel = Panel(canvas, "policePursuitFailCanvas", {600.0f, 380.0f});
+    panel.Rect()->SetAnchoredPosition({0.0f, RunPanelLayout::PanelY(380.0f)});
     engine::SceneObject& p = panel.GetObject();
     engine::Text& title = Label(p, "Title", "BUSTED!", 72, {0.5f, 0.8f}, {560, 90});
     title.SetBold(true);

@@ -5,6 +5,7 @@
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/HoldButton.h"
 #include "content/scenes/RidingControlsFade.h"
+#include "content/scenes/WheelieChargeDisplay.h"
 #include "engine/core/World.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Canvas.h"
@@ -150,6 +151,7 @@ void GameplayOverlay::BuildControls(GameplaySceneParts& scene, engine::SceneObje
     wheelie.onUp = [] {
         if (game::BikeController* bike = RunBike()) bike->EndWheeling();
     };
+    WheelieChargeDisplay::Build(hud, wheelie, fade);
 }
 
 engine::AnimationPlayer& GameplayOverlay::BuildCountdown(engine::SceneObject& hud) {

@@ -1,6 +1,7 @@
 #pragma once
-// The gameplay screen's crash panel: a red wash over the whole screen with "CRASHED!" across the
-// middle. Built switched off; the bike switches it on when it crashes and off at a career revive.
+// The gameplay screen's crash panel: a red wash over the whole screen with "CRASHED!" in a band
+// under the score box (RunPanelLayout), clear of the panels that open over it. Built switched off;
+// the bike switches it on when it crashes and off at a career revive.
 
 namespace engine {
 class SceneObject;

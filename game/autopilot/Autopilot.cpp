@@ -25,7 +25,9 @@ AutopilotKeys Autopilot::Decide(const BikeController& controller, const Krel_Tra
     bike.lateralVelocity = dt > 0 ? controller.GetStrafe() / dt : 0.0f;
     bike.crashed = controller.GetIfCrashed();
     bike.wheelieCharged = controller.GetWheelieState() == WheelingState::Charged;
-    bike.wheeling = controller.GetWheelieState() == WheelingState::Wheeling;
+    // the key must stay held through the preparation, or the wheelie never lifts
+    bike.wheeling = controller.GetWheelieState() == WheelingState::Wheeling ||
+                    controller.GetWheelieState() == WheelingState::Preparing;
 
     int count = 0;
     std::span<const float> lanes;

@@ -43,7 +43,7 @@ struct AutopilotBike {
     float rightLimit = 9;       ///< m
     bool crashed = false;
     bool wheelieCharged = false;
-    bool wheeling = false;
+    bool wheeling = false;  ///< a wheelie is under way: preparing or up
 };
 
 class Autopilot {

@@ -29,6 +29,8 @@
 #include "game/core/SaturatingAdd.h"
 #include "game/core/StartingCountdownManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
+#include "game/modes/ReviveOfferTimer.h"
+#include "game/modes/RewardCountUp.h"
 #include "game/rider/BikeController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -372,18 +374,17 @@ void CareerModeController::OnTimerEnd() {
     if (bikeController) bikeController->StopGame();
     GameEvents::Raise("revive_offer",
                       {{"level", currentLevelIndex}, {"seconds", reviveOfferSeconds}});
+    StartRoutine(
+        ReviveOfferTimer::AnnounceShown(ReviveOfferTimer::EntranceDelay(timeoutCanvas), offerOpen));
 }
 
 engine::Routine CareerModeController::IeTimeoutTimer() {
-    timeoutRemainingTime = reviveOfferSeconds;
-    while (timeoutRemainingTime > 0) {
-        --timeoutRemainingTime;
-        Write(timeoutCounterText, fmt::format("{}", timeoutRemainingTime));
-        co_await engine::WaitRealSeconds{1.0f};
-    }
-    Show(timeoutCanvas, false);
-    offerOpen = false;
-    EndLevel(false);
+    return ReviveOfferTimer::Countdown(reviveOfferSeconds, timeoutCounterText, timeoutRemainingTime,
+                                       [this] {
+                                           Show(timeoutCanvas, false);
+                                           offerOpen = false;
+                                           EndLevel(false);
+                                       });
 }
 
 void CareerModeController::OnTimeoutYesClicked() {
@@ -519,17 +520,7 @@ void CareerModeController::UpdateRewardTexts() {
 engine::Routine CareerModeController::ScoreIncrease(int targetCoins,
                                                     engine::Ref<engine::Text> label,
                                                     int /*currentDisplayCoins*/, float delay) {
-    Write(label, "0");
-    co_await engine::WaitRealSeconds{delay};
-    int shown = 0;
-    while (shown < targetCoins) {
-        const float step =
-            std::ceil(engine::Time::DeltaTime() * static_cast<float>(targetCoins) * 0.5f);
-        shown = std::clamp(shown + static_cast<int>(step), 0, targetCoins);
-        Write(label, fmt::format("{}", shown));
-        if (SoundManager* sound = Sound()) sound->PlayCashCount();
-        co_await engine::NextFrame{};
-    }
+    return RewardCountUp::Count(targetCoins, std::move(label), delay);
 }
 
 void CareerModeController::ShowLevelNum() {
@@ -561,6 +552,5 @@ void CareerModeController::OnContinueClicked() {
 void CareerModeController::LoadMenu() {
     Pell_Loading::LoadThroughPanel(GetWorld(), menuSceneIndex, menuLoadingSpeed);
 }
-
 
 }  // namespace game

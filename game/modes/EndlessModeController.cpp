@@ -21,8 +21,11 @@
 #include "game/core/ReferencesManager.h"
 #include "game/core/StartingCountdownManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
+#include "game/modes/ReviveOfferTimer.h"
+#include "game/modes/RewardCountUp.h"
 #include "game/rider/BikeController.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 
 namespace game {
@@ -81,6 +84,7 @@ void EndlessModeController::StartRun() {
                              GetObject().Name());
     }
     savedHighScore = PrefsManager::endlessHighScore();
+    startHighScore = savedHighScore;
     currentScore = 0;
     bonusScore = 0;
     AddListeners();
@@ -141,18 +145,17 @@ void EndlessModeController::OnCrashed() {
     if (bikeController) bikeController->StopGame();
     GameEvents::Raise("revive_offer",
                       {{"score", currentScore}, {"seconds", timings.reviveOfferSeconds}});
+    StartRoutine(
+        ReviveOfferTimer::AnnounceShown(ReviveOfferTimer::EntranceDelay(timeoutCanvas), offerOpen));
 }
 
 engine::Routine EndlessModeController::IeTimeoutTimer() {
-    timeoutRemainingTime = timings.reviveOfferSeconds;
-    while (timeoutRemainingTime > 0) {
-        --timeoutRemainingTime;
-        Write(timeoutCounterText, timeoutRemainingTime);
-        co_await engine::WaitRealSeconds{1.0f};
-    }
-    Show(timeoutCanvas, false);
-    offerOpen = false;
-    EndLevel();
+    return ReviveOfferTimer::Countdown(timings.reviveOfferSeconds, timeoutCounterText,
+                                       timeoutRemainingTime, [this] {
+                                           Show(timeoutCanvas, false);
+                                           offerOpen = false;
+                                           EndLevel();
+                                       });
 }
 
 void EndlessModeController::OnTimeoutNoClicked() {
@@ -220,16 +223,47 @@ void EndlessModeController::EndLevel() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusicGameplay();
     Show(levelEndVictoryTitle, false);
     Show(levelEndTimeoutTitle, true);
+    FillRewards();
     UpdateRewardTexts();
     if (totalRewardText) totalRewardText->SetText("0");
     if (bikeController) bikeController->StopGame();
+    ShowRunScores();
     Show(levelCompleteCanvas, true);
     // the ads manager is not part of the game yet
     engine::Log::Info("ads",
                       "There is no ads manager; the interstitial after the run is not shown.");
     AnalyticsManager::SendDesignEvent("Endless_Level_Crashed");
-    GameEvents::Raise("results",
-                      {{"score", currentScore}, {"best", savedHighScore}, {"coins", totalReward}});
+    GameEvents::Raise("results", {{"score", currentScore},
+                                  {"best", savedHighScore},
+                                  {"newBest", currentScore > startHighScore ? 1 : 0},
+                                  {"distance", distanceReward},
+                                  {"speeding", speedingReward},
+                                  {"retrograde", retrogradeReward},
+                                  {"overtake", overtakeReward},
+                                  {"coins", totalReward}});
+}
+
+void EndlessModeController::FillRewards() {
+    const Krel_PlayerHandler* player =
+        bikeController ? bikeController->GetComponent<Krel_PlayerHandler>() : nullptr;
+    if (!player) {
+        engine::Log::Warning("modes",
+                             "EndlessModeController on \"{}\" found no Krel_PlayerHandler on the "
+                             "run's bike; the run pays no coins.",
+                             GetObject().Name());
+        return;
+    }
+    const EndlessRewardAmounts pay = rewards.Pay(EndlessTallies::Of(*player));
+    distanceReward = pay.distanceReward;
+    speedingReward = pay.speedingReward;
+    retrogradeReward = pay.retrogradeReward;
+    overtakeReward = pay.overtakeReward;
+}
+
+void EndlessModeController::ShowRunScores() {
+    Write(runScoreText, currentScore);
+    Write(bestScoreText, savedHighScore);
+    Show(newBestBadge, currentScore > startHighScore);
 }
 
 void EndlessModeController::UpdateRewardTexts() {
@@ -246,17 +280,7 @@ void EndlessModeController::UpdateRewardTexts() {
 engine::Routine EndlessModeController::ScoreIncrease(int targetCoins,
                                                      engine::Ref<engine::Text> label,
                                                      int /*currentDisplayCoins*/, float delay) {
-    if (label) label->SetText("0");
-    co_await engine::WaitRealSeconds{delay};
-    int shown = 0;
-    while (shown < targetCoins) {
-        const float step =
-            std::ceil(engine::Time::DeltaTime() * static_cast<float>(targetCoins) * 0.5f);
-        shown = std::clamp(shown + static_cast<int>(step), 0, targetCoins);
-        Write(label, shown);
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayCashCount();
-        co_await engine::NextFrame{};
-    }
+    return RewardCountUp::Count(targetCoins, std::move(label), delay);
 }
 
 // ---- exits ----
@@ -275,6 +299,5 @@ void EndlessModeController::OnContinueClicked() {
 void EndlessModeController::LoadMenu() {
     Pell_Loading::LoadThroughPanel(GetWorld(), menuSceneIndex, menuLoadingSpeed);
 }
-
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Task.h"
 #include "game/ads/RewardedAdType.h"
+#include "game/modes/EndlessRewards.h"
 #include "game/modes/EndlessTimings.h"
 
 namespace engine {
@@ -47,9 +48,15 @@ class EndlessModeController : public engine::Component {
     engine::Ref<engine::SceneObject> levelEndVictoryTitle;
     engine::Ref<engine::SceneObject> levelEndTimeoutTitle;
     engine::Ref<engine::Button> getNowButton;  ///< revive by rewarded video
+    // The results panel's score lines: this run's score, the best score, and the badge shown
+    // when the run beat the best it started with.
+    engine::Ref<engine::Text> runScoreText;
+    engine::Ref<engine::Text> bestScoreText;
+    engine::Ref<engine::SceneObject> newBestBadge;
 
     // ---- Tuning ----
     EndlessTimings timings;  ///< the revive offer and the count-ups; the scene sets it
+    EndlessRewards rewards;  ///< coins per tally of the run; the scene sets it
     static constexpr int menuSceneIndex = 1;
     static constexpr float menuLoadingSpeed = 3.0f;
 
@@ -59,13 +66,14 @@ class EndlessModeController : public engine::Component {
     float startZ = 0;  ///< m, the rider's world z at start
     int currentScore = 0;
     int savedHighScore = 0;  ///< the best score known to this run
+    int startHighScore = 0;  ///< the best score when the run started
     int distanceScore = 0;   ///< whole metres ridden since start, never below 0
     /// Near-miss points of the current run; class-wide, reset by the start sequence.
     inline static engine::StaticValue<int> bonusScore{0};
     engine::RoutineHandle timeoutCoroutine;
     int timeoutRemainingTime = 0;  ///< s left on the revive countdown
     int totalReward = 0;           ///< coins added when the run ends
-    // Nothing in an endless run earns these; the results panel counts them up all the same.
+    // Filled from the run's tallies as the run ends (rewards), then counted up on the panel.
     int distanceReward = 0;
     int speedingReward = 0;
     int overtakeReward = 0;
@@ -94,6 +102,8 @@ class EndlessModeController : public engine::Component {
     void EndLevel();
     /// Sums the rewards, starts the five count-ups and adds the coins.
     void UpdateRewardTexts();
+    /// The four reward amounts from the rider's tallies, at the rates of `rewards`.
+    void FillRewards();
     /// Counts `label` up from 0 to `targetCoins` in about two seconds of game time, after
     /// `delay` real seconds. `currentDisplayCoins` is not used: every count starts at 0.
     engine::Routine ScoreIncrease(int targetCoins, engine::Ref<engine::Text> label,
@@ -110,6 +120,7 @@ class EndlessModeController : public engine::Component {
     void ScaleTrafficDifficulty();
     void AddListeners();
     void UpdateScore();
+    void ShowRunScores();
     engine::Routine IeTimeoutTimer();
     /// Closes the offer and restores the bike; it rides again timings.reviveResumeDelayMs later.
     engine::Task Revive(std::string_view kind);

@@ -94,7 +94,7 @@ Krel_UIDynamicScoreDisplayer* Krel_UIDynamicScoreDisplayer::Instance() {
     return found;
 }
 
-float Krel_UIDynamicScoreDisplayer::OffsetOf(Side side) {
+float Krel_UIDynamicScoreDisplayer::OffsetOf(Side side) const {
     switch (side) {
         case Side::Left:
             return leftOffset;
@@ -169,6 +169,7 @@ std::string Krel_UIDynamicScoreDisplayer::PopupText(float score) const {
 }
 
 void Krel_UIDynamicScoreDisplayer::DisplayScore(float score, float offset) {
+    LiftVisiblePopups();
     index = index < poolSize - 1 ? index + 1 : 0;
     engine::Text* label = scoreTexts[index].Get();
     if (!label) return;  // no pool: the template was missing, said once at start
@@ -179,6 +180,14 @@ void Krel_UIDynamicScoreDisplayer::DisplayScore(float score, float offset) {
     timer = lifeTime;
     fading = true;
     if (PrefsManager::sound() == 1) PlayNearMissSound();
+}
+
+void Krel_UIDynamicScoreDisplayer::LiftVisiblePopups() {
+    for (const engine::Ref<engine::Text>& label : scoreTexts) {
+        engine::RectTransform* rect = label ? label->Rect() : nullptr;
+        if (!rect || label->Alpha() <= invisibleAlpha) continue;
+        rect->SetWorldPosition(rect->WorldPosition() + glm::vec2(0.0f, stackStep));
+    }
 }
 
 void Krel_UIDynamicScoreDisplayer::PlayNearMissSound() {

@@ -44,8 +44,22 @@ void CameraFollow::Reset() {
     if (!bikeCam || !parentTrans) return;
     engine::SceneObject& cam = *Rig();
     cam.SetParent(nullptr);
-    cam.GetTransform().SetPositionAndRotation(parentTrans->GetTransform().Position(),
-                                              parentTrans->GetTransform().Rotation());
+    const Pose anchor = LevelAnchor();
+    cam.GetTransform().SetPositionAndRotation(anchor.position, anchor.rotation);
+}
+
+CameraFollow::Pose CameraFollow::LevelAnchor() const {
+    const engine::Transform& anchor = parentTrans->GetTransform();
+    const engine::Transform* carrier = anchor.Parent();
+    if (!carrier) return {anchor.Position(), anchor.Rotation()};
+    glm::vec3 euler = carrier->EulerAngles();
+    euler.x = 0;
+    const glm::quat level = engine::EulerToQuat(euler);
+    return {carrier->Position() + level * anchor.LocalPosition(), level * anchor.LocalRotation()};
+}
+
+float CameraFollow::RoadHeight() const {
+    return bikeController ? bikeController->GetPosition().y : 0.0f;
 }
 
 void CameraFollow::OnAfterFrame() {
@@ -63,16 +77,17 @@ void CameraFollow::OnAfterFrame() {
     FollowHeight(bike, dt);
 
     engine::Transform& cam = Rig()->GetTransform();
-    const engine::Transform& anchor = parentTrans->GetTransform();
+    const Pose anchor = LevelAnchor();
     const glm::quat blended =
-        glm::slerp(cam.Rotation(), anchor.Rotation(), Factor(strafeDamping * dt));
+        glm::slerp(cam.Rotation(), anchor.rotation, Factor(strafeDamping * dt));
     const glm::vec3 euler = engine::QuatToEuler(blended);
     cam.SetEulerAngles({euler.x, 0, euler.z});
 
     Toward(oldStrafeX, strafe, strafeDamping * dt);
-    const glm::vec3 a = anchor.Position();
+    const glm::vec3 a = anchor.position;
+    const float height = std::max(a.y + wheelieHeightTarget, RoadHeight() + minRoadClearance);
     cam.SetPosition(
-        {a.x + oldStrafeX, a.y + wheelieHeightTarget,
+        {a.x + oldStrafeX, height,
          a.z + forwardDistance + (camera.fieldOfView - baseFieldOfView) / 120 + oldStrafeZ});
     ApplySpeedShake(bike);
 }

@@ -6,6 +6,14 @@
 //
 // What moves is the camera's rig: the topmost object above the camera, so that the effect objects
 // between the rig and the camera (shaker, crash tumble) move the view by their local offsets.
+//
+// The anchor rides on the bike, but the camera follows it as if the bike rode level: a wheelie
+// pitches the bike's nose up 36 degrees, which would swing a point five metres behind it under
+// the road and tip the view at the sky. The camera also never sinks below minRoadClearance above
+// the road the bike rides on.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,9 +28,10 @@ class BikeController;
 
 class CameraFollow : public engine::Component {
   public:
-    static constexpr float baseFieldOfView = 60;  ///< degrees
-    static constexpr float maxFieldOfView = 70;   ///< degrees
-    static constexpr float maxStrafe = 0.18f;     ///< m of lateral lag
+    static constexpr float baseFieldOfView = 60;     ///< degrees
+    static constexpr float maxFieldOfView = 70;      ///< degrees
+    static constexpr float maxStrafe = 0.18f;        ///< m of lateral lag
+    static constexpr float minRoadClearance = 0.5f;  ///< m, lowest camera height above the road
 
     // ---- authored ----
     engine::Ref<BikeController> bikeController;
@@ -43,8 +52,16 @@ class CameraFollow : public engine::Component {
 
     /// The object moved: the root of the camera's hierarchy (the camera itself when a root).
     engine::SceneObject* Rig() const;
-    /// Detaches the rig from any parent and puts it exactly on the anchor.
+    /// Detaches the rig from any parent and puts it exactly on the (level) anchor.
     void Reset();
+
+    /// Where the anchor would be, and how it would be turned, on the bike with its pitch taken
+    /// out (its heading and lean kept). The anchor's own pose when it has no parent.
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+    Pose LevelAnchor() const;
 
     void OnStart() override;
     void OnAfterFrame() override;
@@ -54,6 +71,8 @@ class CameraFollow : public engine::Component {
     float StrafeTarget(const BikeController& bike) const;
     void FollowHeight(const BikeController& bike, float dt);
     void ApplySpeedShake(const BikeController& bike) const;
+    /// m, the height of the road under the bike (its wheels' contact).
+    float RoadHeight() const;
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An endless run with traffic: near misses, a crash, Yes without diamonds, the decline, the
 # results panel and Home. Checks the trace for the moments and design events of that road, in
-# order, and that the stored best is the run's score.
+# order, that the stored best is the run's score, and that the coins the results pay from the
+# run's tallies reach the wallet.
 set -euo pipefail
 binary=${1:?usage: endless_decline.sh LANESPLIT_BINARY SOURCE_DIR}
 source_dir=${2:?usage: endless_decline.sh LANESPLIT_BINARY SOURCE_DIR}
@@ -40,10 +41,13 @@ assert near, 'no near miss before the crash'
 assert results['t'] - offer['t'] < 10, 'the decline did not end the run before the countdown'
 assert results['score'] == offer['score'] == results['best'], (offer, results)
 assert results['score'] > sum(e['points'] for e in near), 'the score has no distance in it'
-assert results['coins'] == 0
+lines_paid = [results[k] for k in ('distance', 'speeding', 'retrograde', 'overtake')]
+assert results['coins'] == sum(lines_paid) and results['distance'] > 0, results
+assert results['overtake'] > 0, 'the near misses paid nothing'
 end = next(l for l in lines if l['kind'] == 'end')
+assert end['prefs']['numOfCoins'] == results['coins'], (end['prefs'], results)
 assert end['prefs']['endlessHighscore'] == results['score'], (end['prefs'], results)
 assert end['prefs']['numOfDiamonds'] == 0
-print('endless_decline: %d near misses, score %d, results %.1f s after the crash'
-      % (len(near), results['score'], results['t'] - offer['t']))
+print('endless_decline: %d near misses, score %d, %d coins, results %.1f s after the crash'
+      % (len(near), results['score'], results['coins'], results['t'] - offer['t']))
 PY

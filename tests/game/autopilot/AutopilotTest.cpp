@@ -2,7 +2,12 @@
 
 #include <vector>
 
+#include "content/Scenes.h"
+#include "content/scenes/SceneOptions.h"
+#include "engine/testing/Harness.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/core/PrefsManager.h"
+#include "game/rider/BikeController.h"
 
 namespace game {
 namespace {
@@ -84,6 +89,30 @@ TEST(AutopilotFreeDistance, SlowerCarInTheLineShutsItFasterOneDoesNot) {
     EXPECT_EQ(autopilot.FreeDistance(bike, std::vector{faster}, 1.75f), autopilot.lookAhead);
     // the neighbouring lane is clear of the slower car: it passes beside with room
     EXPECT_EQ(autopilot.FreeDistance(bike, std::vector{slower}, 5.25f), autopilot.lookAhead);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The live bike on an empty road: once charged, the autopilot keeps the wheelie key held through
+// the preparation, so that the front wheel really comes up.
+TEST(AutopilotLive, HoldsTheWheelieThroughItsPreparation) {
+    engine::Harness h({.registerScenes = content::RegisterScenes});
+    PrefsManager::currentMode(2);
+    *content::SceneOptions::traffic = false;
+    ASSERT_TRUE(h.LoadScene(2));
+    h.StepFrames(2);
+    auto* bike = h.Find<BikeController>();
+    ASSERT_NE(bike, nullptr);
+    h.PressKey(engine::Key::Up);
+    ASSERT_TRUE(h.StepUntil([&] { return bike->GetWheelieState() == WheelingState::Charged; }));
+    Autopilot pilot;
+    bike->StartWheeling();
+    ASSERT_EQ(bike->GetWheelieState(), WheelingState::Preparing);
+    EXPECT_TRUE(pilot.Decide(*bike, nullptr).wheelie);
 }
 
 }  // namespace

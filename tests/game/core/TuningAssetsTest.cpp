@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/core/CareerLevelCatalog.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/PrefsManager.h"
+#include "game/modes/EndlessRewards.h"
 #include "game/modes/EndlessTimings.h"
 
 namespace game {
@@ -354,6 +356,96 @@ TEST_F(TuningAssets, BadEndlessTimingsNameFileAndField) {
         EXPECT_NE(error.find("endless.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// ---- the endless mode's reward rates ----
+
+TEST_F(TuningAssets, EndlessRewardsPayEachTallyAtItsRateRoundedDown) {
+    Write("endlessRewards", R"({"coinsPerKilometre": 50, "coinsPerHighSpeedSecond": 0.5,
+                                "coinsPerOncomingSecond": 2, "coinsPerNearMiss": 7})");
+    EndlessRewards rates;
+    std::string error;
+    ASSERT_TRUE(EndlessRewards::Load("endlessRewards", rates, error)) << error;
+    const struct {
+        const char* run;
+        EndlessTallies tallies;
+        int distance, speeding, oncoming, nearMisses;
+    } cases[] = {
+        {"nothing ridden", {}, 0, 0, 0, 0},
+        {"2 km, ten near misses",
+         {.distanceKm = 2.0f,
+          .highSpeedSeconds = 41.9f,
+          .oncomingSeconds = 10.3f,
+          .nearMisses = 10},
+         100,
+         20,
+         20,
+         70},
+        {"a bad tally pays nothing",
+         {.distanceKm = -3, .highSpeedSeconds = std::nanf(""), .oncomingSeconds = 1e30f},
+         0,
+         0,
+         1'000'000,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        const EndlessRewardAmounts pay = rates.Pay(c.tallies);
+        EXPECT_EQ(pay.distanceReward, c.distance);
+        EXPECT_EQ(pay.speedingReward, c.speeding);
+        EXPECT_EQ(pay.retrogradeReward, c.oncoming);
+        EXPECT_EQ(pay.overtakeReward, c.nearMisses);
+        EXPECT_EQ(pay.Total(), c.distance + c.speeding + c.oncoming + c.nearMisses);
+    }
+}
+
+TEST_F(TuningAssets, BadEndlessRewardsNameFileAndField) {
+    const struct {
+        const char* text;
+        const char* mentions;
+    } cases[] = {
+        {R"({"coinsPerKilometre": -1, "coinsPerHighSpeedSecond": 1, "coinsPerOncomingSecond": 1,
+             "coinsPerNearMiss": 1})",
+         "coinsPerKilometre"},
+        {R"({"coinsPerKilometre": 40, "coinsPerOncomingSecond": 1, "coinsPerNearMiss": 1})",
+         "coinsPerHighSpeedSecond: missing"},
+        {R"({"coinsPerKilometre": 40, "coinsPerHighSpeedSecond": 1, "coinsPerOncomingSecond": 1,
+             "coinsPerNearMiss": "lots"})",
+         "coinsPerNearMiss"},
+        {R"({"coinsPerKilometre": 40,)", "endlessRewards.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        Write("endlessRewards", c.text);
+        EndlessRewards r;
+        std::string error;
+        EXPECT_FALSE(EndlessRewards::Load("endlessRewards", r, error));
+        EXPECT_NE(error.find("endlessRewards.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+// The shipped rates: an ordinary run (2 km, ten near misses, 40 s fast, a little oncoming) pays
+// 150 to 250 coins, and ten good runs (3.5 km, twenty near misses, 80 s fast, 30 s oncoming)
+// about buy the first bike.
+TEST(ShippedTuning, EndlessRunsPayAboutWhatTheGarageAsks) {
+    engine::Harness h;
+    EndlessRewards rates;
+    std::string error;
+    ASSERT_TRUE(EndlessRewards::Load("endlessRewards", rates, error)) << error;
+    const int ordinary =
+        rates
+            .Pay({.distanceKm = 2, .highSpeedSeconds = 40, .oncomingSeconds = 10, .nearMisses = 10})
+            .Total();
+    EXPECT_GE(ordinary, 150);
+    EXPECT_LE(ordinary, 250);
+    const int good = rates
+                         .Pay({.distanceKm = 3.5f,
+                               .highSpeedSeconds = 80,
+                               .oncomingSeconds = 30,
+                               .nearMisses = 20})
+                         .Total();
+    EXPECT_NEAR(10 * good, 4000, 800);
 }
 
 // ---- the career levels ----

@@ -11,10 +11,12 @@
 #include "game/ads/Data_Quen.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameModesManager.h"
 #include "game/core/Pell_Loading.h"
 #include "game/flow/Krel_GamePlayHandler.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
+#include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
 #include "tests/game/modes/EndlessRunFixture.h"
 
@@ -164,6 +166,44 @@ TEST_F(EndlessMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheRunEnd
     EXPECT_FALSE(controller->IsOfferOpen());
     EXPECT_EQ(designEvents, Events{"Endless_Level_Crashed"});
     EXPECT_EQ(Interstitials(), 1);
+}
+
+// The player sees the crash for a second before the offer comes into view; the offer's own
+// rules (open from the crash, 10 s of real time) do not move.
+TEST_F(EndlessMode, TheOfferComesIntoViewASecondAfterTheCrashAndStillEndsTenSecondsAfterIt) {
+    struct Sighting {
+        double t;
+        double delay;
+    };
+    std::vector<Sighting> shown;
+    GameEvents::Raised().Add(this, [&shown](std::string_view name, GameEvents::Fields fields) {
+        if (name == "offer_shown")
+            shown.push_back({engine::Time::RealTime(), std::get<double>(fields[0].value)});
+    });
+    Start();
+    const double crashedAt = engine::Time::RealTime();
+    Crash();
+    const engine::SceneObject* offer = h.FindObject("timeoutCanvas");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->ActiveInHierarchy()) << "the offer is open from the crash";
+    EXPECT_TRUE(controller->IsOfferOpen());
+    EXPECT_EQ(offer->GetTransform().LocalScale().x, 0.0f) << "but not yet in view";
+    h.StepSeconds(0.9);
+    EXPECT_EQ(offer->GetTransform().LocalScale().x, 0.0f);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Label("timeoutCounterText"), "9");
+    h.StepSeconds(0.6);
+    EXPECT_NEAR(offer->GetTransform().LocalScale().x, 1.0f, 1e-3f) << "in view after 1.35 s";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].delay, 1.0);
+    EXPECT_NEAR(shown[0].t - crashedAt, 1.0, 0.04);
+    EXPECT_EQ(Label("timeoutCounterText"), "8") << "the count runs from the crash";
+    h.StepSeconds(8.4);  // 9.9 s after the crash
+    EXPECT_TRUE(controller->IsOfferOpen());
+    h.StepSeconds(0.2);
+    EXPECT_FALSE(controller->IsOfferOpen());
+    EXPECT_TRUE(Shown("levelCompleteCanvas"));
+    GameEvents::Raised().Remove(this);
 }
 
 TEST_F(EndlessMode, YesWithoutDiamondsToastsTakesNothingAndTheCountdownStillEndsTheRun) {
@@ -325,14 +365,27 @@ TEST_F(EndlessMode, DecliningWithNoRewardsShowsZeroOnEveryLinePlaysNoCashAndAdds
     EXPECT_EQ(designEvents.size(), 2u);
 }
 
-TEST_F(EndlessMode, RewardLinesCountUpAfterTheirDelaysAndTheCoinsArriveAtOnce) {
+TEST_F(EndlessMode, TheRunsTalliesPayTheRewardLinesWhichCountUpAfterTheirDelays) {
     PrefsManager::numOfCoins(50);
     Start();
     Crash();
-    controller->distanceReward = 120;
-    controller->overtakeReward = 30;
+    // the run's tallies, paid at rates of our own
+    controller->rewards = {.coinsPerKilometre = 60,
+                           .coinsPerHighSpeedSecond = 0,
+                           .coinsPerOncomingSecond = 2,
+                           .coinsPerNearMiss = 6};
+    auto* player = bike->GetComponent<Krel_PlayerHandler>();
+    ASSERT_NE(player, nullptr);
+    player->distance = 2.01f;  // km: 120.6 coins, rounded down
+    player->highSpeedTotal = 40;
+    player->opposideDirectionTotal = 0.4f;  // 0.8 coins: nothing
+    player->nearMisses = 5;
     ASSERT_TRUE(h.ClickButton("timeoutNoButton"));
-    EXPECT_EQ(PrefsManager::numOfCoins(), 200);
+    EXPECT_EQ(controller->distanceReward, 120);
+    EXPECT_EQ(controller->speedingReward, 0);
+    EXPECT_EQ(controller->retrogradeReward, 0);
+    EXPECT_EQ(controller->overtakeReward, 30);
+    EXPECT_EQ(PrefsManager::numOfCoins(), 200) << "the coins reach the wallet at once";
     EXPECT_EQ(controller->totalReward, 150);
     EXPECT_EQ(Interstitials(), 1);
     h.StepSeconds(0.9);
@@ -348,6 +401,36 @@ TEST_F(EndlessMode, RewardLinesCountUpAfterTheirDelaysAndTheCoinsArriveAtOnce) {
     EXPECT_EQ(Label("speedingRewardText"), "0");
     EXPECT_EQ(Label("totalRewardText"), "150");
     EXPECT_GT(SoundsOf(GameClip::CashCount), 0);
+}
+
+TEST(EndlessModeRuns, TheResultsShowTheRunsScoreTheBestAndNewBestOnlyWhenTheStartingBestFell) {
+    const struct {
+        int storedBest;
+        int best;  // shown
+        bool newBest;
+    } cases[] = {{0, 240, true}, {239, 240, true}, {240, 240, false}, {5000, 5000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedBest);
+        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        PrefsManager::currentMode(2);
+        PrefsManager::endlessHighScore(c.storedBest);
+        ASSERT_TRUE(fresh.LoadScene(2));
+        fresh.StepFrames(2);
+        auto* run = fresh.Find<EndlessModeController>();
+        ASSERT_NE(run, nullptr);
+        EndlessModeController::AddBonusScore(240);  // no metres ridden yet: the score is 240
+        fresh.Find<BikeController>()->Crash();
+        fresh.StepFrames(1);
+        ASSERT_TRUE(fresh.ClickButton("timeoutNoButton"));
+        fresh.StepFrames(1);
+        const auto text = [&fresh](const char* name) {
+            return fresh.FindObject(name)->GetComponent<engine::Text>()->GetText();
+        };
+        EXPECT_EQ(text("runScoreText"), "240");
+        EXPECT_EQ(text("bestScoreText"), std::to_string(c.best));
+        ASSERT_TRUE(run->newBestBadge);
+        EXPECT_EQ(run->newBestBadge->ActiveInHierarchy(), c.newBest);
+    }
 }
 
 TEST(EndlessModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {

@@ -65,10 +65,10 @@ TEST(ScorePopupModes, ThePopupShowsTheModesValueBesideTheCentreBySide) {
         float offset;
         const char* text;
     } cases[] = {
-        {"endless points, left", 2, 150.7f, Side::Left, -75, "+150"},
-        {"unknown mode as endless, right", 9, 40, Side::Right, 75, "+40"},
+        {"endless points, left", 2, 150.7f, Side::Left, -120, "+150"},
+        {"unknown mode as endless, right", 9, 40, Side::Right, 120, "+40"},
         {"pursuit coins, centre", 0, 7, Side::Center, 0, "+7"},
-        {"career combo seconds", 1, 0.1f, Side::Right, 75, "+0.3s"},
+        {"career combo seconds", 1, 0.1f, Side::Right, 120, "+0.3s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,6 +112,29 @@ TEST_F(ScorePopups, TheNewestStaysOpaqueForItsLifeTimeWhileTheOlderFadesAtOnce) 
     h.StepSeconds(0.3);
     EXPECT_LT(Slot(2).Alpha(), 0.2f);
     EXPECT_GT(PositionOf(2).x, PositionOf(1).x) << "right of the first, passed on the left";
+}
+
+TEST_F(ScorePopups, QuickNearMissesStackOneAboveTheOtherAndALaterOneStartsAtTheCentre) {
+    StartIn(2);
+    const float step = popups->stackStep;
+    ASSERT_GT(step, 40.0f) << "a row of popup text";
+    NearMiss(100, Side::Right);
+    h.StepSeconds(0.1);
+    NearMiss(133, Side::Right);
+    h.StepFrames(1);
+    NearMiss(200, Side::Right);
+    h.StepFrames(1);
+    const glm::vec2 centre = popups->defPos + glm::vec2(popups->rightOffset, 0);
+    EXPECT_NEAR(PositionOf(3).y, centre.y, 1e-3f) << "the newest beside the rider";
+    EXPECT_NEAR(PositionOf(2).y, centre.y + step, 1e-3f);
+    EXPECT_NEAR(PositionOf(1).y, centre.y + 2 * step, 1e-3f);
+    EXPECT_EQ(PositionOf(1).x, centre.x);
+
+    h.StepSeconds(2);  // every popup faded out
+    NearMiss(100, Side::Left);
+    h.StepFrames(1);
+    EXPECT_NEAR(PositionOf(4).y, centre.y, 1e-3f);
+    EXPECT_NEAR(PositionOf(3).y, centre.y, 1e-3f) << "a faded popup is not lifted";
 }
 
 TEST_F(ScorePopups, ASideBeyondCentreShowsNothingAndPlaysNothing) {
