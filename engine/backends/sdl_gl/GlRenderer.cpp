@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 #include "engine/backends/sdl_gl/GlProgramCache.h"
 #include "engine/core/Log.h"
@@ -212,6 +213,7 @@ void FillVertices(const Mesh& mesh, std::vector<Vertex>& out) {
 
 struct GlRenderer::Impl {
     GLuint surface = 0, sky = 0, glow = 0;
+    bool programsTried = false;  // Prepare ran (the programs are 0 when it failed)
     GLuint instanceBuffer = 0, glowBuffer = 0, glowVao = 0, emptyVao = 0;
     size_t instanceCapacity = 0, glowCapacity = 0;
     std::shared_ptr<Graveyard> graveyard = std::make_shared<Graveyard>();
@@ -344,10 +346,35 @@ bool GlRenderer::Initialize() {
         return false;
     }
     Impl& d = *impl;
+    glGenBuffers(1, &d.instanceBuffer);
+    glGenBuffers(1, &d.glowBuffer);
+    glGenVertexArrays(1, &d.glowVao);
+    glGenVertexArrays(1, &d.emptyVao);
+    glBindVertexArray(d.glowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.glowBuffer);
+    for (GLuint a = 0; a < 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              (void*)(a * 4 * sizeof(float)));
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+bool GlRenderer::Prepare() {
+    Impl& d = *impl;
+    if (d.programsTried) return d.surface != 0;
+    d.programsTried = true;
     d.surface = BuildProgram(kSurfaceVertex, kSurfaceFragment, "surface");
     d.sky = BuildProgram(kSkyVertex, kSkyFragment, "sky");
     d.glow = BuildProgram(kGlowVertex, kGlowFragment, "glow");
-    if (!d.surface || !d.sky || !d.glow) return false;
+    if (!d.surface || !d.sky || !d.glow) {
+        Log::Error("render", "The 3D shaders could not be built; only the sky colour is drawn.");
+        for (GLuint* p : {&d.surface, &d.sky, &d.glow})
+            if (*p) glDeleteProgram(std::exchange(*p, 0));
+        return false;
+    }
     auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     d.su = {at(d.surface, "uViewProjection"),
             at(d.surface, "uCamera"),
@@ -374,19 +401,6 @@ bool GlRenderer::Initialize() {
             at(d.sky, "uBands")};
     d.gu = {at(d.glow, "uViewProjection"), at(d.glow, "uCameraRight"), at(d.glow, "uCameraUp"),
             at(d.glow, "uCamera"), at(d.glow, "uFog")};
-    glGenBuffers(1, &d.instanceBuffer);
-    glGenBuffers(1, &d.glowBuffer);
-    glGenVertexArrays(1, &d.glowVao);
-    glGenVertexArrays(1, &d.emptyVao);
-    glBindVertexArray(d.glowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.glowBuffer);
-    for (GLuint a = 0; a < 2; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                              (void*)(a * 4 * sizeof(float)));
-        glVertexAttribDivisor(a, 1);
-    }
-    glBindVertexArray(0);
     return true;
 }
 
@@ -498,7 +512,7 @@ void GlRenderer::Render(const World& world, int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     const Camera* camera = Camera::MainOf(world);
-    if (!camera || !d.surface) {
+    if (!camera || !Prepare()) {
         const glm::vec4 clear = settings.skyHorizonColor;
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

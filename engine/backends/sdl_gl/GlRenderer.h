@@ -26,9 +26,14 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Compiles the shaders and makes the buffers. False, with a log line, when the context
-    /// cannot (no GLES 3.0, a shader that does not compile).
+    /// Checks the context and makes the buffers. False, with a log line, when the context
+    /// offers no GLES 3.0.
     bool Initialize();
+    /// Builds the shaders, unless built; the first Render with a camera does it otherwise. A
+    /// frame without a camera (a title card) draws none of them, so a start can show its first
+    /// frame first and build them after it. False, with a log line, when a shader does not build;
+    /// the renderer then draws only the sky colour.
+    bool Prepare();
     /// Clears and draws what the main camera of `world` sees into a `width` x `height`
     /// framebuffer. Without a camera only the sky colour is drawn.
     void Render(const World& world, int width, int height);

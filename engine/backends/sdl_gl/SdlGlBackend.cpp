@@ -59,7 +59,9 @@ void SdlGlBackend::DrawView(World& world, int width, int height) {
     renderer->Render(world, width, height);
 }
 
-int SdlGlBackend::UiDrawCalls() const { return uiPainter ? uiPainter->DrawCalls() : 0; }
+int SdlGlBackend::UiDrawCalls() const {
+    return uiPainter ? uiPainter->DrawCalls() : 0;
+}
 
 void SdlGlBackend::OnPresent(World& world) {
     if (!window.IsOpen() || !renderer) return;
@@ -76,6 +78,9 @@ void SdlGlBackend::OnPresent(World& world) {
         screenshotPath.clear();
     }
     window.Swap();
+    // Once the first frame is on screen, the 3D shaders a title card does not draw are built
+    // (only once; later calls return at once), before a scene with a camera needs them.
+    renderer->Prepare();
 }
 
 }  // namespace engine

@@ -121,7 +121,8 @@ struct SpriteTexture {
     GLuint texture = 0;
     uint64_t version = 0;
     int width = 1, height = 1;
-    int border = 0;  // pixels, for sliced images
+    int border = 0;        // pixels, for sliced images
+    bool missing = false;  // no picture has the name: drawn as its colour, looked up once
 };
 
 // Next code point of a UTF-8 string; malformed bytes read as U+FFFD.
@@ -163,6 +164,12 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int h
     return out;
 }
 
+// Whether every pixel is opaque white: such a picture times a colour is the colour itself.
+bool PlainWhite(const SpritePicture& picture) {
+    return std::all_of(picture.rgba.begin(), picture.rgba.end(),
+                       [](uint8_t v) { return v == 255; });
+}
+
 // Every mipmap level made here: the driver's own mipmap generation draws with a shader of its
 // own, and on a software rasteriser compiling that shader costs the first frame about 90 ms.
 void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& rgba) {
@@ -184,8 +191,9 @@ void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& rgba) 
 struct UiPainter::Impl {
     bool initialized = false;
     bool failed = false;
-    GLuint programs[3] = {0, 0, 0};  // by Mode
+    GLuint programs[3] = {0, 0, 0};  // by Mode, each built when a batch first needs it
     GLint screenUniforms[3] = {-1, -1, -1};
+    uint64_t screenSetFrame[3] = {0, 0, 0};  // the frame each program was last told the size
     GLuint vao = 0, vbo = 0, white = 0;
     SpriteTexture whiteSprite;  // solid colour
     size_t vboCapacity = 0;
@@ -203,7 +211,8 @@ struct UiPainter::Impl {
     int drawCalls = 0, quads = 0, layouts = 0;
 
     ~Impl() {
-        for (auto& [name, s] : sprites) glDeleteTextures(1, &s.texture);
+        for (auto& [name, s] : sprites)
+            if (s.texture != white) glDeleteTextures(1, &s.texture);
         if (white) glDeleteTextures(1, &white);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -212,7 +221,7 @@ struct UiPainter::Impl {
     }
 
     bool Initialize();
-    bool BuildPrograms();
+    bool UseProgram(Mode mode, int width, int height);
     const SpriteTexture& SpriteFor(const std::string& name);
     const TextCache& Layout(const Text& text, glm::vec2 size);
     void PlaceGlyphs(const Text& text, int pixelSize, float maxWidth,
@@ -246,12 +255,6 @@ struct UiPainter::Impl {
 
 bool UiPainter::Impl::Initialize() {
     initialized = true;
-    if (!BuildPrograms()) {
-        Log::Error("ui",
-                   "The interface shaders could not be built; the interface will not be "
-                   "drawn.");
-        return false;
-    }
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -280,20 +283,30 @@ bool UiPainter::Impl::Initialize() {
     return true;
 }
 
-// One program per mode, all three on the same vertex stage.
-bool UiPainter::Impl::BuildPrograms() {
-    bool built = true;
-    for (int mode = 0; built && mode < 3; ++mode) {
+// One program per mode, all three on the same vertex stage. Each is built the first time a
+// batch of its mode is drawn: a software rasteriser compiles a program's code on its first draw,
+// and the first frame (the title card) should pay only for the modes it shows.
+bool UiPainter::Impl::UseProgram(Mode mode, int width, int height) {
+    if (!programs[mode]) {
         const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
-        const GLuint program = GlProgramCache::Build(vertexSource, source, "ui", "interface");
-        programs[mode] = program;
-        built = program != 0;
-        if (!built) break;
-        glUseProgram(program);
-        screenUniforms[mode] = glGetUniformLocation(program, "uScreen");
-        glUniform1i(glGetUniformLocation(program, "uTexture"), mode == Glyph ? 1 : 0);
+        programs[mode] = GlProgramCache::Build(vertexSource, source, "ui", "interface");
+        if (!programs[mode]) {
+            Log::Error("ui",
+                       "The interface shaders could not be built; the interface will not be "
+                       "drawn.");
+            failed = true;
+            return false;
+        }
+        glUseProgram(programs[mode]);
+        screenUniforms[mode] = glGetUniformLocation(programs[mode], "uScreen");
+        glUniform1i(glGetUniformLocation(programs[mode], "uTexture"), mode == Glyph ? 1 : 0);
     }
-    return built;
+    glUseProgram(programs[mode]);
+    if (screenSetFrame[mode] != frame) {
+        glUniform2f(screenUniforms[mode], float(width), float(height));
+        screenSetFrame[mode] = frame;
+    }
+    return true;
 }
 
 // ---- Sprite textures ----
@@ -302,16 +315,28 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     if (name.empty()) return whiteSprite;
     auto it = sprites.find(name);
     if (it != sprites.end()) {
-        // Registered pictures may change; built-in and missing ones never do.
-        const SpritePicture* picture = it->second.texture == white ? nullptr : Sprites::Find(name);
+        // Registered pictures may change; missing ones never appear.
+        const SpritePicture* picture = it->second.missing ? nullptr : Sprites::Find(name);
         if (!picture || picture->version == it->second.version) return it->second;
     }
     const SpritePicture* picture = Sprites::Find(name);
     if (!picture) {
         Log::Warning("ui", "No sprite is named '{}'; the image draws its colour instead.", name);
-        return sprites[name] = whiteSprite;  // reported once, not every frame
+        SpriteTexture& s = sprites[name] = whiteSprite;  // reported once, not every frame
+        s.missing = true;
+        return s;
     }
     SpriteTexture& s = sprites[name];
+    if (PlainWhite(*picture)) {
+        // Drawn as a solid colour: the same pixels without a texture fetch for each of them.
+        if (s.texture && s.texture != white) glDeleteTextures(1, &s.texture);
+        s = whiteSprite;
+        s.version = picture->version;
+        s.width = picture->width;
+        s.height = picture->height;
+        s.border = picture->border;
+        return s;
+    }
     if (!s.texture || s.texture == white) glGenTextures(1, &s.texture);
     glBindTexture(GL_TEXTURE_2D, s.texture);
     UploadWithMipmaps(picture->width, picture->height, picture->rgba);
@@ -541,7 +566,8 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             const UiRect px = mapping.Apply(UiRect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}});
             AddQuad(px.min * canvasScale, px.max * canvasScale, {us[i], vs[j + 1]},
-                    {us[i + 1], vs[j]}, c, sprite.texture, Sprite);
+                    {us[i + 1], vs[j]}, c, sprite.texture,
+                    sprite.texture == white ? Solid : Sprite);
         }
 }
 
@@ -698,10 +724,6 @@ void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& p
 void UiPainter::Impl::Submit(int width, int height) {
     if (vertices.empty()) return;
     atlas.Upload();
-    for (int mode = 0; mode < 3; ++mode) {
-        glUseProgram(programs[mode]);
-        glUniform2f(screenUniforms[mode], float(width), float(height));
-    }
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const size_t bytes = vertices.size() * sizeof(Vertex);
@@ -720,7 +742,10 @@ void UiPainter::Impl::Submit(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     int mode = -1;
     for (const Batch& b : batches) {
-        if (b.mode != mode) glUseProgram(programs[mode = b.mode]);
+        if (b.mode != mode) {
+            mode = b.mode;
+            if (!UseProgram(b.mode, width, height)) break;
+        }
         if (b.mode == Sprite) glBindTexture(GL_TEXTURE_2D, b.texture);
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiFactory.h"
@@ -329,6 +330,29 @@ TEST_F(Painter, RunsOfTheSameKindShareOneDrawCall) {
         EXPECT_EQ(painter.Quads(), c.name == std::string("texts") ? 80 : 40);
         world.Destroy(group);
     }
+}
+
+// A picture of opaque white only draws as its colour, in the same call as plain colour images;
+// once it is replaced by a picture with a pattern, the pattern shows.
+TEST_F(Painter, PlainWhitePicturesDrawAsTheirColourUntilTheyChange) {
+    Sprites::Register("card", 2, 1, std::vector<uint8_t>(8, 255));
+    const char* sprites[] = {"", "white", "card"};
+    for (int i = 0; i < 6; ++i)
+        UiFactory::CreateImage(Root(), "I", sprites[i % 3], {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 0.0f},
+                               {100.0f, 100.0f}, {60.0f + 110 * i, 60.0f});
+    Draw();
+    EXPECT_EQ(painter.DrawCalls(), 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(gl.At(60 + 110 * i, 60), glm::ivec3(0, 255, 0)) << i;
+
+    // left half black, right half white: the card's image turns dark on its left
+    Sprites::Register("card", 2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
+    Draw();
+    EXPECT_GT(painter.DrawCalls(), 1);
+    for (int i : {2, 5}) {
+        EXPECT_EQ(gl.At(60 + 110 * i - 40, 60), glm::ivec3(0, 0, 0)) << i;
+        EXPECT_EQ(gl.At(60 + 110 * i + 40, 60), glm::ivec3(0, 255, 0)) << i;
+    }
+    EXPECT_EQ(gl.At(60 + 110 * 1 - 40, 60), glm::ivec3(0, 255, 0));
 }
 
 TEST_F(Painter, SlicedImagesKeepTheirCornersWhateverTheirShape) {
