@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 constexpr int padding = 1;  // empty pixels around each glyph so linear filtering never bleeds
+// A text of new glyphs needs a few kilobytes; a whole page of large ones is given back.
+constexpr size_t kKeptPendingBytes = 64 * 1024;
 
 uint64_t GlyphKey(bool bold, int pixelSize, char32_t codePoint) {
     return (uint64_t(bold) << 63) | (uint64_t(pixelSize & 0xffff) << 32) | uint64_t(codePoint);
@@ -26,9 +28,16 @@ struct UiGlyphAtlas::Impl {
     FT_Face faces[2] = {nullptr, nullptr};
     int faceSize[2] = {0, 0};  // the pixel size each face is set to
     std::unordered_map<uint64_t, UiGlyph> glyphs;
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(atlasSize) * atlasSize);
+    // Glyphs rendered since the last Upload, their bitmaps one after another: the texture is
+    // the only whole copy of the atlas.
+    struct Pending {
+        int x, y, width, height;
+        size_t offset;  // into pendingPixels
+    };
+    std::vector<Pending> pending;
+    std::vector<uint8_t> pendingPixels;
+    bool clearTexture = true;  // the texture is made, or started over, empty at the next Upload
     int shelfX = padding, shelfY = padding, shelfHeight = 0;
-    int dirtyTop = atlasSize, dirtyBottom = 0;  // rows to upload
     uint64_t generation = 1;
     unsigned texture = 0;
     bool ready = false;
@@ -44,11 +53,11 @@ struct UiGlyphAtlas::Impl {
 
     void StartOver() {
         glyphs.clear();
-        std::fill(pixels.begin(), pixels.end(), 0);
+        pending.clear();
+        pendingPixels.clear();
+        clearTexture = true;
         shelfX = shelfY = padding;
         shelfHeight = 0;
-        dirtyTop = 0;
-        dirtyBottom = atlasSize;
         ++generation;
         Log::Info("ui", "The glyph atlas was full and starts over; texts are laid out again.");
     }
@@ -80,11 +89,10 @@ struct UiGlyphAtlas::Impl {
             StartOver();
             if (!Place(w, h, x, y)) return nullptr;
         }
+        pending.push_back({x, y, w, h, pendingPixels.size()});
         for (int row = 0; row < h; ++row)
-            std::copy_n(bitmap.buffer + row * bitmap.pitch, w,
-                        &pixels[size_t(y + row) * atlasSize + x]);
-        dirtyTop = std::min(dirtyTop, y);
-        dirtyBottom = std::max(dirtyBottom, y + h);
+            pendingPixels.insert(pendingPixels.end(), bitmap.buffer + row * bitmap.pitch,
+                                 bitmap.buffer + row * bitmap.pitch + w);
         UiGlyph g;
         g.u0 = float(x) / atlasSize;
         g.v0 = float(y) / atlasSize;
@@ -152,27 +160,31 @@ unsigned UiGlyphAtlas::Texture() const {
 }
 
 void UiGlyphAtlas::Upload() {
+    Impl& d = *impl;
+    if (!d.clearTexture && d.pending.empty()) return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!impl->texture) {
-        glGenTextures(1, &impl->texture);
-        glBindTexture(GL_TEXTURE_2D, impl->texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     impl->pixels.data());
+    if (!d.texture) {
+        glGenTextures(1, &d.texture);
+        glBindTexture(GL_TEXTURE_2D, d.texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        impl->dirtyTop = atlasSize;
-        impl->dirtyBottom = 0;
-        return;
     }
-    if (impl->dirtyTop >= impl->dirtyBottom) return;
-    glBindTexture(GL_TEXTURE_2D, impl->texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, impl->dirtyTop, atlasSize,
-                    impl->dirtyBottom - impl->dirtyTop, GL_RED, GL_UNSIGNED_BYTE,
-                    &impl->pixels[size_t(impl->dirtyTop) * atlasSize]);
-    impl->dirtyTop = atlasSize;
-    impl->dirtyBottom = 0;
+    glBindTexture(GL_TEXTURE_2D, d.texture);
+    if (d.clearTexture) {
+        // the padding between glyphs must read as empty, and a new texture's pixels are undefined
+        const std::vector<uint8_t> empty(size_t(atlasSize) * atlasSize, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     empty.data());
+        d.clearTexture = false;
+    }
+    for (const Impl::Pending& p : d.pending)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE,
+                        d.pendingPixels.data() + p.offset);
+    d.pending.clear();
+    d.pendingPixels.clear();
+    if (d.pendingPixels.capacity() > kKeptPendingBytes) d.pendingPixels.shrink_to_fit();
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Glyphs of the interface faces (DejaVu Sans and DejaVu Sans Bold) rendered by FreeType on first
-// use into one single-channel atlas texture, by face, pixel size and code point. New glyphs are
-// copied into a CPU image and sent to the GL texture once per frame (Upload). When the atlas is
-// full it starts over and its generation rises, so cached text layouts know to rebuild.
+// use into one single-channel atlas texture, by face, pixel size and code point. New glyphs wait
+// in a small staging buffer and are sent to the GL texture once per frame (Upload); the texture
+// is the atlas's only whole copy. When the atlas is full it starts over and its generation rises,
+// so cached text layouts know to rebuild.
 //
 // Needs a current GL context for Upload and Texture; the rest is plain FreeType.
 
@@ -25,7 +26,7 @@ struct UiFaceMetrics {
 
 class UiGlyphAtlas {
   public:
-    static constexpr int atlasSize = 2048;  ///< pixels on each side
+    static constexpr int atlasSize = 1024;  ///< pixels on each side
     static constexpr const char* regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 

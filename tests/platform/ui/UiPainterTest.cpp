@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl_gl/UiGlyphAtlas.h"
 #include "engine/backends/sdl_gl/UiPainter.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -90,6 +93,7 @@ class GlContext {
         // a negative stride tells libpng the bottom row comes first in memory
         png_image_write_to_file(&image, path, 0, pixels.data(), -w * 4, nullptr);
     }
+    const std::vector<uint8_t>& Pixels() const { return pixels; }
     int w = 0, h = 0;
 
   private:
@@ -330,6 +334,36 @@ TEST_F(Painter, RunsOfTheSameKindShareOneDrawCall) {
         EXPECT_EQ(painter.Quads(), c.name == std::string("texts") ? 80 : 40);
         world.Destroy(group);
     }
+}
+
+// Glyphs too big to share the atlas with the rest make it start over in the middle of a frame;
+// a text drawn before and after comes out the same, with nothing left of the old glyphs.
+TEST_F(Painter, TextsComeOutTheSameAfterTheGlyphAtlasStartsOver) {
+    Text& label = UiFactory::CreateText(Root(), "Label", "LANESPLIT 42", 40.0f, {0.5f, 0.5f},
+                                        {500.0f, 80.0f});
+    // scaled, so that the glyphs are sampled between texels
+    label.GetObject().GetTransform().SetLocalScale({1.37f, 1.37f, 1.0f});
+    Draw();
+    const int ink = Bright(390, 320, 890, 400);
+    ASSERT_GT(ink, 500);
+    const std::vector<uint8_t> before = gl.Pixels();
+
+    LogCapture log;
+    // glyphs about a quarter of the atlas's side: a few dozen of them cannot fit
+    const float huge = UiGlyphAtlas::atlasSize / 3.0f;
+    Text& poster = UiFactory::CreateText(Root(), "Poster", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                         huge, {0.5f, 0.0f}, {20000.0f, huge * 1.5f});
+    Draw();
+    EXPECT_FALSE(log.Texts("ui").empty());
+    poster.GetObject().SetActive(false);
+    label.SetText("LANESPLIT 42 ");  // laid out again from the atlas as it is now
+    Draw();
+    EXPECT_EQ(Bright(390, 320, 890, 400), ink);
+    // the same glyphs from their new places in the atlas: only the rounding of sampling differs
+    int worst = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        worst = std::max(worst, std::abs(int(gl.Pixels()[i]) - int(before[i])));
+    EXPECT_LE(worst, 1);
 }
 
 // A picture of opaque white only draws as its colour, in the same call as plain colour images;
