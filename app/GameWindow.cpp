@@ -1,5 +1,7 @@
 #include "app/GameWindow.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -215,6 +217,7 @@ GameWindow::~GameWindow() {
     // The capture stops listening first; then the scene goes (its components still reach the
     // subsystems), then the store is flushed and closed.
     capture.reset();
+    engine::SceneManager::SceneLoaded().Remove(this);
     world.reset();
     if (prefs) {
         engine::Prefs::Flush();
@@ -329,6 +332,9 @@ bool GameWindow::Start(std::string& error) {
             return false;
         }
     }
+    // A scene change frees the leaving scene all at once, and the sounds' worker leaves its own
+    // heap behind: the free pages go back to the system instead of staying resident.
+    engine::SceneManager::SceneLoaded().Add(this, [](int) { malloc_trim(0); });
     LoadFirstScene();
     if (recorder) recorder->SetStartScene(world->Scenes().ActiveSceneIndex());
     lastFrame = std::chrono::steady_clock::now();

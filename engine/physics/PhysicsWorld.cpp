@@ -169,6 +169,16 @@ int TakeSlot(std::vector<std::unique_ptr<Entry>>& table, std::vector<int>& freeS
     return slot;
 }
 
+// Bullet's pools of contact manifolds and collision algorithms, made up front: its defaults of
+// 4096 each hold 3.5 MB for a world whose busiest frame touches a few hundred pairs. A pool that
+// runs out takes more blocks from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -179,7 +189,7 @@ struct PhysicsWorld::Impl {
         using btCollisionDispatcher::btCollisionDispatcher;
         Impl* impl = nullptr;
     };
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
