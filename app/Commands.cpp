@@ -5,6 +5,7 @@
 #include "app/GameWindow.h"
 #include "app/PathsCommand.h"
 #include "app/RenderBench.h"
+#include "app/RideStartBench.h"
 #include "app/SettingsCommand.h"
 #include "app/SimBench.h"
 #include "app/SimCommand.h"
@@ -18,6 +19,7 @@ void RegisterCommands(App& app) {
     SimCommand::Register(app);
     SimBench::Register(app);
     StartupBench::Register(app);
+    RideStartBench::Register(app);
     AnalyticsCommand::Register(app);
     PathsCommand::Register(app);
     AppIcon::Register(app);
