@@ -68,6 +68,10 @@ void SdlGlBackend::OnPresent(World& world) {
     int width = 0, height = 0;
     window.DrawableSize(width, height);
     if (width <= 0 || height <= 0) return;  // minimised
+    // From the second frame on, the 3D shaders that a title card does not draw are built (once;
+    // later calls return at once): the first frame reaches the screen without waiting for them,
+    // and a scene with a camera finds them ready.
+    if (framesPresented++ > 0) renderer->Prepare();
     DrawView(world, width, height);
     uiPainter->Draw(world, width, height);
     if (!screenshotPath.empty()) {
@@ -78,9 +82,6 @@ void SdlGlBackend::OnPresent(World& world) {
         screenshotPath.clear();
     }
     window.Swap();
-    // Once the first frame is on screen, the 3D shaders a title card does not draw are built
-    // (only once; later calls return at once), before a scene with a camera needs them.
-    renderer->Prepare();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // (3D first, at the resolution scale, then the interface painter over it at full size), takes a
 // screenshot when one is asked for, and shows the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,7 @@ class InputSystem;
 class UiPainter;
 
 class SdlGlBackend : public Subsystem {
-public:
+  public:
     SdlGlBackend();
     ~SdlGlBackend() override;
 
@@ -50,17 +51,18 @@ public:
 
     void OnPresent(World& world) override;
 
-private:
-  void DrawView(World& world, int width, int height);
+  private:
+    void DrawView(World& world, int width, int height);
 
-  SdlWindow window;
-  std::unique_ptr<GlRenderer> renderer;  // made and destroyed while the context lives
-  std::unique_ptr<UiPainter> uiPainter;
-  std::unique_ptr<GlScaledTarget> scaledTarget;  // while the scale is below 1
-  float resolutionScale = 1.0f;
-  int viewWidth = 0, viewHeight = 0;
-  std::string screenshotPath;
-  bool screenshotWritten = false;
+    SdlWindow window;
+    std::unique_ptr<GlRenderer> renderer;  // made and destroyed while the context lives
+    std::unique_ptr<UiPainter> uiPainter;
+    std::unique_ptr<GlScaledTarget> scaledTarget;  // while the scale is below 1
+    float resolutionScale = 1.0f;
+    int viewWidth = 0, viewHeight = 0;
+    std::string screenshotPath;
+    bool screenshotWritten = false;
+    uint64_t framesPresented = 0;
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ class UiGlyphAtlas {
 
     /// Sends new glyphs to the texture (creating it on the first call).
     void Upload();
-    /// The GL texture name (0 before the first Upload).
+    /// The GL texture name (0 before the first Upload). It reads as (1, 1, 1, coverage).
     unsigned Texture() const;
 
   private:

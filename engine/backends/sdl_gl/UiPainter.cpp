@@ -47,8 +47,13 @@ struct Vertex {
 };
 
 // What a batch's fragments do: a plain colour, a sprite times the colour, or the colour with the
-// glyph atlas's coverage as alpha.
+// glyph atlas's coverage as alpha. Glyphs use the sprites' program: the atlas reads as white
+// with its coverage as alpha (see UiGlyphAtlas).
 enum Mode : int { Solid = 0, Sprite = 1, Glyph = 2 };
+enum Program : int { Plain = 0, Textured = 1 };
+Program ProgramOf(Mode mode) {
+    return mode == Solid ? Plain : Textured;
+}
 
 const char* vertexSource = R"(#version 300 es
 precision highp float;
@@ -65,8 +70,9 @@ void main() {
 }
 )";
 
-// One program per mode: the software rasterizer pays for every texture fetch a shader contains,
-// even on a branch not taken, so the modes are separate shaders rather than one with branches.
+// Plain colour and textured apart: the software rasterizer pays for every texture fetch a shader
+// contains, even on a branch not taken. A third program for glyphs would cost the first frame
+// that shows text the compile of one more vertex stage, so glyphs share the textured one.
 const char* fragmentHeader = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -74,10 +80,9 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
 )";
-const char* fragmentBodies[3] = {
+const char* fragmentBodies[2] = {
     "void main() { outColor = vColor; }\n",
     "void main() { outColor = texture(uTexture, vUv) * vColor; }\n",
-    "void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r); }\n",
 };
 
 struct Batch {
@@ -191,9 +196,9 @@ void UploadWithMipmaps(int width, int height, const std::vector<uint8_t>& rgba) 
 struct UiPainter::Impl {
     bool initialized = false;
     bool failed = false;
-    GLuint programs[3] = {0, 0, 0};  // by Mode, each built when a batch first needs it
-    GLint screenUniforms[3] = {-1, -1, -1};
-    uint64_t screenSetFrame[3] = {0, 0, 0};  // the frame each program was last told the size
+    GLuint programs[2] = {0, 0};  // by Program, each built when a batch first needs it
+    GLint screenUniforms[2] = {-1, -1};
+    uint64_t screenSetFrame[2] = {0, 0};  // the frame each program was last told the size
     GLuint vao = 0, vbo = 0, white = 0;
     SpriteTexture whiteSprite;  // solid colour
     size_t vboCapacity = 0;
@@ -221,7 +226,7 @@ struct UiPainter::Impl {
     }
 
     bool Initialize();
-    bool UseProgram(Mode mode, int width, int height);
+    bool UseProgram(Program program, int width, int height);
     const SpriteTexture& SpriteFor(const std::string& name);
     const TextCache& Layout(const Text& text, glm::vec2 size);
     void PlaceGlyphs(const Text& text, int pixelSize, float maxWidth,
@@ -283,28 +288,28 @@ bool UiPainter::Impl::Initialize() {
     return true;
 }
 
-// One program per mode, all three on the same vertex stage. Each is built the first time a
-// batch of its mode is drawn: a software rasteriser compiles a program's code on its first draw,
-// and the first frame (the title card) should pay only for the modes it shows.
-bool UiPainter::Impl::UseProgram(Mode mode, int width, int height) {
-    if (!programs[mode]) {
-        const std::string source = std::string(fragmentHeader) + fragmentBodies[mode];
-        programs[mode] = GlProgramCache::Build(vertexSource, source, "ui", "interface");
-        if (!programs[mode]) {
+// Both programs on the same vertex stage. Each is built the first time a batch needs it: a
+// software rasteriser compiles a program's code on its first draw, and the first frame (the
+// title card) should pay only for what it shows.
+bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
+    if (!programs[program]) {
+        const std::string source = std::string(fragmentHeader) + fragmentBodies[program];
+        programs[program] = GlProgramCache::Build(vertexSource, source, "ui", "interface");
+        if (!programs[program]) {
             Log::Error("ui",
                        "The interface shaders could not be built; the interface will not be "
                        "drawn.");
             failed = true;
             return false;
         }
-        glUseProgram(programs[mode]);
-        screenUniforms[mode] = glGetUniformLocation(programs[mode], "uScreen");
-        glUniform1i(glGetUniformLocation(programs[mode], "uTexture"), mode == Glyph ? 1 : 0);
+        glUseProgram(programs[program]);
+        screenUniforms[program] = glGetUniformLocation(programs[program], "uScreen");
+        glUniform1i(glGetUniformLocation(programs[program], "uTexture"), 0);
     }
-    glUseProgram(programs[mode]);
-    if (screenSetFrame[mode] != frame) {
-        glUniform2f(screenUniforms[mode], float(width), float(height));
-        screenSetFrame[mode] = frame;
+    glUseProgram(programs[program]);
+    if (screenSetFrame[program] != frame) {
+        glUniform2f(screenUniforms[program], float(width), float(height));
+        screenSetFrame[program] = frame;
     }
     return true;
 }
@@ -737,16 +742,15 @@ void UiPainter::Impl::Submit(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, atlas.Texture());
     glActiveTexture(GL_TEXTURE0);
-    int mode = -1;
+    int program = -1;
     for (const Batch& b : batches) {
-        if (b.mode != mode) {
-            mode = b.mode;
-            if (!UseProgram(b.mode, width, height)) break;
+        if (ProgramOf(b.mode) != program) {
+            program = ProgramOf(b.mode);
+            if (!UseProgram(ProgramOf(b.mode), width, height)) break;
         }
-        if (b.mode == Sprite) glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (b.mode != Solid)
+            glBindTexture(GL_TEXTURE_2D, b.mode == Glyph ? atlas.Texture() : b.texture);
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls;
