@@ -138,6 +138,9 @@ void EndlessModeController::UpdateScore() {
 // ---- crash and the offer ----
 
 void EndlessModeController::OnCrashed() {
+    // A near miss can come free in the very physics step whose contact crashes the bike; its
+    // points are in the run already, so the offer reports the score with them, not last frame's.
+    UpdateScore();
     Show(timeoutCanvas, true);
     offerOpen = true;
     if (timeoutCoroutine) StopRoutine(timeoutCoroutine);

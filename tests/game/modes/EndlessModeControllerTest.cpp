@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -204,6 +205,31 @@ TEST_F(EndlessMode, TheOfferComesIntoViewASecondAfterTheCrashAndStillEndsTenSeco
     EXPECT_FALSE(controller->IsOfferOpen());
     EXPECT_TRUE(Shown("levelCompleteCanvas"));
     GameEvents::Raised().Remove(this);
+}
+
+// The side ray can come free, scoring a near miss, in the same physics step whose contact then
+// crashes the bike, before the mode has counted that frame's score: the offer and the results
+// report the same score, near miss and all, and the stored best has it.
+TEST_F(EndlessMode, ANearMissScoredInTheCrashsOwnStepIsInTheOffersScore) {
+    std::vector<std::pair<std::string, double>> scores;
+    GameEvents::Raised().Add(this, [&scores](std::string_view name, GameEvents::Fields fields) {
+        if (name != "revive_offer" && name != "results") return;
+        for (const EventField& f : fields)
+            if (f.key == "score") scores.emplace_back(name, std::get<double>(f.value));
+    });
+    PrefsManager::endlessHighScore(0);
+    Start();
+    bike->StopGame();
+    PlaceBike(30.4f);
+    EndlessModeController::AddBonusScore(100);
+    bike->Crash();  // no frame between the near miss and the crash
+    h.StepFrames(1);
+    ASSERT_TRUE(h.ClickButton("timeoutNoButton"));
+    h.StepFrames(1);
+    GameEvents::Raised().Remove(this);
+    using Reported = std::vector<std::pair<std::string, double>>;
+    EXPECT_EQ(scores, (Reported{{"revive_offer", 130}, {"results", 130}}));
+    EXPECT_EQ(engine::Prefs::GetInt("endlessHighscore"), 130);
 }
 
 TEST_F(EndlessMode, YesWithoutDiamondsToastsTakesNothingAndTheCountdownStillEndsTheRun) {
