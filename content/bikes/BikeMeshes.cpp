@@ -54,23 +54,34 @@ vec3 FrontLampPoint(const BikeShape& s) {
 
 // ---- wheels ----
 
-// A wheel around its axle (the local x axis): a round-shouldered tyre, a rim in the trim colour
-// and three spokes that show it turning.
+// A wheel around its axle (the local x axis): a round-shouldered tyre, a narrow rim in the trim
+// colour and a cast wheel of five trim spokes over a hub disc that sets them off (dark behind a
+// light trim, grey behind a dark one), so that it reads as a wheel and not a plate and its turning
+// shows; the front one carries a brake disc on its left.
 std::shared_ptr<engine::Mesh> Wheel(float radius, float width, const vec4& trim, bool disc) {
     MeshBuilder b;
     const glm::quat alongX = glm::angleAxis(glm::radians(-90.0f), vec3(0, 0, 1));
-    const float h = 0.5f * width, rim = radius - 0.075f;
+    const float h = 0.5f * width, rim = radius - 0.075f, rimIn = rim - 0.035f;
     b.AddLathe(
         {0, 0, 0},
         {{rim, -h}, {radius - 0.02f, -h}, {radius, 0}, {radius - 0.02f, h}, {rim, h}, {rim, -h}},
         kWheelSides, kTyre, alongX);
-    b.AddCylinder({0, 0, 0}, rim, 0.6f * width, kWheelSides, engine::Axis::X, trim);
-    for (int i = 0; i < 3; ++i) {
-        const glm::quat turn = glm::angleAxis(glm::radians(120.0f * i), vec3(1, 0, 0));
-        b.AddBox(turn * vec3(0, 0.5f * rim, 0), {0.62f * width + 0.01f, rim, 0.035f}, kBlack, turn);
+    const float rimHalf = 0.32f * width;
+    b.AddLathe(
+        {0, 0, 0},
+        {{rimIn, -rimHalf}, {rim, -rimHalf}, {rim, rimHalf}, {rimIn, rimHalf}, {rimIn, -rimHalf}},
+        kWheelSides, trim, alongX);
+    const float trimLight = glm::dot(glm::vec3(trim), vec3(0.3f, 0.59f, 0.11f));
+    b.AddCylinder({0, 0, 0}, rimIn, 0.3f * width, kWheelSides, engine::Axis::X,
+                  trimLight > 0.35f ? kBlack : kMetal);
+    for (int i = 0; i < 5; ++i) {
+        const glm::quat turn = glm::angleAxis(glm::radians(72.0f * i), vec3(1, 0, 0));
+        b.AddBox(turn * vec3(0, 0.5f * rimIn, 0), {0.42f * width, rimIn, 0.04f}, trim, turn);
     }
+    b.AddCylinder({0, 0, 0}, 0.06f, 0.62f * width, 6, engine::Axis::X, kMetal);
     if (disc)
-        b.AddCylinder({-0.34f * width, 0, 0}, rim - 0.05f, 0.01f, 10, engine::Axis::X, kMetal);
+        b.AddCylinder({-0.3f * width, 0, 0}, 0.55f * rim, 0.01f, kWheelSides, engine::Axis::X,
+                      kMetal);
     return b.Build("wheel");
 }
 
