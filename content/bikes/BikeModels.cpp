@@ -5,6 +5,7 @@
 #include "content/audio/GameClips.h"
 #include "content/bikes/BikeVisuals.h"
 #include "content/bikes/Dashboard.h"
+#include "content/bikes/WheeliePivot.h"
 #include "content/scenes/SceneOptions.h"
 #include "content/traffic/TrafficLayers.h"
 #include "content/world/HeadlightBeam.h"
@@ -86,6 +87,7 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeVisuals:
         Child(root, "HeadLight", look.meshes.headLampPoint + glm::vec3(0, 0, 0.05f));
     headLight.AddComponent<engine::GlowLight>(glm::vec4(1.0f, 0.95f, 0.8f, 1.0f), 0.0f, 0.4f);
     HeadlightBeam::Add(headLight);
+    parts.pivot->AddPart(headLight);
     bike.headLight = engine::Ref<engine::SceneObject>(headLight);
 
     engine::SceneObject& com = Child(root, "COM", {0, 0.6f, 0});

@@ -3,6 +3,7 @@
 #include "content/bikes/Dashboard.h"
 #include "content/bikes/RiderPose.h"
 #include "content/bikes/WheelSpin.h"
+#include "content/bikes/WheeliePivot.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
@@ -52,7 +53,8 @@ BikeVisualParts BikeVisuals::Build(engine::SceneObject& root, const Look& look,
     model.AddComponent<engine::MeshRenderer>(meshes.body, meshes.paint);
     AddWheel(model, "FrontWheel", shape.FrontAxleZ(), shape, meshes.frontWheel, meshes, controller);
     AddWheel(model, "RearWheel", shape.RearAxleZ(), shape, meshes.rearWheel, meshes, controller);
-    Child(root, "Lamps", {0, 0, 0}).AddComponent<engine::MeshRenderer>(meshes.lamps, meshes.lens);
+    engine::SceneObject& lamps = Child(root, "Lamps", {0, 0, 0});
+    lamps.AddComponent<engine::MeshRenderer>(meshes.lamps, meshes.lens);
 
     engine::SceneObject& handlebar = Child(root, "Handlebar", shape.BarCentre());
     handlebar.AddComponent<engine::MeshRenderer>(meshes.handlebar, meshes.paint);
@@ -65,6 +67,15 @@ BikeVisualParts BikeVisuals::Build(engine::SceneObject& root, const Look& look,
     parts.rider = RiderModel::Build(root, shape, colours, leftGrip, rightGrip,
                                     meshes.dashPoint + seatEyeFromDash, seatEyeDown);
     parts.rider.pose->bike = engine::Ref<game::BikeController>(controller);
+    if (controller) {
+        auto& pivot = root.AddComponent<WheeliePivot>();
+        pivot.bike = engine::Ref<game::BikeController>(controller);
+        pivot.rearContactZ = shape.RearAxleZ();
+        for (engine::SceneObject* part : {&model, &lamps, &handlebar, &parts.dashboard->GetObject(),
+                                          &parts.rider.pose->GetObject()})
+            pivot.AddPart(*part);
+        parts.pivot = engine::Ref<WheeliePivot>(pivot);
+    }
     return parts;
 }
 

@@ -3,7 +3,8 @@
 // root, from a catalog entry and its meshes. Children: "Model" (the body, with "FrontWheel" and
 // "RearWheel" rolling under it), "Handlebar" (with its grips), "Lamps", "Dashboard" and "Rider".
 // Given the bike's controller, the wheels roll with it, the instruments read it and the rider
-// leans and tucks with it; without one everything stands still.
+// leans and tucks with it and a wheelie lifts the bike about its rear tyre; without one
+// everything stands still.
 
 #include "content/bikes/BikeCatalog.h"
 #include "content/bikes/BikeMeshes.h"
@@ -20,11 +21,14 @@ class BikeController;
 namespace content {
 
 class Dashboard;
+class WheeliePivot;
 
 struct BikeVisualParts {
     engine::Ref<engine::SceneObject> handlebar;
     engine::Ref<Dashboard> dashboard;
     RiderParts rider;
+    /// Turns the drawn parts about the rear tyre; only on a bike with a controller.
+    engine::Ref<WheeliePivot> pivot;
 };
 
 class BikeVisuals {

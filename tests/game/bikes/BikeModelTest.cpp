@@ -115,6 +115,38 @@ TEST_F(RidingBike, NeedlesAndReadoutsFollowTheEngine) {
     EXPECT_GE(gearsSeen, 3) << "the readout went through the gears";
 }
 
+// The rules pitch the bike's object about its centre; the drawn bike turns about its rear tyre,
+// which stays on the road while the front wheel climbs, and lands where it rode level.
+TEST_F(RidingBike, AWheelieLiftsTheFrontAboutTheRearTyreWhichStaysOnTheRoad) {
+    WheelSpin* rear = Part("Model/RearWheel").GetComponent<WheelSpin>();
+    const engine::SceneObject& front = Part("Model/FrontWheel");
+    ASSERT_NE(rear, nullptr);
+    const float radius = rear->radius;
+    const glm::vec3 levelModel = Part("Model").GetTransform().LocalPosition();
+    // the lowest point of the rear tyre: the axle, one radius down the bike's up axis
+    auto rearContactHeight = [&] {
+        return rear->GetTransform().Position().y - radius * bike->GetTransform().Up().y;
+    };
+    h.PressKey(engine::Key::Up);
+    ASSERT_TRUE(h.StepUntil([&] { return bike->GetWheelieState() == game::WheelingState::Charged; },
+                            21 * 60));
+    bike->StartWheeling();
+    float highest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        h.StepFrames(1);
+        ASSERT_NEAR(rearContactHeight(), 0.0f, 0.01f)
+            << "frame " << frame << ", " << bike->GetCurrentWheelingValue() << " degrees up";
+        highest = std::max(highest, front.GetTransform().Position().y - radius);
+    }
+    EXPECT_GT(bike->GetCurrentWheelingValue(), 30.0f);
+    EXPECT_GT(highest, 0.5f) << "the front wheel is well clear of the road";
+    bike->EndWheeling();
+    ASSERT_TRUE(h.StepUntil([&] { return bike->GetCurrentWheelingValue() == 0; }, 5 * 60));
+    h.StepFrames(1);
+    EXPECT_NEAR(glm::distance(Part("Model").GetTransform().LocalPosition(), levelModel), 0.0f,
+                1e-4f);
+}
+
 // The glove's far end, where the forearm's mesh stops.
 glm::vec3 Hand(const engine::SceneObject& forearm, float length) {
     return forearm.GetTransform().TransformPoint({0, 0, length});
