@@ -60,7 +60,10 @@ void CameraViewSwitch::Show(CameraView next) {
     if (chase) chase->SetEnabled(!onBike);
     if (onboard) {
         onboard->mount = view == CameraView::Seat ? seatMount : closeUpMount;
-        onboard->followTilt = view == CameraView::Seat ? seatFollowTilt : 1.0f;
+        // the seat is the rider's head, partly steadied; the close-up travels level beside the
+        // bike, so that its lean and a wheelie show against the road
+        onboard->followTilt = view == CameraView::Seat ? seatFollowTilt : 0.0f;
+        onboard->levelPlace = view == CameraView::CloseUp;
         onboard->SetEnabled(onBike);
     }
     if (head) head->SetActive(view != CameraView::Seat);

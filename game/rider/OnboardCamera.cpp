@@ -62,7 +62,11 @@ void OnboardCamera::Place(const BikeController& bike) {
     // to where the bike's lean and pitch really put it
     const glm::quat onBike = glm::inverse(bike.GetTransform().Rotation()) * m.Rotation();
     const glm::quat turned = glm::slerp(onBike, m.Rotation(), std::clamp(followTilt, 0.0f, 1.0f));
-    rig.GetTransform().SetPositionAndRotation(m.Position(), turned);
+    const engine::Transform& b = bike.GetTransform();
+    const glm::vec3 place =
+        levelPlace ? b.Position() + glm::inverse(b.Rotation()) * (m.Position() - b.Position())
+                   : m.Position();
+    rig.GetTransform().SetPositionAndRotation(place, turned);
 }
 
 }  // namespace game

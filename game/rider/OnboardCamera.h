@@ -24,8 +24,11 @@ class OnboardCamera : public engine::Component {
     // ---- authored ----
     engine::Ref<BikeController> bikeController;
     engine::Ref<engine::SceneObject> mount;  ///< looks along its +z
-    float followTilt = 0.6f;      ///< share of the bike's lean and pitch the view takes, 0 to 1
-    float nearClipPlane = 0.05f;  ///< m, while this camera places the view
+    float followTilt = 0.6f;  ///< share of the bike's lean and pitch the view takes, 0 to 1
+    /// The mount's place taken as on a bike that neither leans nor pitches: a camera travelling
+    /// beside the bike rather than on it, which sees the lean and a wheelie's lifted front.
+    bool levelPlace = false;
+    float nearClipPlane = 0.05f;          ///< m, while this camera places the view
     engine::Ref<engine::Camera> bikeCam;  ///< the flow controller's main camera when unset
 
     void OnStart() override;
