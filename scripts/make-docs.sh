@@ -4,10 +4,15 @@
 #   docs/gameplay-crash.png
 #       a run the autopilot rides until it crashes: the revive offer counting down
 #       (--autopilot --capture --trace, the frame picked by the trace's events)
-#   docs/look-wheelie.png, look-crash.png, look-results.png
-#       an endless run the autopilot rides from a fresh save: a wheelie at speed, the crash half
-#       a second before the revive offer comes into view, and the results with the run's
-#       earnings and its new best (frames picked by the trace's events)
+#   docs/look-crash.png, look-results.png
+#       an endless run the autopilot rides from a fresh save: the crash as the tumbling camera
+#       faces the road and the car hit, before the revive offer comes into view, and the results
+#       with the run's earnings and its new best (frames picked by the trace's events)
+#   docs/look-wheelie.png
+#       an endless run seen by the close-up camera, which travels level beside the bike: the
+#       autopilot's first wheelie, front wheel high (the frame picked by the wheelie's end)
+#   docs/look-rider.png, look-seat-view.png
+#       the rider close up (--view closeup) and the seat view with its instruments (--view seat)
 #   docs/gameplay-ride.gif
 #       3 s of a ride, every 4th frame (--capture), made an animated GIF by ImageMagick
 #   docs/look-rain.png, look-fog.png     the first seconds of a stormy and a cloudy run, each with
@@ -47,24 +52,41 @@ for name, wait, out in (('revive_offer', 120, 'docs/gameplay-crash.png'),):
     print(f'make-docs: {out} from frame {after(name, wait)}')
 PY
 
+rm -rf "$work/data"  # a fresh save: the run before set the best this one would match
 game --mode endless --weather day --autopilot --capture "$work/look" --capture-every 6 \
-  --frames 5400 --trace "$work/look.jsonl"
+  --frames 6000 --trace "$work/look.jsonl"
 python3 - "$work/look.jsonl" "$work/look" <<'PY'
 import json, pathlib, shutil, sys
 events = [e for e in map(json.loads, open(sys.argv[1])) if e['kind'] == 'event']
 frames = sorted(int(p.stem.split('-')[1]) for p in pathlib.Path(sys.argv[2]).glob('frame-*.png'))
 def at(frame):
     return next(f for f in frames if f >= frame)
-# the front wheel takes about 0.7 s to come down: 1.5 s before it lands the bike is still up
-wheelie_end = next(e['frame'] for e in events if e.get('cue') == 'PlayWheelieEnd')
+# the crash camera tumbles at 720 degrees a second: 0.4 s in it looks down the road at the car
 crash = next(e['frame'] for e in events if e['name'] == 'crash')
 results = next(e['frame'] for e in events if e['name'] == 'results')
-for frame, out in ((wheelie_end - 93, 'docs/look-wheelie.png'), (crash + 29, 'docs/look-crash.png'),
-                   (results + 300, 'docs/look-results.png')):
+for frame, out in ((crash + 24, 'docs/look-crash.png'), (results + 300, 'docs/look-results.png')):
     shutil.copy(pathlib.Path(sys.argv[2]) / f'frame-{at(frame):06d}.png', out)
     print(f'make-docs: {out} from frame {at(frame)}')
 PY
 
+game --mode endless --weather day --autopilot --view closeup --capture "$work/wheelie" \
+  --capture-every 6 --frames 1500 --trace "$work/wheelie.jsonl"
+python3 - "$work/wheelie.jsonl" "$work/wheelie" <<'PY'
+import json, pathlib, shutil, sys
+events = [e for e in map(json.loads, open(sys.argv[1])) if e['kind'] == 'event']
+frames = sorted(int(p.stem.split('-')[1]) for p in pathlib.Path(sys.argv[2]).glob('frame-*.png'))
+# a full wheelie rises for about a second and comes down in 0.7 s: 1.9 s before it lands the
+# front wheel is at its highest
+wheelie_end = next(e['frame'] for e in events if e.get('cue') == 'PlayWheelieEnd')
+frame = next(f for f in frames if f >= wheelie_end - 114)
+shutil.copy(pathlib.Path(sys.argv[2]) / f'frame-{frame:06d}.png', 'docs/look-wheelie.png')
+print(f'make-docs: docs/look-wheelie.png from frame {frame}')
+PY
+
+game --mode endless --weather evening --autopilot --view closeup --screenshot docs/look-rider.png \
+  --frames 600
+game --mode endless --weather evening --autopilot --view seat --screenshot docs/look-seat-view.png \
+  --frames 600
 game --weather stormy+rain --autopilot --screenshot docs/look-rain.png --frames 420
 game --weather cloudy+fog --autopilot --screenshot docs/look-fog.png --frames 420
 game --weather night --autopilot --screenshot docs/look-headlight.png --frames 1200
@@ -74,5 +96,5 @@ game --weather evening --autopilot --capture "$work/gif" --capture-every 4 --fra
 frames=$(ls "$work"/gif/frame-*.png | tail -n 45)
 convert -delay 7 -loop 0 $frames -resize 480x270 -fuzz 2% -layers Optimize docs/gameplay-ride.gif
 ls -l docs/gameplay-day.png docs/gameplay-night.png docs/gameplay-crash.png docs/look-wheelie.png \
-  docs/look-crash.png docs/look-results.png docs/gameplay-ride.gif docs/look-rain.png docs/look-fog.png \
+  docs/look-rider.png docs/look-seat-view.png docs/look-crash.png docs/look-results.png docs/gameplay-ride.gif docs/look-rain.png docs/look-fog.png \
   docs/look-headlight.png docs/look-title.png
