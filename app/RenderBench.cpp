@@ -134,7 +134,6 @@ bool MeasurePhase(GameWindow& game, RenderBenchTour& tour, RenderBenchTour::Phas
         tour.Play(phase);
         if (!TimedFrame(game, samples)) return false;
     }
-    Pause(o.pause);
     return true;
 }
 

@@ -24,9 +24,9 @@ class RenderBench {
         int cars = 40;
         bool night = false;  ///< demonstration scene only
         bool demo = false;   ///< the demonstration scene instead of a run
-        /// Seconds without drawing before and after each phase's measured frames, so that a
-        /// frame counter outside the game that samples every pause/4 s or more often sees
-        /// each phase apart (one low sample marks each pause).
+        /// Seconds without drawing before each phase's measured frames, so that a frame counter
+        /// outside the game that samples more often than that sees where each phase begins
+        /// (the sample that holds the pause counts few frames).
         double pause = 0;
         std::string screenshots;  ///< a folder for a PNG of each phase (its middle frame)
     };

@@ -6,7 +6,7 @@
 //   Text layout (UTF-8, wrapping, alignment) cached per Text
 //   Emitting images (simple, filled, radial) and particles
 //   The tree walk (canvas order, groups, masks, pressed buttons)
-//   Batches and GL submission
+//   Batches and GL submission (full-screen plain colours handed to the 3D pass)
 
 #include "engine/backends/sdl_gl/UiPainter.h"
 
@@ -78,18 +78,27 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform vec4 uTint;  // what later full-screen colours, drawn by the 3D pass, make of this one
 out vec4 outColor;
 )";
 const char* fragmentBodies[2] = {
-    "void main() { outColor = vColor; }\n",
-    "void main() { outColor = texture(uTexture, vUv) * vColor; }\n",
+    "void main() { outColor = vColor; ",
+    "void main() { outColor = texture(uTexture, vUv) * vColor; ",
 };
+const char* fragmentEnd = "outColor.rgb = uTint.rgb + uTint.a * outColor.rgb; }\n";
 
 struct Batch {
     Mode mode;
     GLuint texture;      // Sprite batches only
     int first, count;    // vertices
     glm::ivec4 scissor;  // x, y, width, height in pixels
+    // A plain colour over the whole screen, alone in its batch: the 3D pass can lay it over
+    // the view instead (see ViewCover).
+    bool cover = false;
+    glm::vec4 coverColor{0.0f};
+    // What the covers drawn after this batch make of its colours when they are left to the 3D
+    // pass: the same operation that they are on the view, since both lie under them.
+    ViewTint tint;
 };
 
 struct TextCache {
@@ -199,6 +208,9 @@ struct UiPainter::Impl {
     GLuint programs[2] = {0, 0};  // by Program, each built when a batch first needs it
     GLint screenUniforms[2] = {-1, -1};
     uint64_t screenSetFrame[2] = {0, 0};  // the frame each program was last told the size
+    GLint tintUniforms[2] = {-1, -1};
+    ViewTint programTints[2];  // the tint each program was last given
+    bool prepared = false;     // a frame is laid out and not yet submitted
     GLuint vao = 0, vbo = 0, white = 0;
     SpriteTexture whiteSprite;  // solid colour
     size_t vboCapacity = 0;
@@ -210,6 +222,8 @@ struct UiPainter::Impl {
     std::unordered_map<std::string, SpriteTexture> sprites;
     std::unordered_map<uint64_t, TextCache> texts;
     glm::ivec4 screenScissor{0};
+    ViewTint viewCover;  // what every cover of the frame makes of the 3D view
+    int width = 0, height = 0;
     glm::ivec4 scissor{0};
     float canvasScale = 1;  // pixels per canvas unit of the canvas being drawn
     uint64_t frame = 0;
@@ -252,7 +266,11 @@ struct UiPainter::Impl {
                         float alpha);
     void Visit(SceneObject& object, Canvas& canvas, const UiRect& parentRect,
                const UiMapping& parentMapping, glm::ivec4 clip, float alpha);
-    void Submit(int width, int height);
+    bool CoversScreen(glm::vec2 min, glm::vec2 max) const;
+    void TintUnderCovers();
+    /// Gives the program in use the tint of what it draws next.
+    void SetTint(int program, const ViewTint& tint);
+    void Submit(bool folded);
     void PruneTexts();
 };
 
@@ -293,7 +311,8 @@ bool UiPainter::Impl::Initialize() {
 // title card) should pay only for what it shows.
 bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
     if (!programs[program]) {
-        const std::string source = std::string(fragmentHeader) + fragmentBodies[program];
+        const std::string source =
+            std::string(fragmentHeader) + fragmentBodies[program] + fragmentEnd;
         programs[program] = GlProgramCache::Build(vertexSource, source, "ui", "interface");
         if (!programs[program]) {
             Log::Error("ui",
@@ -305,6 +324,9 @@ bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
         glUseProgram(programs[program]);
         screenUniforms[program] = glGetUniformLocation(programs[program], "uScreen");
         glUniform1i(glGetUniformLocation(programs[program], "uTexture"), 0);
+        tintUniforms[program] = glGetUniformLocation(programs[program], "uTint");
+        programTints[program] = ViewTint{};
+        SetTint(program, ViewTint{});
     }
     glUseProgram(programs[program]);
     if (screenSetFrame[program] != frame) {
@@ -496,11 +518,13 @@ void UiPainter::Impl::PruneTexts() {
 
 void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture,
                                 Mode mode) {
-    // A new batch whenever the mode, the sprite texture or the scissor changes.
+    // A new batch whenever the mode, the sprite texture or the scissor changes, and after a
+    // cover, which stays alone.
     if (mode != Sprite) texture = 0;
     if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
-        batches.back().scissor != scissor)
-        batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor});
+        batches.back().scissor != scissor || (batches.back().cover && batches.back().count >= 6))
+        batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor, false,
+                           glm::vec4(0.0f), ViewTint{}});
     vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w});
     ++batches.back().count;
 }
@@ -511,6 +535,11 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
     const glm::vec2 p[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
     const glm::vec2 t[4] = {
         {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    if (mode == Solid && CoversScreen(min, max)) {
+        // the colour as blending would have used it
+        batches.push_back({Solid, 0, static_cast<int>(vertices.size()), 0, scissor, true,
+                           glm::vec4(c) / 255.0f, ViewTint{}});
+    }
     for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, mode);
     ++quads;
 }
@@ -726,7 +755,33 @@ void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& p
 
 // ---- Submission ----
 
-void UiPainter::Impl::Submit(int width, int height) {
+bool UiPainter::Impl::CoversScreen(glm::vec2 min, glm::vec2 max) const {
+    return scissor == screenScissor && min.x <= 0.0f && min.y <= 0.0f && max.x >= float(width) &&
+           max.y >= float(height);
+}
+
+// From the last batch back: each batch is tinted by the covers drawn after it, and the view
+// by all of them.
+void UiPainter::Impl::TintUnderCovers() {
+    ViewTint above;
+    for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
+        if (!b->cover) {
+            b->tint = above;
+            continue;
+        }
+        ViewTint cover;
+        cover.LayOver(b->coverColor);
+        cover.LayUnder(above);
+        above = cover;
+    }
+    viewCover = above;
+}
+
+void UiPainter::Impl::SetTint(int program, const ViewTint& tint) {
+    glUniform4f(tintUniforms[program], tint.add.x, tint.add.y, tint.add.z, tint.keep);
+}
+
+void UiPainter::Impl::Submit(bool folded) {
     if (vertices.empty()) return;
     atlas.Upload();
     glBindVertexArray(vao);
@@ -745,10 +800,14 @@ void UiPainter::Impl::Submit(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     int program = -1;
     for (const Batch& b : batches) {
+        // left to the 3D pass: the covers themselves, and whatever an opaque one hides
+        if (folded && (b.cover || b.tint.Hides())) continue;
         if (ProgramOf(b.mode) != program) {
             program = ProgramOf(b.mode);
             if (!UseProgram(ProgramOf(b.mode), width, height)) break;
         }
+        const ViewTint tint = folded ? b.tint : ViewTint{};
+        if (!(programTints[program] == tint)) SetTint(program, programTints[program] = tint);
         if (b.mode != Solid)
             glBindTexture(GL_TEXTURE_2D, b.mode == Glyph ? atlas.Texture() : b.texture);
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
@@ -767,26 +826,45 @@ UiPainter::UiPainter() : impl(std::make_unique<Impl>()) {}
 UiPainter::~UiPainter() = default;
 
 void UiPainter::Draw(World& world, int width, int height) {
+    Prepare(world, width, height);
+    if (impl->prepared) impl->Submit(false);
+}
+
+void UiPainter::Prepare(World& world, int width, int height) {
+    Impl& p = *impl;
+    p.prepared = false;
+    p.viewCover = ViewTint{};
     if (width <= 0 || height <= 0) return;
     Canvas::SetScreenSize(width, height);
-    Impl& p = *impl;
     if (!p.initialized) p.failed = !p.Initialize();
     if (p.failed) return;
     ++p.frame;
     p.vertices.clear();
     p.batches.clear();
     p.drawCalls = p.quads = p.layouts = 0;
-    const glm::ivec4 screen{0, 0, width, height};
+    p.width = width;
+    p.height = height;
+    p.screenScissor = {0, 0, width, height};
     UiRaycaster::CanvasesInOrder(world, p.canvases);
     for (Canvas* canvas : p.canvases) {
         if (!canvas->GetObject().ActiveInHierarchy()) continue;
         p.canvasScale = canvas->ScaleFactor();
         const UiRect all = canvas->Rect();
-        p.Visit(canvas->GetObject(), *canvas, all, UiMapping{}, screen,
+        p.Visit(canvas->GetObject(), *canvas, all, UiMapping{}, p.screenScissor,
                 CanvasGroup::AlphaOf(canvas->GetObject()));
     }
-    p.Submit(width, height);
+    p.TintUnderCovers();
     p.PruneTexts();
+    p.prepared = true;
+}
+
+ViewTint UiPainter::ViewCover() const {
+    return impl->viewCover;
+}
+
+void UiPainter::Submit() {
+    if (impl->prepared) impl->Submit(true);
+    impl->prepared = false;
 }
 
 int UiPainter::DrawCalls() const {

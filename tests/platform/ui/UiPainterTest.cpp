@@ -410,3 +410,77 @@ TEST_F(Painter, SlicedImagesKeepTheirCornersWhateverTheirShape) {
     Draw();
     EXPECT_LT(gl.At(340 + 24, 311).x, 40);
 }
+
+// A full-screen plain colour left to the 3D pass (Prepare, the view drawn as ViewCover says,
+// Submit) must give the picture that blending it over the view gives (Draw), whatever lies
+// under and over it; only colours that really cover the screen are left out.
+TEST_F(Painter, FullScreenColoursLeftToTheViewLookAsIfBlendedOverIt) {
+    const glm::vec3 view{0.2f, 0.6f, 0.9f};  // what the 3D pass would draw
+    SceneObject* group = nullptr;            // the case's own, stretched over the screen
+    auto image = [&group](const char* name, const char* sprite, glm::vec4 color, glm::vec2 size) {
+        Image& i = UiFactory::CreateImage(*group, name, sprite, color, {0.5f, 0.5f}, size);
+        i.raycastTarget = false;
+        return &i;
+    };
+    auto wash = [&](const char* name, glm::vec4 color) {
+        image(name, "white", color, {0.0f, 0.0f})->Rect()->Stretch(0.0f);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        bool hides;
+        float keep;  // of the view, when it shows
+    } cases[] = {
+        {"a crash's wash between the riding screen and a panel",
+         [&] {
+             image("Under", "", {1.0f, 0.9f, 0.1f, 1.0f}, {300.0f, 300.0f});
+             wash("Wash", {0.55f, 0.02f, 0.02f, 0.45f});
+             image("Over", "rounded", {0.05f, 0.07f, 0.12f, 0.92f}, {200.0f, 200.0f});
+         },
+         false, 0.55f},
+        {"two washes, one over the other",
+         [&] {
+             wash("Red", {1.0f, 0.0f, 0.0f, 0.5f});
+             image("Between", "", {0.0f, 1.0f, 0.0f, 0.5f}, {300.0f, 300.0f});
+             wash("Dim", {0.0f, 0.0f, 0.0f, 0.5f});
+         },
+         false, 0.25f},
+        {"an opaque backdrop over an image it hides",
+         [&] {
+             image("Hidden", "", {1.0f, 0.0f, 1.0f, 1.0f}, {300.0f, 300.0f});
+             wash("Backdrop", {0.04f, 0.05f, 0.09f, 1.0f});
+             image("Card", "", {0.13f, 0.15f, 0.2f, 1.0f}, {200.0f, 200.0f});
+         },
+         true, 0.0f},
+        {"a dim short of the screen's edges is drawn as usual",
+         [&] {
+             image("Box", "white", {0.0f, 0.0f, 0.0f, 0.6f}, {1200.0f, 700.0f});
+         },
+         false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group = &UiFactory::CreateRect(Root(), c.name).GetObject();
+        group->GetComponent<RectTransform>()->Stretch();
+        c.build();
+        gl.Clear(view);
+        painter.Draw(world, gl.w, gl.h);
+        gl.Read();
+        const glm::ivec3 points[] = {gl.At(20, 20), gl.At(640, 360), gl.At(640 - 120, 360),
+                                     gl.At(640 - 170, 360 + 170)};
+
+        painter.Prepare(world, gl.w, gl.h);
+        const ViewTint cover = painter.ViewCover();
+        EXPECT_EQ(cover.Hides(), c.hides);
+        EXPECT_NEAR(cover.keep, c.keep, 0.01f);
+        gl.Clear(cover.Hides() ? cover.add : cover.Apply(view));
+        painter.Submit();
+        gl.Read();
+        const glm::ivec3 folded[] = {gl.At(20, 20), gl.At(640, 360), gl.At(640 - 120, 360),
+                                     gl.At(640 - 170, 360 + 170)};
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(folded[i][k], points[i][k], 2) << "point " << i;
+        world.Destroy(*group);
+        world.Step(1.0f / 60);  // gone before the next case is drawn
+    }
+}
