@@ -137,6 +137,9 @@ struct SpriteTexture {
     int width = 1, height = 1;
     int border = 0;        // pixels, for sliced images
     bool missing = false;  // no picture has the name: drawn as its colour, looked up once
+    // The opaque white middle of the picture (u, v of its top left, then its bottom right;
+    // empty when it has none): a large image draws it as a plain colour.
+    glm::vec4 interior{0.0f};
 };
 
 // Next code point of a UTF-8 string; malformed bytes read as U+FFFD.
@@ -256,6 +259,9 @@ struct UiPainter::Impl {
                  GLuint texture, Mode mode);
     void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
                     const UiMapping& mapping, glm::u8vec4 c);
+    bool DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px) const;
+    void DrawAroundInterior(const SpriteTexture& sprite, const UiRect& rect,
+                            const UiMapping& mapping, glm::u8vec4 c);
     void DrawImage(const Image& image, const UiRect& rect, const UiMapping& mapping,
                    glm::vec4 color);
     void DrawRadial(const Image& image, const UiRect& rect, const UiMapping& mapping, glm::u8vec4 c,
@@ -338,6 +344,35 @@ bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
 
 // ---- Sprite textures ----
 
+// The largest rectangle about the picture's centre whose texels, and the neighbours a filtered
+// fetch inside it reaches, are all opaque white; in u, v (v down), empty when there is none.
+glm::vec4 WhiteInterior(const SpritePicture& picture) {
+    const int w = picture.width, h = picture.height;
+    std::vector<int> dark(size_t(w + 1) * (h + 1), 0);  // texels not opaque white in [0,x)x[0,y)
+    const auto at = [&](int x, int y) -> int& { return dark[size_t(y) * (w + 1) + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* t = &picture.rgba[(size_t(y) * w + x) * 4];
+            const bool white = t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (white ? 0 : 1);
+        }
+    const auto clean = [&](int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0);
+        x1 = std::min(x1 + 1, w), y1 = std::min(y1 + 1, h);
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) == 0;
+    };
+    glm::vec4 best{0.0f};
+    int bestArea = 0;
+    for (int a = 1; a <= w / 2; ++a)
+        for (int b = 1; b <= h / 2; ++b) {
+            const int x0 = w / 2 - a, x1 = w / 2 + a, y0 = h / 2 - b, y1 = h / 2 + b;
+            if (4 * a * b <= bestArea || !clean(x0, y0, x1, y1)) continue;
+            bestArea = 4 * a * b;
+            best = {float(x0) / w, float(y0) / h, float(x1) / w, float(y1) / h};
+        }
+    return best;
+}
+
 const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     if (name.empty()) return whiteSprite;
     auto it = sprites.find(name);
@@ -375,6 +410,7 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     s.width = picture->width;
     s.height = picture->height;
     s.border = picture->border;
+    s.interior = WhiteInterior(*picture);
     return s;
 }
 
@@ -581,8 +617,55 @@ void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const 
         }
     }
     const UiRect px = mapping.Apply(UiRect{min, max});
+    if (image.type != ImageType::Filled && DrawsAroundInterior(sprite, px))
+        return DrawAroundInterior(sprite, rect, mapping, c);
     AddQuad(px.min * canvasScale, px.max * canvasScale, uvMin, uvMax, c, tex,
             tex == white ? Solid : Sprite);
+}
+
+namespace {
+
+// A plain middle of this size in pixels is worth a batch of its own: a panel's, not a button's,
+// which would break the run of buttons and labels into twice the draw calls.
+bool WorthAPlainMiddle(glm::vec2 size) {
+    constexpr float kLeast = 200.0f;  // px a side
+    return size.x >= kLeast && size.y >= kLeast;
+}
+
+}  // namespace
+
+// A picture drawn at least at its own size and large on screen: its plain middle is worth a
+// quad of its own, without a texture fetch for each of its pixels. (Smaller, a picture is read
+// from its filtered mip levels, whose middle need not be plain.)
+bool UiPainter::Impl::DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px) const {
+    const glm::vec2 size = px.Size() * canvasScale;
+    const glm::vec2 middle = size * glm::vec2(sprite.interior.z - sprite.interior.x,
+                                              sprite.interior.w - sprite.interior.y);
+    return sprite.texture != white && size.x >= float(sprite.width) &&
+           size.y >= float(sprite.height) && WorthAPlainMiddle(middle);
+}
+
+// The picture stretched over the rectangle as one quad would draw it, in nine: the eight around
+// the plain middle from the picture, then the middle in the plain colour.
+void UiPainter::Impl::DrawAroundInterior(const SpriteTexture& sprite, const UiRect& rect,
+                                         const UiMapping& mapping, glm::u8vec4 c) {
+    const glm::vec4 in = sprite.interior;
+    const glm::vec2 lo = rect.min, size = rect.Size();
+    const float xs[4] = {lo.x, lo.x + size.x * in.x, lo.x + size.x * in.z, rect.max.x};
+    const float ys[4] = {lo.y, lo.y + size.y * (1.0f - in.w), lo.y + size.y * (1.0f - in.y),
+                         rect.max.y};
+    const float us[4] = {0.0f, in.x, in.z, 1.0f};
+    const float vs[4] = {1.0f, in.w, in.y, 0.0f};  // v runs down the picture
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const UiRect px = mapping.Apply(UiRect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}});
+            AddQuad(px.min * canvasScale, px.max * canvasScale, {us[i], vs[j + 1]},
+                    {us[i + 1], vs[j]}, c, sprite.texture, Sprite);
+        }
+    const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
+    AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f), glm::vec2(0.5f), c,
+            white, Solid);
 }
 
 // Nine quads: the corners at their own size (border pixels times `scale`, at most half the
@@ -595,14 +678,23 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
     const float ys[4] = {rect.min.y, rect.min.y + corner.y, rect.max.y - corner.y, rect.max.y};
     const float us[4] = {0.0f, uvBorder.x, 1.0f - uvBorder.x, 1.0f};
     const float vs[4] = {1.0f, 1.0f - uvBorder.y, uvBorder.y, 0.0f};  // v runs down the picture
+    // the middle reads only the picture's plain middle: no texture fetch needed there
+    const glm::vec4 in = sprite.interior;
+    const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
+    const bool plainMiddle = in.x <= us[1] && in.z >= us[2] && in.y <= vs[2] && in.w >= vs[1] &&
+                             WorthAPlainMiddle(middle.Size() * canvasScale);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (plainMiddle && i == 1 && j == 1))
+                continue;
             const UiRect px = mapping.Apply(UiRect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}});
             AddQuad(px.min * canvasScale, px.max * canvasScale, {us[i], vs[j + 1]},
                     {us[i + 1], vs[j]}, c, sprite.texture,
                     sprite.texture == white ? Solid : Sprite);
         }
+    if (plainMiddle)  // last, so the eight around it stay one batch
+        AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f),
+                glm::vec2(0.5f), c, white, Solid);
 }
 
 // A radial fill as a fan from the centre, broken at the rectangle's corners so each triangle's

@@ -484,3 +484,46 @@ TEST_F(Painter, FullScreenColoursLeftToTheViewLookAsIfBlendedOverIt) {
         world.Step(1.0f / 60);  // gone before the next case is drawn
     }
 }
+
+// A large picture is drawn as the plain colour where its middle is opaque white, and from the
+// picture around that: the same look, with no seam where the two meet, and only where the
+// picture really is plain.
+TEST_F(Painter, LargePicturesLookTheSameAroundTheirPlainMiddle) {
+    std::vector<uint8_t> dotted(64 * 64 * 4, 255);  // white with a black 4x4 dot in the middle
+    for (int y = 30; y < 34; ++y)
+        for (int x = 30; x < 34; ++x)
+            for (int k = 0; k < 3; ++k) dotted[(y * 64 + x) * 4 + k] = 0;
+    ASSERT_TRUE(Sprites::Register("dotted", 64, 64, dotted));
+    const glm::vec4 colour{0.2f, 0.4f, 0.8f, 1.0f};
+    const glm::ivec3 want{51, 102, 204};
+    struct Case {
+        const char* name;
+        const char* sprite;
+        ImageType type;
+        bool dotAtCentre;
+    } cases[] = {{"a stretched rounded panel", "rounded", ImageType::Simple, false},
+                 {"a sliced rounded panel", "rounded", ImageType::Sliced, false},
+                 {"a picture whose middle is not plain", "dotted", ImageType::Simple, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // spans x 320..960, y 80..640
+        Image& panel = UiFactory::CreateImage(Root(), "Panel", c.sprite, colour, {0.5f, 0.5f},
+                                              {640.0f, 560.0f});
+        panel.type = c.type;
+        Draw();
+        if (c.dotAtCentre) {
+            EXPECT_LT(gl.At(640, 360).z, 40) << "the dot";
+        } else {
+            for (int x = 340; x < 940; x += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(x, 360)[k], want[k], 1) << x;
+            for (int y = 100; y < 620; y += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(640, y)[k], want[k], 1) << y;
+            EXPECT_LT(gl.At(321, 81).z, 40) << "the corner is cut away";
+        }
+        if (c.type == ImageType::Simple && !c.dotAtCentre) {
+            EXPECT_LT(gl.At(320 + 24, 81).z, 40) << "the stretched corner reaches far";
+        }
+        world.Destroy(panel.GetObject());
+        world.Step(1.0f / 60);
+    }
+}
