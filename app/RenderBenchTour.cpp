@@ -125,7 +125,9 @@ bool RenderBenchTour::Shows(Phase phase) const {
         case Phase::Garage:
             return IsOn("BikeSelectionCanvas") && IsReady("GarageStartButton");
         case Phase::Ride:
-            return scene == kGameplayScene && bike && !bike->GetIfCrashed();
+            // past the loading panel, which may still cover the road as the scene comes in
+            return scene == kGameplayScene && bike && !bike->GetIfCrashed() &&
+                   !IsOn("Pell_Loading");
         case Phase::Crash:
             return scene == kGameplayScene && bike && bike->GetIfCrashed();
         case Phase::Offer: {

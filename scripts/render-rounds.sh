@@ -52,7 +52,7 @@ python3 - "$work" "$rounds" <<'PY'
 import os, statistics, sys
 work, rounds = sys.argv[1], int(sys.argv[2])
 phases = ['menu', 'garage', 'ride', 'crash', 'offer', 'results']
-PERIOD, GAP = 0.1, 8.0  # s a sample; fewer fps than this: a sample that holds a pause
+PERIOD, GAP = 0.1, 15.0  # s a sample; fewer fps than this: a sample that holds a pause
 
 def frames_in(samples):
     # a sample ends at the first frame after its period, half a frame late on average
