@@ -85,7 +85,7 @@ def counted(directory, frames):
             if seen > frames[phase] or fps[i] < GAP:
                 break  # past the measured frames: the sample holds the way to the next phase
             taken.append(i)
-        out[phase] = ([fps[i] for i in taken], [ps[i] for i in taken] if ps else [])
+        out[phase] = ([fps[i] for i in taken], [ps[i] for i in taken if i < len(ps)])
     return out
 
 ours = {p: [] for p in phases}
