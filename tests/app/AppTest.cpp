@@ -243,16 +243,60 @@ TEST(GameWindow, ARecordingThatCannotBeWrittenIsSaidAtTheStart) {
 }
 
 TEST(RenderBench, FiguresComeFromTheFrameTimes) {
-    // 100 frames: 90 of 10 ms and 10 slow ones of 40 ms, so the slowest 5 % are all slow.
-    std::vector<double> seconds(90, 0.010);
+    // 100 frames: 6 fast ones of 5 ms, 84 of 10 ms and 10 slow ones of 40 ms, so the fastest
+    // 5 % and the slowest 5 % are each all of one kind.
+    std::vector<double> seconds(6, 0.005);
+    seconds.insert(seconds.end(), 84, 0.010);
     seconds.insert(seconds.end(), 10, 0.040);
     const auto f = app::RenderBench::Summarise(seconds, std::vector<size_t>(100, 5000),
                                                std::vector<size_t>(100, 12));
+    EXPECT_EQ(f.frames, 100);
     EXPECT_NEAR(f.fpsMedian, 100.0, 1e-6);
     EXPECT_NEAR(f.frameMsMedian, 10.0, 1e-6);
     EXPECT_NEAR(f.frameMsP95, 40.0, 1e-6);
     EXPECT_NEAR(f.fpsP5, 25.0, 1e-6);
+    EXPECT_NEAR(f.fpsP95, 200.0, 1e-6);
     EXPECT_EQ(f.triangles, 5000u);
     EXPECT_EQ(f.drawCalls, 12u);
     EXPECT_EQ(app::RenderBench::Summarise({}, {}, {}).fpsMedian, 0.0);
+}
+
+TEST(RenderBench, EachFigureIsALineThatNamesItsPhase) {
+    app::RenderBench::Figures f;
+    f.frames = 60;
+    f.fpsMedian = 123.456;
+    f.triangles = 7936;
+    const std::string lines = app::RenderBench::Format("crash", f);
+    for (const char* line : {"crash frames 60\n", "crash fps_median 123.5\n",
+                             "crash triangles 7936\n", "crash draw_calls 0\n"})
+        EXPECT_NE(lines.find(line), std::string::npos) << line << " in\n" << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 8);
+}
+
+TEST(RenderBench, OptionsAreReadOrRefusedByName) {
+    app::RenderBench::Options o;
+    std::string error;
+    ASSERT_TRUE(app::RenderBench::ParseOptions(
+        {"--frames", "50", "--warmup", "0", "--pause", "2.5", "--screenshots", "/tmp/p"}, o, error))
+        << error;
+    EXPECT_EQ(o.frames, 50);
+    EXPECT_EQ(o.warmup, 0);
+    EXPECT_DOUBLE_EQ(o.pause, 2.5);
+    EXPECT_EQ(o.screenshots, "/tmp/p");
+    EXPECT_FALSE(o.demo);
+
+    struct Bad {
+        std::vector<std::string> args;
+        std::string says;
+    } bad[] = {{{"--frames", "0"}, "--frames needs a whole number of at least 1"},
+               {{"--warmup", "-1"}, "--warmup needs a whole number of at least 0"},
+               {{"--pause", "-1"}, "--pause needs seconds from 0 to 60"},
+               {{"--pause", "soon"}, "--pause needs seconds"},
+               {{"--screenshots"}, "--screenshots needs a value"},
+               {{"--screenshot", "a.png"}, "unknown option '--screenshot'"}};
+    for (const Bad& b : bad) {
+        app::RenderBench::Options x;
+        EXPECT_FALSE(app::RenderBench::ParseOptions(b.args, x, error)) << b.args[0];
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
 }

@@ -49,6 +49,8 @@ uniform float uUnlit;
 uniform vec4 uSpotPosition;   // xyz, w: 1 / range in 1/m (0: no headlight)
 uniform vec4 uSpotDirection;  // xyz, w: cosine of the cone's edge
 uniform vec4 uSpotColor;      // rgb: colour x intensity, w: cosine of the full-bright core
+uniform float uAdditive;
+uniform vec4 uTint;  // what the interface lays over the view: rgb + a * colour
 out vec4 vColor;
 out float vFog;
 vec3 Headlight(vec3 p, vec3 normal) {
@@ -71,6 +73,9 @@ void main() {
     float sun = max(dot(normal, -uLightDirection), 0.0);
     vec3 light = uAmbient + uLightColor * sun + Headlight(bent, normal);
     vColor = vec4(mix(albedo.rgb * light, albedo.rgb, uUnlit) + uEmission, albedo.a);
+    // the tint is linear, so it holds through the fog's mix (whose colour comes tinted); light
+    // that is added on top is only dimmed
+    vColor.rgb = uTint.a * vColor.rgb + (1.0 - uAdditive) * uTint.rgb;
     float t = clamp((length(bent - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     vFog = uFog.z * t * t * (3.0 - 2.0 * t);
     gl_Position = uViewProjection * vec4(bent, 1.0);
@@ -102,6 +107,7 @@ uniform vec3 uHorizon;
 uniform vec3 uFogColor;
 uniform float uFogOn;
 uniform float uBands;
+uniform vec4 uTint;
 out vec3 vColor;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uBands * 2.0 - 1.0);
@@ -109,7 +115,7 @@ void main() {
     vec3 ray = normalize(far.xyz / far.w - uCamera);
     vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 0.6, ray.y));
     // Near the horizon the sky meets the fogged far road in the fog's colour.
-    vColor = mix(sky, mix(uFogColor, sky, smoothstep(0.0, 0.2, ray.y)), uFogOn);
+    vColor = uTint.rgb + uTint.a * mix(sky, mix(uFogColor, sky, smoothstep(0.0, 0.2, ray.y)), uFogOn);
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
@@ -128,6 +134,7 @@ uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 uniform vec3 uCamera;
 uniform vec3 uFog;
+uniform float uKeep;  // the share of the view the interface leaves
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
@@ -139,7 +146,7 @@ void main() {
              (uCameraRight * corner.x + uCameraUp * corner.y) * aCenterRadius.w;
     float fog = uFog.z * clamp((length(center - uCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     vCorner = corner;
-    vColor = aColor * (1.0 - 0.8 * fog);
+    vColor = aColor * (1.0 - 0.8 * fog) * uKeep;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
@@ -225,24 +232,25 @@ struct GlRenderer::Impl {
     std::vector<float> glowScratch;
     struct {
         GLint viewProjection, camera, pivot, bend, baseColor, emission, lightDirection, lightColor,
-            ambient, fogColor, fog, unlit, additive, spotPosition, spotDirection, spotColor;
+            ambient, fogColor, fog, unlit, additive, spotPosition, spotDirection, spotColor, tint;
     } su{};
     struct {
-        GLint inverseViewProjection, camera, top, horizon, fogColor, fogOn, bands;
+        GLint inverseViewProjection, camera, top, horizon, fogColor, fogOn, bands, tint;
     } ku{};
     struct {
-        GLint viewProjection, cameraRight, cameraUp, camera, fog;
+        GLint viewProjection, cameraRight, cameraUp, camera, fog, keep;
     } gu{};
 
     ~Impl();
     void BuryTheDead();
     GpuMesh& Upload(const Mesh& mesh);
     void PointInstances(uint32_t firstInstance);
-    void SetFrameUniforms(const World& world, const RenderSettings::Values& settings);
+    void SetFrameUniforms(const World& world, const RenderSettings::Values& settings,
+                          const ViewTint& tint);
     void SetSpotUniforms();
     void DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive);
-    void DrawSky(const RenderSettings::Values& settings);
-    void DrawGlows(const RenderSettings::Values& settings);
+    void DrawSky(const RenderSettings::Values& settings, const ViewTint& tint);
+    void DrawGlows(const RenderSettings::Values& settings, const ViewTint& tint);
 };
 
 GlRenderer::Impl::~Impl() {
@@ -391,22 +399,25 @@ bool GlRenderer::Prepare() {
             at(d.surface, "uAdditive"),
             at(d.surface, "uSpotPosition"),
             at(d.surface, "uSpotDirection"),
-            at(d.surface, "uSpotColor")};
+            at(d.surface, "uSpotColor"),
+            at(d.surface, "uTint")};
     d.ku = {at(d.sky, "uInverseViewProjection"),
             at(d.sky, "uCamera"),
             at(d.sky, "uTop"),
             at(d.sky, "uHorizon"),
             at(d.sky, "uFogColor"),
             at(d.sky, "uFogOn"),
-            at(d.sky, "uBands")};
+            at(d.sky, "uBands"),
+            at(d.sky, "uTint")};
     d.gu = {at(d.glow, "uViewProjection"), at(d.glow, "uCameraRight"), at(d.glow, "uCameraUp"),
-            at(d.glow, "uCamera"), at(d.glow, "uFog")};
+            at(d.glow, "uCamera"),         at(d.glow, "uFog"),         at(d.glow, "uKeep")};
     return true;
 }
 
 // ---- [3] frame ----
 
-void GlRenderer::Impl::SetFrameUniforms(const World& world, const RenderSettings::Values& s) {
+void GlRenderer::Impl::SetFrameUniforms(const World& world, const RenderSettings::Values& s,
+                                        const ViewTint& tint) {
     const RenderQueue::View& v = queue.GetView();
     glUseProgram(surface);
     glUniformMatrix4fv(su.viewProjection, 1, GL_FALSE, glm::value_ptr(v.viewProjection));
@@ -420,7 +431,8 @@ void GlRenderer::Impl::SetFrameUniforms(const World& world, const RenderSettings
     glUniform3fv(su.lightColor, 1, glm::value_ptr(sunColor));
     const glm::vec3 ambient = glm::vec3(s.ambientLight) * s.ambientIntensity;
     glUniform3fv(su.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(su.fogColor, 1, glm::value_ptr(glm::vec3(s.fogColor)));
+    glUniform3fv(su.fogColor, 1, glm::value_ptr(tint.Apply(glm::vec3(s.fogColor))));
+    glUniform4f(su.tint, tint.add.x, tint.add.y, tint.add.z, tint.keep);
     glUniform3f(su.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f);
     SetSpotUniforms();
 }
@@ -455,7 +467,7 @@ void GlRenderer::Impl::DrawBatches(const std::vector<RenderQueue::Batch>& batche
     }
 }
 
-void GlRenderer::Impl::DrawSky(const RenderSettings::Values& s) {
+void GlRenderer::Impl::DrawSky(const RenderSettings::Values& s, const ViewTint& tint) {
     const RenderQueue::View& v = queue.GetView();
     glUseProgram(sky);
     const glm::mat4 inverse = glm::inverse(v.viewProjection);
@@ -466,6 +478,7 @@ void GlRenderer::Impl::DrawSky(const RenderSettings::Values& s) {
     glUniform3fv(ku.fogColor, 1, glm::value_ptr(glm::vec3(s.fogColor)));
     glUniform1f(ku.fogOn, s.fog ? 1.0f : 0.0f);
     glUniform1f(ku.bands, static_cast<float>(kSkyBands));
+    glUniform4f(ku.tint, tint.add.x, tint.add.y, tint.add.z, tint.keep);
     glBindVertexArray(emptyVao);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -475,7 +488,7 @@ void GlRenderer::Impl::DrawSky(const RenderSettings::Values& s) {
     glDepthFunc(GL_LESS);
 }
 
-void GlRenderer::Impl::DrawGlows(const RenderSettings::Values& s) {
+void GlRenderer::Impl::DrawGlows(const RenderSettings::Values& s, const ViewTint& tint) {
     const auto& glows = queue.Glows();
     if (glows.empty()) return;
     glowScratch.clear();
@@ -501,25 +514,31 @@ void GlRenderer::Impl::DrawGlows(const RenderSettings::Values& s) {
     glUniform3fv(gu.cameraUp, 1, glm::value_ptr(up));
     glUniform3fv(gu.camera, 1, glm::value_ptr(v.cameraPosition));
     glUniform3f(gu.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f);
+    glUniform1f(gu.keep, tint.keep);
     glBindVertexArray(glowVao);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(glows.size()));
 }
 
-void GlRenderer::Render(const World& world, int width, int height) {
+void GlRenderer::Clear(int width, int height, glm::vec3 colour) {
+    Impl& d = *impl;
+    d.BuryTheDead();
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(colour.x, colour.y, colour.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.queue.Clear();
+    d.last = RenderStats();
+}
+
+void GlRenderer::Render(const World& world, int width, int height, const ViewTint& tint) {
     Impl& d = *impl;
     d.BuryTheDead();
     const RenderSettings::Values& settings = RenderSettings::Get();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     const Camera* camera = Camera::MainOf(world);
-    if (!camera || !Prepare()) {
-        const glm::vec4 clear = settings.skyHorizonColor;
-        glClearColor(clear.x, clear.y, clear.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        d.queue.Clear();
-        d.last = RenderStats();
-        return;
-    }
+    if (!camera || !Prepare())
+        return Clear(width, height, tint.Apply(glm::vec3(settings.skyHorizonColor)));
     // The sky covers every pixel that no surface does, so only depth needs clearing: a whole
     // screen of colour writes saved on a software rasteriser.
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -543,9 +562,9 @@ void GlRenderer::Render(const World& world, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    d.SetFrameUniforms(world, settings);
+    d.SetFrameUniforms(world, settings, tint);
     d.DrawBatches(d.queue.OpaqueBatches(), false);
-    d.DrawSky(settings);
+    d.DrawSky(settings, tint);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -553,7 +572,7 @@ void GlRenderer::Render(const World& world, int width, int height) {
     glUseProgram(d.surface);
     d.DrawBatches(d.queue.GlowBatches(), true);
     glDisable(GL_CULL_FACE);
-    d.DrawGlows(settings);
+    d.DrawGlows(settings, tint);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl_gl/ViewTint.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
 
@@ -35,8 +36,12 @@ class GlRenderer {
     /// the renderer then draws only the sky colour.
     bool Prepare();
     /// Clears and draws what the main camera of `world` sees into a `width` x `height`
-    /// framebuffer. Without a camera only the sky colour is drawn.
-    void Render(const World& world, int width, int height);
+    /// framebuffer, every colour as `tint` says the interface leaves it. Without a camera only
+    /// the sky colour is drawn.
+    void Render(const World& world, int width, int height, const ViewTint& tint = {});
+    /// Clears a `width` x `height` framebuffer to `colour` and draws nothing: for a frame whose
+    /// interface hides the view.
+    void Clear(int width, int height, glm::vec3 colour);
     /// Figures of the last Render.
     RenderStats LastFrame() const;
     const RenderQueue& Queue() const;

@@ -40,14 +40,14 @@ void SdlGlBackend::LastViewSize(int& width, int& height) const {
     height = viewHeight;
 }
 
-void SdlGlBackend::DrawView(World& world, int width, int height) {
+void SdlGlBackend::DrawView(World& world, int width, int height, const ViewTint& tint) {
     viewWidth = width;
     viewHeight = height;
     if (resolutionScale < 1.0f) {
         if (!scaledTarget) scaledTarget = std::make_unique<GlScaledTarget>();
         GlScaledTarget::ScaledSize(width, height, resolutionScale, viewWidth, viewHeight);
         if (scaledTarget->Bind(viewWidth, viewHeight)) {
-            renderer->Render(world, viewWidth, viewHeight);
+            renderer->Render(world, viewWidth, viewHeight, tint);
             scaledTarget->Present(width, height);
             return;
         }
@@ -56,7 +56,7 @@ void SdlGlBackend::DrawView(World& world, int width, int height) {
         viewHeight = height;
     }
     scaledTarget.reset();
-    renderer->Render(world, width, height);
+    renderer->Render(world, width, height, tint);
 }
 
 int SdlGlBackend::UiDrawCalls() const {
@@ -72,8 +72,14 @@ void SdlGlBackend::OnPresent(World& world) {
     // later calls return at once): the first frame reaches the screen without waiting for them,
     // and a scene with a camera finds them ready.
     if (framesPresented++ > 0) renderer->Prepare();
-    DrawView(world, width, height);
-    uiPainter->Draw(world, width, height);
+    // the interface first, so that the view is drawn as its full-screen colours leave it
+    uiPainter->Prepare(world, width, height);
+    const ViewTint cover = uiPainter->ViewCover();
+    if (cover.Hides())
+        renderer->Clear(width, height, cover.add);
+    else
+        DrawView(world, width, height, cover);
+    uiPainter->Submit();
     if (!screenshotPath.empty()) {
         std::vector<uint8_t> rgba;
         renderer->ReadPixels(width, height, rgba);

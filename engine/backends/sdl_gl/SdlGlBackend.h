@@ -2,7 +2,8 @@
 // The desktop platform as one subsystem of the world: the window, the 3D pass and the interface
 // pass. Pump events before each World::Step; in the world's present stage it draws the frame
 // (3D first, at the resolution scale, then the interface painter over it at full size), takes a
-// screenshot when one is asked for, and shows the frame.
+// screenshot when one is asked for, and shows the frame. The interface is laid out before the
+// 3D pass, which applies its full-screen colours to the view, or is skipped when one is opaque.
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,7 @@ class SdlGlBackend : public Subsystem {
     void OnPresent(World& world) override;
 
   private:
-    void DrawView(World& world, int width, int height);
+    void DrawView(World& world, int width, int height, const ViewTint& tint);
 
     SdlWindow window;
     std::unique_ptr<GlRenderer> renderer;  // made and destroyed while the context lives

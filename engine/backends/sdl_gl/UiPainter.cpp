@@ -6,7 +6,7 @@
 //   Text layout (UTF-8, wrapping, alignment) cached per Text
 //   Emitting images (simple, filled, radial) and particles
 //   The tree walk (canvas order, groups, masks, pressed buttons)
-//   Batches and GL submission
+//   Batches and GL submission (full-screen plain colours handed to the 3D pass)
 
 #include "engine/backends/sdl_gl/UiPainter.h"
 
@@ -78,18 +78,27 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform vec4 uTint;  // what later full-screen colours, drawn by the 3D pass, make of this one
 out vec4 outColor;
 )";
 const char* fragmentBodies[2] = {
-    "void main() { outColor = vColor; }\n",
-    "void main() { outColor = texture(uTexture, vUv) * vColor; }\n",
+    "void main() { outColor = vColor; ",
+    "void main() { outColor = texture(uTexture, vUv) * vColor; ",
 };
+const char* fragmentEnd = "outColor.rgb = uTint.rgb + uTint.a * outColor.rgb; }\n";
 
 struct Batch {
     Mode mode;
     GLuint texture;      // Sprite batches only
     int first, count;    // vertices
     glm::ivec4 scissor;  // x, y, width, height in pixels
+    // A plain colour over the whole screen, alone in its batch: the 3D pass can lay it over
+    // the view instead (see ViewCover).
+    bool cover = false;
+    glm::vec4 coverColor{0.0f};
+    // What the covers drawn after this batch make of its colours when they are left to the 3D
+    // pass: the same operation that they are on the view, since both lie under them.
+    ViewTint tint;
 };
 
 struct TextCache {
@@ -128,6 +137,9 @@ struct SpriteTexture {
     int width = 1, height = 1;
     int border = 0;        // pixels, for sliced images
     bool missing = false;  // no picture has the name: drawn as its colour, looked up once
+    // The opaque white middle of the picture (u, v of its top left, then its bottom right;
+    // empty when it has none): a large image draws it as a plain colour.
+    glm::vec4 interior{0.0f};
 };
 
 // Next code point of a UTF-8 string; malformed bytes read as U+FFFD.
@@ -199,6 +211,9 @@ struct UiPainter::Impl {
     GLuint programs[2] = {0, 0};  // by Program, each built when a batch first needs it
     GLint screenUniforms[2] = {-1, -1};
     uint64_t screenSetFrame[2] = {0, 0};  // the frame each program was last told the size
+    GLint tintUniforms[2] = {-1, -1};
+    ViewTint programTints[2];  // the tint each program was last given
+    bool prepared = false;     // a frame is laid out and not yet submitted
     GLuint vao = 0, vbo = 0, white = 0;
     SpriteTexture whiteSprite;  // solid colour
     size_t vboCapacity = 0;
@@ -210,6 +225,8 @@ struct UiPainter::Impl {
     std::unordered_map<std::string, SpriteTexture> sprites;
     std::unordered_map<uint64_t, TextCache> texts;
     glm::ivec4 screenScissor{0};
+    ViewTint viewCover;  // what every cover of the frame makes of the 3D view
+    int width = 0, height = 0;
     glm::ivec4 scissor{0};
     float canvasScale = 1;  // pixels per canvas unit of the canvas being drawn
     uint64_t frame = 0;
@@ -242,6 +259,9 @@ struct UiPainter::Impl {
                  GLuint texture, Mode mode);
     void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
                     const UiMapping& mapping, glm::u8vec4 c);
+    bool DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px) const;
+    void DrawAroundInterior(const SpriteTexture& sprite, const UiRect& rect,
+                            const UiMapping& mapping, glm::u8vec4 c);
     void DrawImage(const Image& image, const UiRect& rect, const UiMapping& mapping,
                    glm::vec4 color);
     void DrawRadial(const Image& image, const UiRect& rect, const UiMapping& mapping, glm::u8vec4 c,
@@ -252,7 +272,11 @@ struct UiPainter::Impl {
                         float alpha);
     void Visit(SceneObject& object, Canvas& canvas, const UiRect& parentRect,
                const UiMapping& parentMapping, glm::ivec4 clip, float alpha);
-    void Submit(int width, int height);
+    bool CoversScreen(glm::vec2 min, glm::vec2 max) const;
+    void TintUnderCovers();
+    /// Gives the program in use the tint of what it draws next.
+    void SetTint(int program, const ViewTint& tint);
+    void Submit(bool folded);
     void PruneTexts();
 };
 
@@ -293,7 +317,8 @@ bool UiPainter::Impl::Initialize() {
 // title card) should pay only for what it shows.
 bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
     if (!programs[program]) {
-        const std::string source = std::string(fragmentHeader) + fragmentBodies[program];
+        const std::string source =
+            std::string(fragmentHeader) + fragmentBodies[program] + fragmentEnd;
         programs[program] = GlProgramCache::Build(vertexSource, source, "ui", "interface");
         if (!programs[program]) {
             Log::Error("ui",
@@ -305,6 +330,9 @@ bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
         glUseProgram(programs[program]);
         screenUniforms[program] = glGetUniformLocation(programs[program], "uScreen");
         glUniform1i(glGetUniformLocation(programs[program], "uTexture"), 0);
+        tintUniforms[program] = glGetUniformLocation(programs[program], "uTint");
+        programTints[program] = ViewTint{};
+        SetTint(program, ViewTint{});
     }
     glUseProgram(programs[program]);
     if (screenSetFrame[program] != frame) {
@@ -315,6 +343,35 @@ bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
 }
 
 // ---- Sprite textures ----
+
+// The largest rectangle about the picture's centre whose texels, and the neighbours a filtered
+// fetch inside it reaches, are all opaque white; in u, v (v down), empty when there is none.
+glm::vec4 WhiteInterior(const SpritePicture& picture) {
+    const int w = picture.width, h = picture.height;
+    std::vector<int> dark(size_t(w + 1) * (h + 1), 0);  // texels not opaque white in [0,x)x[0,y)
+    const auto at = [&](int x, int y) -> int& { return dark[size_t(y) * (w + 1) + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* t = &picture.rgba[(size_t(y) * w + x) * 4];
+            const bool white = t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (white ? 0 : 1);
+        }
+    const auto clean = [&](int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0);
+        x1 = std::min(x1 + 1, w), y1 = std::min(y1 + 1, h);
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) == 0;
+    };
+    glm::vec4 best{0.0f};
+    int bestArea = 0;
+    for (int a = 1; a <= w / 2; ++a)
+        for (int b = 1; b <= h / 2; ++b) {
+            const int x0 = w / 2 - a, x1 = w / 2 + a, y0 = h / 2 - b, y1 = h / 2 + b;
+            if (4 * a * b <= bestArea || !clean(x0, y0, x1, y1)) continue;
+            bestArea = 4 * a * b;
+            best = {float(x0) / w, float(y0) / h, float(x1) / w, float(y1) / h};
+        }
+    return best;
+}
 
 const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     if (name.empty()) return whiteSprite;
@@ -353,6 +410,7 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     s.width = picture->width;
     s.height = picture->height;
     s.border = picture->border;
+    s.interior = WhiteInterior(*picture);
     return s;
 }
 
@@ -496,11 +554,13 @@ void UiPainter::Impl::PruneTexts() {
 
 void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture,
                                 Mode mode) {
-    // A new batch whenever the mode, the sprite texture or the scissor changes.
+    // A new batch whenever the mode, the sprite texture or the scissor changes, and after a
+    // cover, which stays alone.
     if (mode != Sprite) texture = 0;
     if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
-        batches.back().scissor != scissor)
-        batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor});
+        batches.back().scissor != scissor || (batches.back().cover && batches.back().count >= 6))
+        batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor, false,
+                           glm::vec4(0.0f), ViewTint{}});
     vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w});
     ++batches.back().count;
 }
@@ -511,6 +571,11 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
     const glm::vec2 p[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
     const glm::vec2 t[4] = {
         {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    if (mode == Solid && CoversScreen(min, max)) {
+        // the colour as blending would have used it
+        batches.push_back({Solid, 0, static_cast<int>(vertices.size()), 0, scissor, true,
+                           glm::vec4(c) / 255.0f, ViewTint{}});
+    }
     for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, mode);
     ++quads;
 }
@@ -552,8 +617,55 @@ void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const 
         }
     }
     const UiRect px = mapping.Apply(UiRect{min, max});
+    if (image.type != ImageType::Filled && DrawsAroundInterior(sprite, px))
+        return DrawAroundInterior(sprite, rect, mapping, c);
     AddQuad(px.min * canvasScale, px.max * canvasScale, uvMin, uvMax, c, tex,
             tex == white ? Solid : Sprite);
+}
+
+namespace {
+
+// A plain middle of this size in pixels is worth a batch of its own: a panel's, not a button's,
+// which would break the run of buttons and labels into twice the draw calls.
+bool WorthAPlainMiddle(glm::vec2 size) {
+    constexpr float kLeast = 200.0f;  // px a side
+    return size.x >= kLeast && size.y >= kLeast;
+}
+
+}  // namespace
+
+// A picture drawn at least at its own size and large on screen: its plain middle is worth a
+// quad of its own, without a texture fetch for each of its pixels. (Smaller, a picture is read
+// from its filtered mip levels, whose middle need not be plain.)
+bool UiPainter::Impl::DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px) const {
+    const glm::vec2 size = px.Size() * canvasScale;
+    const glm::vec2 middle = size * glm::vec2(sprite.interior.z - sprite.interior.x,
+                                              sprite.interior.w - sprite.interior.y);
+    return sprite.texture != white && size.x >= float(sprite.width) &&
+           size.y >= float(sprite.height) && WorthAPlainMiddle(middle);
+}
+
+// The picture stretched over the rectangle as one quad would draw it, in nine: the eight around
+// the plain middle from the picture, then the middle in the plain colour.
+void UiPainter::Impl::DrawAroundInterior(const SpriteTexture& sprite, const UiRect& rect,
+                                         const UiMapping& mapping, glm::u8vec4 c) {
+    const glm::vec4 in = sprite.interior;
+    const glm::vec2 lo = rect.min, size = rect.Size();
+    const float xs[4] = {lo.x, lo.x + size.x * in.x, lo.x + size.x * in.z, rect.max.x};
+    const float ys[4] = {lo.y, lo.y + size.y * (1.0f - in.w), lo.y + size.y * (1.0f - in.y),
+                         rect.max.y};
+    const float us[4] = {0.0f, in.x, in.z, 1.0f};
+    const float vs[4] = {1.0f, in.w, in.y, 0.0f};  // v runs down the picture
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const UiRect px = mapping.Apply(UiRect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}});
+            AddQuad(px.min * canvasScale, px.max * canvasScale, {us[i], vs[j + 1]},
+                    {us[i + 1], vs[j]}, c, sprite.texture, Sprite);
+        }
+    const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
+    AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f), glm::vec2(0.5f), c,
+            white, Solid);
 }
 
 // Nine quads: the corners at their own size (border pixels times `scale`, at most half the
@@ -566,14 +678,23 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
     const float ys[4] = {rect.min.y, rect.min.y + corner.y, rect.max.y - corner.y, rect.max.y};
     const float us[4] = {0.0f, uvBorder.x, 1.0f - uvBorder.x, 1.0f};
     const float vs[4] = {1.0f, 1.0f - uvBorder.y, uvBorder.y, 0.0f};  // v runs down the picture
+    // the middle reads only the picture's plain middle: no texture fetch needed there
+    const glm::vec4 in = sprite.interior;
+    const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
+    const bool plainMiddle = in.x <= us[1] && in.z >= us[2] && in.y <= vs[2] && in.w >= vs[1] &&
+                             WorthAPlainMiddle(middle.Size() * canvasScale);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (plainMiddle && i == 1 && j == 1))
+                continue;
             const UiRect px = mapping.Apply(UiRect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}});
             AddQuad(px.min * canvasScale, px.max * canvasScale, {us[i], vs[j + 1]},
                     {us[i + 1], vs[j]}, c, sprite.texture,
                     sprite.texture == white ? Solid : Sprite);
         }
+    if (plainMiddle)  // last, so the eight around it stay one batch
+        AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f),
+                glm::vec2(0.5f), c, white, Solid);
 }
 
 // A radial fill as a fan from the centre, broken at the rectangle's corners so each triangle's
@@ -726,7 +847,33 @@ void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& p
 
 // ---- Submission ----
 
-void UiPainter::Impl::Submit(int width, int height) {
+bool UiPainter::Impl::CoversScreen(glm::vec2 min, glm::vec2 max) const {
+    return scissor == screenScissor && min.x <= 0.0f && min.y <= 0.0f && max.x >= float(width) &&
+           max.y >= float(height);
+}
+
+// From the last batch back: each batch is tinted by the covers drawn after it, and the view
+// by all of them.
+void UiPainter::Impl::TintUnderCovers() {
+    ViewTint above;
+    for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
+        if (!b->cover) {
+            b->tint = above;
+            continue;
+        }
+        ViewTint cover;
+        cover.LayOver(b->coverColor);
+        cover.LayUnder(above);
+        above = cover;
+    }
+    viewCover = above;
+}
+
+void UiPainter::Impl::SetTint(int program, const ViewTint& tint) {
+    glUniform4f(tintUniforms[program], tint.add.x, tint.add.y, tint.add.z, tint.keep);
+}
+
+void UiPainter::Impl::Submit(bool folded) {
     if (vertices.empty()) return;
     atlas.Upload();
     glBindVertexArray(vao);
@@ -745,10 +892,14 @@ void UiPainter::Impl::Submit(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     int program = -1;
     for (const Batch& b : batches) {
+        // left to the 3D pass: the covers themselves, and whatever an opaque one hides
+        if (folded && (b.cover || b.tint.Hides())) continue;
         if (ProgramOf(b.mode) != program) {
             program = ProgramOf(b.mode);
             if (!UseProgram(ProgramOf(b.mode), width, height)) break;
         }
+        const ViewTint tint = folded ? b.tint : ViewTint{};
+        if (!(programTints[program] == tint)) SetTint(program, programTints[program] = tint);
         if (b.mode != Solid)
             glBindTexture(GL_TEXTURE_2D, b.mode == Glyph ? atlas.Texture() : b.texture);
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
@@ -767,26 +918,45 @@ UiPainter::UiPainter() : impl(std::make_unique<Impl>()) {}
 UiPainter::~UiPainter() = default;
 
 void UiPainter::Draw(World& world, int width, int height) {
+    Prepare(world, width, height);
+    if (impl->prepared) impl->Submit(false);
+}
+
+void UiPainter::Prepare(World& world, int width, int height) {
+    Impl& p = *impl;
+    p.prepared = false;
+    p.viewCover = ViewTint{};
     if (width <= 0 || height <= 0) return;
     Canvas::SetScreenSize(width, height);
-    Impl& p = *impl;
     if (!p.initialized) p.failed = !p.Initialize();
     if (p.failed) return;
     ++p.frame;
     p.vertices.clear();
     p.batches.clear();
     p.drawCalls = p.quads = p.layouts = 0;
-    const glm::ivec4 screen{0, 0, width, height};
+    p.width = width;
+    p.height = height;
+    p.screenScissor = {0, 0, width, height};
     UiRaycaster::CanvasesInOrder(world, p.canvases);
     for (Canvas* canvas : p.canvases) {
         if (!canvas->GetObject().ActiveInHierarchy()) continue;
         p.canvasScale = canvas->ScaleFactor();
         const UiRect all = canvas->Rect();
-        p.Visit(canvas->GetObject(), *canvas, all, UiMapping{}, screen,
+        p.Visit(canvas->GetObject(), *canvas, all, UiMapping{}, p.screenScissor,
                 CanvasGroup::AlphaOf(canvas->GetObject()));
     }
-    p.Submit(width, height);
+    p.TintUnderCovers();
     p.PruneTexts();
+    p.prepared = true;
+}
+
+ViewTint UiPainter::ViewCover() const {
+    return impl->viewCover;
+}
+
+void UiPainter::Submit() {
+    if (impl->prepared) impl->Submit(true);
+    impl->prepared = false;
 }
 
 int UiPainter::DrawCalls() const {

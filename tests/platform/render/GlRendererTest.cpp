@@ -1,6 +1,7 @@
 // The 3D pass on a real GL ES context: what lands in the framebuffer for a tiny scene.
-#include "engine/backends/sdl_gl/GlRenderer.h"
+#include <gtest/gtest.h>
 
+#include "engine/backends/sdl_gl/GlRenderer.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -11,8 +12,6 @@
 #include "engine/render/WorldBendController.h"
 #include "tests/platform/render/GlContext.h"
 
-#include <gtest/gtest.h>
-
 using namespace engine;
 
 namespace {
@@ -22,7 +21,7 @@ constexpr int kSize = 64;
 // A camera at the origin looking down +z at a 2 m box 10 m ahead; full white ambient and no
 // sun, so a lit surface shows its colour as it stands; no fog.
 class GlRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(gl.Open()) << gl.Error();
         ASSERT_TRUE(renderer.Initialize());
@@ -94,11 +93,52 @@ TEST_F(GlRendererTest, TheBendMovesTheBoxOutOfTheMiddle) {
 }
 
 TEST_F(GlRendererTest, GlowsAddLightInFrontOfTheBox) {
-    auto& glow = world.CreateObject("lamp").AddComponent<GlowLight>(glm::vec4(0, 1, 0, 1), 1.0f, 0.5f);
+    auto& glow =
+        world.CreateObject("lamp").AddComponent<GlowLight>(glm::vec4(0, 1, 0, 1), 1.0f, 0.5f);
     glow.GetTransform().SetPosition({0, 0, 8.9f});
     const glm::ivec3 lit = Centre();
     EXPECT_EQ(lit.x, 255);
     EXPECT_GT(lit.y, 200);
     EXPECT_EQ(renderer.LastFrame().glowSprites, 1u);
     EXPECT_EQ(renderer.LastFrame().drawCalls, 3u);
+}
+
+TEST_F(GlRendererTest, TheInterfacesTintReachesSurfacesSkyAndGlowsAlike) {
+    // a colour c shows as add + keep · c; glows add light, which the tint only dims
+    struct Case {
+        const char* name;
+        ViewTint tint;
+    } cases[] = {
+        {"none", {}}, {"a red wash", {{0.25f, 0.0f, 0.0f}, 0.5f}}, {"a dark dim", {{}, 0.3f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = [&](glm::vec3 colour) {
+            return glm::ivec3(glm::round(c.tint.Apply(colour) * 255.0f));
+        };
+        renderer.Render(world, kSize, kSize, c.tint);
+        renderer.ReadPixels(kSize, kSize, rgba);
+        auto at = [&](int x, int y) {
+            const uint8_t* p = &rgba[(size_t(y) * kSize + x) * 4];
+            return glm::ivec3(p[0], p[1], p[2]);
+        };
+        ExpectColour(at(kSize / 2, kSize / 2), bytes({1, 0, 0}), "box");
+        ExpectColour(at(2, 2), bytes({0, 0, 1}), "sky");
+    }
+    auto& glow =
+        world.CreateObject("lamp").AddComponent<GlowLight>(glm::vec4(0, 1, 0, 1), 1.0f, 0.5f);
+    glow.GetTransform().SetPosition({0, 0, 8.9f});
+    const int lit = Centre().y;
+    renderer.Render(world, kSize, kSize, {{}, 0.5f});
+    renderer.ReadPixels(kSize, kSize, rgba);
+    EXPECT_NEAR(rgba[(size_t(kSize / 2) * kSize + kSize / 2) * 4 + 1], lit * 0.5, 3)
+        << "dimmed glow";
+}
+
+TEST_F(GlRendererTest, AViewTheInterfaceHidesIsOnlyCleared) {
+    renderer.Render(world, kSize, kSize);
+    renderer.Clear(kSize, kSize, {0.0f, 1.0f, 0.0f});
+    renderer.ReadPixels(kSize, kSize, rgba);
+    ExpectColour({rgba[0], rgba[1], rgba[2]}, {0, 255, 0}, "the clear colour");
+    EXPECT_EQ(renderer.LastFrame().triangles, 0u);
+    EXPECT_EQ(renderer.LastFrame().drawCalls, 0u);
 }

@@ -410,3 +410,120 @@ TEST_F(Painter, SlicedImagesKeepTheirCornersWhateverTheirShape) {
     Draw();
     EXPECT_LT(gl.At(340 + 24, 311).x, 40);
 }
+
+// A full-screen plain colour left to the 3D pass (Prepare, the view drawn as ViewCover says,
+// Submit) must give the picture that blending it over the view gives (Draw), whatever lies
+// under and over it; only colours that really cover the screen are left out.
+TEST_F(Painter, FullScreenColoursLeftToTheViewLookAsIfBlendedOverIt) {
+    const glm::vec3 view{0.2f, 0.6f, 0.9f};  // what the 3D pass would draw
+    SceneObject* group = nullptr;            // the case's own, stretched over the screen
+    auto image = [&group](const char* name, const char* sprite, glm::vec4 color, glm::vec2 size) {
+        Image& i = UiFactory::CreateImage(*group, name, sprite, color, {0.5f, 0.5f}, size);
+        i.raycastTarget = false;
+        return &i;
+    };
+    auto wash = [&](const char* name, glm::vec4 color) {
+        image(name, "white", color, {0.0f, 0.0f})->Rect()->Stretch(0.0f);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        bool hides;
+        float keep;  // of the view, when it shows
+    } cases[] = {
+        {"a crash's wash between the riding screen and a panel",
+         [&] {
+             image("Under", "", {1.0f, 0.9f, 0.1f, 1.0f}, {300.0f, 300.0f});
+             wash("Wash", {0.55f, 0.02f, 0.02f, 0.45f});
+             image("Over", "rounded", {0.05f, 0.07f, 0.12f, 0.92f}, {200.0f, 200.0f});
+         },
+         false, 0.55f},
+        {"two washes, one over the other",
+         [&] {
+             wash("Red", {1.0f, 0.0f, 0.0f, 0.5f});
+             image("Between", "", {0.0f, 1.0f, 0.0f, 0.5f}, {300.0f, 300.0f});
+             wash("Dim", {0.0f, 0.0f, 0.0f, 0.5f});
+         },
+         false, 0.25f},
+        {"an opaque backdrop over an image it hides",
+         [&] {
+             image("Hidden", "", {1.0f, 0.0f, 1.0f, 1.0f}, {300.0f, 300.0f});
+             wash("Backdrop", {0.04f, 0.05f, 0.09f, 1.0f});
+             image("Card", "", {0.13f, 0.15f, 0.2f, 1.0f}, {200.0f, 200.0f});
+         },
+         true, 0.0f},
+        {"a dim short of the screen's edges is drawn as usual",
+         [&] {
+             image("Box", "white", {0.0f, 0.0f, 0.0f, 0.6f}, {1200.0f, 700.0f});
+         },
+         false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group = &UiFactory::CreateRect(Root(), c.name).GetObject();
+        group->GetComponent<RectTransform>()->Stretch();
+        c.build();
+        gl.Clear(view);
+        painter.Draw(world, gl.w, gl.h);
+        gl.Read();
+        const glm::ivec3 points[] = {gl.At(20, 20), gl.At(640, 360), gl.At(640 - 120, 360),
+                                     gl.At(640 - 170, 360 + 170)};
+
+        painter.Prepare(world, gl.w, gl.h);
+        const ViewTint cover = painter.ViewCover();
+        EXPECT_EQ(cover.Hides(), c.hides);
+        EXPECT_NEAR(cover.keep, c.keep, 0.01f);
+        gl.Clear(cover.Hides() ? cover.add : cover.Apply(view));
+        painter.Submit();
+        gl.Read();
+        const glm::ivec3 folded[] = {gl.At(20, 20), gl.At(640, 360), gl.At(640 - 120, 360),
+                                     gl.At(640 - 170, 360 + 170)};
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(folded[i][k], points[i][k], 2) << "point " << i;
+        world.Destroy(*group);
+        world.Step(1.0f / 60);  // gone before the next case is drawn
+    }
+}
+
+// A large picture is drawn as the plain colour where its middle is opaque white, and from the
+// picture around that: the same look, with no seam where the two meet, and only where the
+// picture really is plain.
+TEST_F(Painter, LargePicturesLookTheSameAroundTheirPlainMiddle) {
+    std::vector<uint8_t> dotted(64 * 64 * 4, 255);  // white with a black 4x4 dot in the middle
+    for (int y = 30; y < 34; ++y)
+        for (int x = 30; x < 34; ++x)
+            for (int k = 0; k < 3; ++k) dotted[(y * 64 + x) * 4 + k] = 0;
+    ASSERT_TRUE(Sprites::Register("dotted", 64, 64, dotted));
+    const glm::vec4 colour{0.2f, 0.4f, 0.8f, 1.0f};
+    const glm::ivec3 want{51, 102, 204};
+    struct Case {
+        const char* name;
+        const char* sprite;
+        ImageType type;
+        bool dotAtCentre;
+    } cases[] = {{"a stretched rounded panel", "rounded", ImageType::Simple, false},
+                 {"a sliced rounded panel", "rounded", ImageType::Sliced, false},
+                 {"a picture whose middle is not plain", "dotted", ImageType::Simple, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // spans x 320..960, y 80..640
+        Image& panel = UiFactory::CreateImage(Root(), "Panel", c.sprite, colour, {0.5f, 0.5f},
+                                              {640.0f, 560.0f});
+        panel.type = c.type;
+        Draw();
+        if (c.dotAtCentre) {
+            EXPECT_LT(gl.At(640, 360).z, 40) << "the dot";
+        } else {
+            for (int x = 340; x < 940; x += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(x, 360)[k], want[k], 1) << x;
+            for (int y = 100; y < 620; y += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(640, y)[k], want[k], 1) << y;
+            EXPECT_LT(gl.At(321, 81).z, 40) << "the corner is cut away";
+        }
+        if (c.type == ImageType::Simple && !c.dotAtCentre) {
+            EXPECT_LT(gl.At(320 + 24, 81).z, 40) << "the stretched corner reaches far";
+        }
+        world.Destroy(panel.GetObject());
+        world.Step(1.0f / 60);
+    }
+}
