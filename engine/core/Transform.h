@@ -62,12 +62,18 @@ public:
     void MarkDirty();
 
 private:
+    /// The local values that put this transform at world position `p` / rotation `q`.
+    glm::vec3 LocalPositionOf(const glm::vec3& p) const;
+    glm::quat LocalRotationOf(const glm::quat& q) const;
+
     SceneObject& owner;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     mutable glm::mat4 worldMatrix{1.0f};
     mutable bool worldDirty = true;
+    mutable glm::mat4 inverseMatrix{1.0f};
+    mutable bool inverseDirty = true;
     uint64_t version = 0;
 };
 
