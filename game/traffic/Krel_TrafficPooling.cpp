@@ -348,14 +348,17 @@ void Krel_TrafficPooling::AnimateTraffic() {
     const float c = camera->GetTransform().Position().z;
     const auto back = static_cast<float>(backwardTrafficRealignDistance);
     const auto ahead = static_cast<float>(forwardTrafficRealignDistance);
-    BuildLaneIndex();
-    indexLive = true;
     // by index: a recycle never adds cars, but keep the walk independent of the vector anyway
     for (size_t i = 0; i < _trafficCars.size(); ++i) {
         Krel_TrafficCar* car = _trafficCars[i].Get();
         if (!car) continue;
-        if (TrafficDensity::IsOutOfRange(c, car->GetTransform().Position().z, back, ahead))
-            ReAlignTraffic(*car);
+        if (!TrafficDensity::IsOutOfRange(c, car->GetTransform().Position().z, back, ahead))
+            continue;
+        // made at the first recycle of the frame: nothing has moved yet, and a frame that
+        // recycles nothing needs no index
+        if (!indexLive) BuildLaneIndex();
+        indexLive = true;
+        ReAlignTraffic(*car);
     }
     indexLive = false;
 }
