@@ -50,6 +50,7 @@ void Transform::MarkDirty() {
     worldDirty = true;
     inverseDirty = true;
     ++version;
+    ++moveCount;
     for (size_t i = 0; i < owner.ChildCount(); ++i) owner.Child(i)->GetTransform().MarkDirty();
 }
 
