@@ -74,7 +74,10 @@ engine::GlowLight& AddLamp(engine::SceneObject& car, const std::shared_ptr<engin
     engine::SceneObject& lamp = car.GetWorld().CreateObject(name, &car);
     lamp.GetTransform().SetLocalPosition(at);
     auto& light = lamp.AddComponent<engine::GlowLight>(color, intensity, range);
-    lamp.AddComponent<engine::MeshRenderer>(lens, look.lensMaterial);
+    auto& lensRenderer = lamp.AddComponent<engine::MeshRenderer>(lens, look.lensMaterial);
+    // each lens shows its own lamp, so it has its own material, made with the car rather than
+    // on its first lit frame mid-ride
+    lensRenderer.OwnMaterial();
     lamp.AddComponent<game::Krel_LightBox>();
     return light;
 }

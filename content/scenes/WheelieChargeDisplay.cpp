@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "content/scenes/HoldButton.h"
 #include "content/scenes/RidingControlsFade.h"
@@ -36,11 +38,23 @@ bool Ready(WheelingState state) {
 
 std::string WheelieChargeDisplay::HintText(WheelingState state, float charge,
                                            const std::string& key) {
-    const std::string prefix = key.empty() ? std::string() : key + "  ";
-    if (state == WheelingState::Wheeling) return prefix + "WHEELIE!";
-    if (Ready(state)) return prefix + "WHEELIE READY";
-    const int percent = static_cast<int>(std::floor(std::clamp(charge, 0.0f, 1.0f) * 100));
-    return fmt::format("{}WHEELIE {}%", prefix, percent);
+    fmt::memory_buffer text;
+    WriteHint(state, charge, key, text);
+    return fmt::to_string(text);
+}
+
+void WheelieChargeDisplay::WriteHint(WheelingState state, float charge, const std::string& key,
+                                     fmt::memory_buffer& out) {
+    auto to = std::back_inserter(out);
+    if (!key.empty()) fmt::format_to(to, "{}  ", key);
+    if (state == WheelingState::Wheeling) {
+        fmt::format_to(to, "WHEELIE!");
+    } else if (Ready(state)) {
+        fmt::format_to(to, "WHEELIE READY");
+    } else {
+        const int percent = static_cast<int>(std::floor(std::clamp(charge, 0.0f, 1.0f) * 100));
+        fmt::format_to(to, "WHEELIE {}%", percent);
+    }
 }
 
 WheelieChargeDisplay& WheelieChargeDisplay::Build(engine::SceneObject& screen, HoldButton& disc,
@@ -129,9 +143,13 @@ void WheelieChargeDisplay::ShowHint(WheelingState state, float charge) {
                         *game::Krel_GamePlayHandler::gameState == game::GameState::Running;
     if (hint->GetObject().ActiveSelf() != wanted) hint->GetObject().SetActive(wanted);
     if (!wanted) return;
-    std::string text = HintText(state, charge, WheelieKey());
-    if (text == shownHint) return;
-    shownHint = std::move(text);
+    // written on the stack and compared there: the hint is asked for every frame and changes
+    // only now and then
+    fmt::memory_buffer text;
+    WriteHint(state, charge, WheelieKey(), text);
+    const std::string_view written(text.data(), text.size());
+    if (written == shownHint) return;
+    shownHint.assign(written);
     hint->SetText(shownHint);
     hint->SetColor(Ready(state) ? readyColor : chargingColor);
 }

@@ -6,6 +6,8 @@
 // for a keyboard or controller rider. It reads the bike after the frame has moved it; labels are
 // written only when their text changes.
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -50,6 +52,8 @@ class WheelieChargeDisplay : public engine::Component {
     void ShowHint(game::WheelingState state, float charge);
     void Pulse();
     static std::string WheelieKey();
+    static void WriteHint(game::WheelingState state, float charge, const std::string& key,
+                          fmt::memory_buffer& out);
 
     bool ready = false;     // charged at the last frame
     float sincePulse = 0;   // real s since the last pulse

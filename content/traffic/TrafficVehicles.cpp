@@ -86,7 +86,10 @@ engine::GlowLight& AddLamp(engine::SceneObject& car, const VehicleLook& look, co
     engine::SceneObject& lamp = car.GetWorld().CreateObject(name, &car);
     lamp.GetTransform().SetLocalPosition(at);
     auto& light = lamp.AddComponent<engine::GlowLight>(color, 0.0f, 0.35f);
-    lamp.AddComponent<engine::MeshRenderer>(look.lens, look.lensMaterial);
+    auto& lensRenderer = lamp.AddComponent<engine::MeshRenderer>(look.lens, look.lensMaterial);
+    // each lens shows its own lamp, so it has its own material, made with the car rather than
+    // on its first lit frame mid-ride
+    lensRenderer.OwnMaterial();
     lamp.AddComponent<game::Krel_LightBox>();
     return light;
 }

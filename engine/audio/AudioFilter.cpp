@@ -20,7 +20,10 @@ void AudioFilter::OnDisable() {
 }
 
 void AudioFilter::Notify() {
-    if (AudioSource* source = GetObject().GetComponent<AudioSource>()) source->MarkDirty();
+    // every source on the object: each keeps what it last read of its filters
+    const SceneObject& object = GetObject();
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        if (auto* source = dynamic_cast<AudioSource*>(object.ComponentAt(i))) source->MarkDirty();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// What the filters on a sound have in common: a cutoff frequency, and the AudioSource on the same
+// What the filters on a sound have in common: a cutoff frequency, and the AudioSources on the same
 // object hearing of every change, of the filter being switched on or off included.
 
 #include "engine/core/Component.h"
@@ -16,7 +16,7 @@ class AudioFilter : public Component {
     void OnDisable() override;
 
   protected:
-    /// Tells the AudioSource on the same object to push its settings again.
+    /// Tells the AudioSources on the same object to read it and push their settings again.
     void Notify();
 
   private:

@@ -170,10 +170,15 @@ VoiceParams AudioSource::BuildParams(const glm::vec3& relativePosition,
     p.maxDistance = std::max(maxDistance, minDistance);
     p.loop = loop;
     p.ignorePause = ignoreListenerPause;
-    auto* low = GetObject().GetComponent<AudioLowPassFilter>();
-    if (low && low->IsActiveAndEnabled()) p.lowPassCutoff = low->CutoffFrequency();
-    auto* high = GetObject().GetComponent<AudioHighPassFilter>();
-    if (high && high->IsActiveAndEnabled()) p.highPassCutoff = high->CutoffFrequency();
+    if (!filtersRead) {
+        auto* low = GetObject().GetComponent<AudioLowPassFilter>();
+        lowPassCutoff = low && low->IsActiveAndEnabled() ? low->CutoffFrequency() : 0.0f;
+        auto* high = GetObject().GetComponent<AudioHighPassFilter>();
+        highPassCutoff = high && high->IsActiveAndEnabled() ? high->CutoffFrequency() : 0.0f;
+        filtersRead = true;
+    }
+    p.lowPassCutoff = lowPassCutoff;
+    p.highPassCutoff = highPassCutoff;
     return p;
 }
 

@@ -74,7 +74,10 @@ public:
     /// The output's voice of this source; 0 until it first plays.
     VoiceId Voice() const { return voice; }
     /// A filter on this object changed; the next present pushes it.
-    void MarkDirty() { dirty = true; }
+    void MarkDirty() {
+        dirty = true;
+        filtersRead = false;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -119,6 +122,11 @@ private:
     bool hasLastPosition = false;
     bool moving = false;          // moved at the last present (its velocity must settle)
     uint64_t pushedListener = 0;  // listener version at the last push
+    // The filters' cutoffs as last read (0 = none). A filter tells of every change through
+    // MarkDirty, so a moving source need not look its filters up again at every present.
+    mutable bool filtersRead = false;
+    mutable float lowPassCutoff = 0;   // Hz
+    mutable float highPassCutoff = 0;  // Hz
 };
 
 }  // namespace engine

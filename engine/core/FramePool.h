@@ -1,8 +1,8 @@
 #pragma once
 // The heap of routines and tasks. Every start of a routine or task makes a coroutine frame, and
 // a routine a runner besides; a game starts short ones (a stunt, a chain of tweens, a wait for a
-// sound) many times a minute. Their blocks come from a BlockPool kept for the life of the
-// process, so a steady game makes them without reaching the system heap.
+// sound) many times a minute, and tweens as often. Their blocks come from a BlockPool kept for
+// the life of the process, so a steady game makes them without reaching the system heap.
 // Thread-safe; a block may be freed on another thread than the one that took it.
 
 #include <cstddef>

@@ -18,6 +18,7 @@ void SceneObject::SetLayer(int value) {
         Log::Warning("core", "object '{}' cannot take layer {}: layers run from 0 to 31", name, value);
         return;
     }
+    if (layer != value) ++layerChanges;
     layer = value;
 }
 

@@ -31,6 +31,8 @@ public:
     /// Physics layer, 0 to 31.
     int Layer() const { return layer; }
     void SetLayer(int value);
+    /// Grows whenever any object of the process changes its layer (compared only).
+    static uint64_t LayerChanges() { return layerChanges; }
 
     bool ActiveSelf() const { return activeSelf; }
     /// Active, and every ancestor is active, and the object is in the world (not being built).
@@ -97,6 +99,7 @@ private:
     int layer = 0;
     bool activeSelf = true;
     bool inWorld = false;  // attached to the world's tree (false while a template or staged scene is built)
+    static inline uint64_t layerChanges = 0;
     bool survivesSceneChange = false;
     bool destroyRequested = false;
     int sceneIndex = -1;

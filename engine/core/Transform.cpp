@@ -48,7 +48,9 @@ Transform* Transform::Parent() const {
 
 void Transform::MarkDirty() {
     worldDirty = true;
+    inverseDirty = true;
     ++version;
+    ++moveCount;
     for (size_t i = 0; i < owner.ChildCount(); ++i) owner.Child(i)->GetTransform().MarkDirty();
 }
 
@@ -78,7 +80,14 @@ const glm::mat4& Transform::LocalToWorld() const {
     return worldMatrix;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    // parents are asked for it whenever a child is placed in world space, and most never move
+    if (inverseDirty) {
+        inverseMatrix = glm::inverse(LocalToWorld());
+        inverseDirty = false;
+    }
+    return inverseMatrix;
+}
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
@@ -95,22 +104,32 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    const Transform* parent = Parent();
-    localPosition = parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+    localPosition = LocalPositionOf(p);
     MarkDirty();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    const Transform* parent = Parent();
-    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    localRotation = LocalRotationOf(q);
     MarkDirty();
+}
+
+glm::vec3 Transform::LocalPositionOf(const glm::vec3& p) const {
+    const Transform* parent = Parent();
+    return parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+}
+
+glm::quat Transform::LocalRotationOf(const glm::quat& q) const {
+    const Transform* parent = Parent();
+    return glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetRotation(q);
-    SetPosition(p);
+    // one pass over the subtree: every body is placed so after each physics step
+    localRotation = LocalRotationOf(q);
+    localPosition = LocalPositionOf(p);
+    MarkDirty();
 }
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }

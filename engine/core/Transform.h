@@ -60,15 +60,25 @@ public:
 
     /// Marks this transform and every descendant as moved.
     void MarkDirty();
+    /// Grows whenever any transform of the process moves; a cache of many objects that saw it
+    /// unchanged knows that none of them moved.
+    static uint64_t MoveCount() { return moveCount; }
 
 private:
+    /// The local values that put this transform at world position `p` / rotation `q`.
+    glm::vec3 LocalPositionOf(const glm::vec3& p) const;
+    glm::quat LocalRotationOf(const glm::quat& q) const;
+
     SceneObject& owner;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     mutable glm::mat4 worldMatrix{1.0f};
     mutable bool worldDirty = true;
+    mutable glm::mat4 inverseMatrix{1.0f};
+    mutable bool inverseDirty = true;
     uint64_t version = 0;
+    static inline uint64_t moveCount = 0;  // compared only, so never reset
 };
 
 /// Rotation from euler degrees, z first, then x, then y (the order of Transform's angles).

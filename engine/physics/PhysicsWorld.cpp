@@ -207,6 +207,13 @@ struct PhysicsWorld::Impl {
     size_t colliderCount = 0, bodyCount = 0;
     bool bodiesDirty = false;
     uint64_t matrixVersion = 0;
+    // What the last full sync saw: the process's transform moves and layer changes, and the
+    // edits of this world's colliders and bodies. A query that finds them all unchanged (the
+    // rider's side rays, one after the other) has nothing to place again.
+    uint64_t edits = 0;
+    uint64_t syncedMoves = UINT64_MAX;
+    uint64_t syncedLayers = UINT64_MAX;
+    uint64_t syncedEdits = UINT64_MAX;
     float stepLength = 0.02f;
 
     std::vector<ContactRecord> contacts;        // this step's pairs, being delivered
@@ -711,6 +718,16 @@ void PhysicsWorld::Impl::ClaimCollidersBelow(const SceneObject& o, int bodySlot)
 // ---------------------------------------------------------------- [sync]
 
 void PhysicsWorld::Impl::Sync(bool beforeStep) {
+    const uint64_t moves = Transform::MoveCount();
+    const uint64_t layers = SceneObject::LayerChanges();
+    const uint64_t seenEdits = edits;
+    if (!beforeStep && moves == syncedMoves && layers == syncedLayers && seenEdits == syncedEdits &&
+        !bodiesDirty && Layers::MatrixVersion() == matrixVersion)
+        return;
+    // taken before the walk: whatever moves during it is placed again by the next sync
+    syncedMoves = moves;
+    syncedLayers = layers;
+    syncedEdits = seenEdits;
     if (Layers::MatrixVersion() != matrixVersion) Refilter();
     for (auto& b : bodies)
         if (b->inUse && !b->parked) SyncBody(*b, beforeStep);
@@ -1182,12 +1199,14 @@ glm::vec3 PhysicsWorld::Gravity() const {
     return ToGlm(impl->dynamics.getGravity());
 }
 void PhysicsWorld::SetGravity(const glm::vec3& value) {
+    ++impl->edits;
     impl->dynamics.setGravity(ToBt(value));
 }
 
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::AddCollider(Collider& collider) {
+    ++impl->edits;
     if (collider.slot >= 0) return;
     if (collider.parkedIn && collider.parkedIn != this) collider.parkedIn->ReleaseParked(collider);
     if (collider.parkedIn == this && impl->Unpark(collider, *this)) return;
@@ -1207,6 +1226,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
+    ++impl->edits;
     const int slot = collider.slot;
     if (slot < 0 || collider.world != this) return;
     ColliderEntry& e = impl->EntryOf(collider);
@@ -1220,6 +1240,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
+    ++impl->edits;
     const int slot = collider.slot;
     if (slot < 0) return;
     ColliderEntry& e = impl->EntryOf(collider);
@@ -1234,6 +1255,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
+    ++impl->edits;
     if (rb.slot >= 0) return;
     if (rb.parkedIn && rb.parkedIn != this) rb.parkedIn->ReleaseParked(rb);
     if (rb.parkedIn == this && impl->Unpark(rb, *this)) return;
@@ -1255,6 +1277,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    ++impl->edits;
     const int slot = rb.slot;
     if (slot < 0 || rb.world != this) return;
     BodyEntry& b = impl->EntryOf(rb);
@@ -1277,6 +1300,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::ParkCollider(Collider& collider) {
+    ++impl->edits;
     const int slot = collider.slot;
     if (slot < 0 || collider.world != this) return;
     ColliderEntry& e = impl->EntryOf(collider);
@@ -1295,6 +1319,7 @@ void PhysicsWorld::ParkCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ParkBody(Rigidbody& rb) {
+    ++impl->edits;
     const int slot = rb.slot;
     if (slot < 0 || rb.world != this) return;
     BodyEntry& b = impl->EntryOf(rb);
@@ -1311,11 +1336,13 @@ void PhysicsWorld::ParkBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::ReleaseParked(Collider& collider) {
+    ++impl->edits;
     if (collider.parkedIn != this) return;
     impl->ReleaseParkedCollider(collider.parkedSlot);
 }
 
 void PhysicsWorld::ReleaseParked(Rigidbody& rb) {
+    ++impl->edits;
     if (rb.parkedIn != this) return;
     const int slot = rb.parkedSlot;
     BodyEntry& b = impl->BodyAt(slot);
@@ -1337,11 +1364,13 @@ void PhysicsWorld::ReleaseParked(Rigidbody& rb) {
 }
 
 void PhysicsWorld::ParkedColliderChanged(Collider& collider) {
+    ++impl->edits;
     if (collider.parkedIn != this) return;
     impl->ColliderAt(collider.parkedSlot).shapeDirty = true;
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
+    ++impl->edits;
     if (rb.slot < 0) return;
     BodyEntry& b = impl->EntryOf(rb);
     if (b.body->isKinematicObject() != rb.IsKinematic()) {
@@ -1386,6 +1415,7 @@ glm::quat PhysicsWorld::BodyRotation(const Rigidbody& rb) const {
 }
 
 void PhysicsWorld::MoveBody(Rigidbody& rb, const glm::vec3* position, const glm::quat* rotation) {
+    ++impl->edits;
     // The transform carries the move; the next sync takes it into Bullet (kinematic bodies sweep).
     Transform& t = rb.GetTransform();
     t.SetPositionAndRotation(position ? *position : rb.Position(),

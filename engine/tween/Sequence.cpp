@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FramePool.h"
 #include "engine/core/Log.h"
 #include "engine/tween/CallbackTween.h"
 
@@ -31,7 +32,7 @@ void Sequence::AppendInterval(double seconds) {
 }
 
 void Sequence::AppendCallback(std::function<void()> callback) {
-    auto call = std::make_shared<CallbackTween>();
+    auto call = std::allocate_shared<CallbackTween>(FramePool::Allocator<CallbackTween>());
     call->onComplete = std::move(callback);
     Place(duration, call);
 }

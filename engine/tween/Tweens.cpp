@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/FramePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Statics.h"
@@ -28,7 +29,10 @@ TweenHandle Start(typename ValueTween<T>::Getter getter, typename ValueTween<T>:
                      duration);
         duration = 0.0f;
     }
-    auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end);
+    // from the routine pool: a game starts tweens all the time (every bend of the road is one)
+    // and a steady frame should not reach the system heap for them
+    auto tween = std::allocate_shared<ValueTween<T>>(FramePool::Allocator<ValueTween<T>>(),
+                                                     std::move(getter), std::move(setter), end);
     tween->duration = duration;
     tween->ease = system->defaultEase;
     system->Add(tween);
@@ -147,7 +151,8 @@ TweenHandle Tweens::Scale(SceneObject& object, float uniformEnd, float duration)
 SequenceHandle Tweens::Sequence() {
     TweenSystem* system = System();
     if (!system) return {};
-    auto sequence = std::make_shared<engine::Sequence>();
+    auto sequence =
+        std::allocate_shared<engine::Sequence>(FramePool::Allocator<engine::Sequence>());
     system->Add(sequence);
     return SequenceHandle(std::move(sequence));
 }

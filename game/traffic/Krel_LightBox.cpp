@@ -17,8 +17,8 @@ void Krel_LightBox::OnFrame() {
     engine::MeshRenderer* renderer = boxRenderer.Get();
     if (!light || !renderer) return;
     const glm::vec4 colour = light->color * light->intensity;
+    if (shownOn && colour == shown && renderer->GetMaterial() == shownOn) return;
     engine::Material& material = renderer->OwnMaterial();
-    if (&material == shownOn && colour == shown) return;
     // "_BaseColor" and "_EmissionColor" are the material's base and emission colours
     material.SetBaseColor(colour);
     material.SetEmissionColor(colour);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
@@ -28,6 +29,11 @@ constexpr float zJitter = 4.0f;
 // The index narrows a test to the cars near a z; the test itself stays the exact one, so the
 // window is widened by this much against rounding.
 constexpr float kIndexSlack = 1.0f;
+
+float LargestScale(const engine::Transform& t) {
+    const glm::vec3 s = glm::abs(t.LocalScale());
+    return std::max({s.x, s.y, s.z});
+}
 
 bool IsSelfOrDescendant(const engine::SceneObject& object, const engine::SceneObject& ancestor) {
     for (const engine::SceneObject* o = &object; o; o = o->Parent())
@@ -162,9 +168,11 @@ bool Krel_TrafficPooling::CheckIfClipping(const engine::BoxCollider& trafficCarB
         for (const std::vector<Placed>& lane : lanesByZ) {
             auto it = std::lower_bound(lane.begin(), lane.end(), from,
                                        [](const Placed& p, float v) { return p.z < v; });
-            for (; it != lane.end() && it->z <= to; ++it)
-                if (it->hasVolume && Clips(bound, trafficCarBound, *it->car, it->volume))
+            for (; it != lane.end() && it->z <= to; ++it) {
+                const engine::BoxCollider* volume = it->car->triggerCollider.Get();
+                if (volume && Clips(bound, trafficCarBound, *it->car, volume->GetBounds()))
                     return true;
+            }
         }
         return false;
     }
@@ -321,16 +329,32 @@ void Krel_TrafficPooling::BuildLaneIndex() {
             IndexCar(*car);
 }
 
+float Krel_TrafficPooling::VolumeReach(const Krel_TrafficCar& car) {
+    const engine::BoxCollider* volume = car.triggerCollider.Get();
+    if (!volume) return 0;
+    // The box's centre is carried into the car's frame; its half size is stretched by each
+    // level's largest scale, since no turn on the way can carry a corner farther than that.
+    const engine::SceneObject* root = &car.GetObject();
+    const engine::Transform& own = volume->GetTransform();
+    glm::vec3 centre = volume->Center();
+    float half = glm::length(glm::abs(own.LocalScale() * volume->Size()) * 0.5f);
+    const engine::SceneObject* o = &volume->GetObject();
+    for (; o && o != root; o = o->Parent()) {
+        const engine::Transform& t = o->GetTransform();
+        centre = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * centre);
+        if (&t != &own) half *= LargestScale(t);
+    }
+    if (!o) return std::numeric_limits<float>::infinity();  // not the car's own: test them all
+    float stretch = 1;
+    for (; o; o = o->Parent()) stretch *= LargestScale(o->GetTransform());
+    return stretch * (glm::length(centre) + half);
+}
+
 void Krel_TrafficPooling::IndexCar(const Krel_TrafficCar& car) {
     Placed p;
     p.z = car.GetTransform().Position().z;
     p.car = &car;
-    if (const engine::BoxCollider* volume = car.triggerCollider.Get()) {
-        p.volume = volume->GetBounds();
-        p.hasVolume = true;
-        volumeReach = std::max(
-            {volumeReach, std::fabs(p.volume.Max().z - p.z), std::fabs(p.volume.Min().z - p.z)});
-    }
+    volumeReach = std::max(volumeReach, VolumeReach(car));
     std::vector<Placed>& lane = LaneOf(car.GetCurrentLine());
     const auto at = std::upper_bound(lane.begin(), lane.end(), p.z,
                                      [](float v, const Placed& q) { return v < q.z; });
@@ -348,14 +372,17 @@ void Krel_TrafficPooling::AnimateTraffic() {
     const float c = camera->GetTransform().Position().z;
     const auto back = static_cast<float>(backwardTrafficRealignDistance);
     const auto ahead = static_cast<float>(forwardTrafficRealignDistance);
-    BuildLaneIndex();
-    indexLive = true;
     // by index: a recycle never adds cars, but keep the walk independent of the vector anyway
     for (size_t i = 0; i < _trafficCars.size(); ++i) {
         Krel_TrafficCar* car = _trafficCars[i].Get();
         if (!car) continue;
-        if (TrafficDensity::IsOutOfRange(c, car->GetTransform().Position().z, back, ahead))
-            ReAlignTraffic(*car);
+        if (!TrafficDensity::IsOutOfRange(c, car->GetTransform().Position().z, back, ahead))
+            continue;
+        // made at the first recycle of the frame: nothing has moved yet, and a frame that
+        // recycles nothing needs no index
+        if (!indexLive) BuildLaneIndex();
+        indexLive = true;
+        ReAlignTraffic(*car);
     }
     indexLive = false;
 }

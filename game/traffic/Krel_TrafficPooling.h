@@ -88,6 +88,10 @@ class Krel_TrafficPooling : public engine::Component {
     /// The world box of `trafficCarBound` overlaps (or touches) the detection volume of another
     /// active car.
     bool CheckIfClipping(const engine::BoxCollider& trafficCarBound) const;
+    /// How far from its car's position the car's detection volume can reach, whatever way the
+    /// car is turned; read from local values, so indexing a car needs no world box. The overlap
+    /// test reads the volume's world box only for the cars this leaves near a placement.
+    static float VolumeReach(const Krel_TrafficCar& car);
     /// Places `car` on `laneIdx` near `targetZ`; false when every attempt failed (the car keeps
     /// the last position it was given, if any).
     bool TryPlaceCar(Krel_TrafficCar& car, int laneIdx, float targetZ, float minSpacing,
@@ -131,9 +135,8 @@ class Krel_TrafficPooling : public engine::Component {
     struct Placed {
         float z = 0;
         const Krel_TrafficCar* car = nullptr;
-        engine::Bounds volume;  ///< world box of the car's detection volume
-        bool hasVolume = false;
     };
+
     void BuildLaneIndex();
     void IndexCar(const Krel_TrafficCar& car);
     void UnindexCar(const Krel_TrafficCar& car);
@@ -151,7 +154,7 @@ class Krel_TrafficPooling : public engine::Component {
 
     std::vector<float> laneX;
     std::vector<std::vector<Placed>> lanesByZ;  ///< one per lane, then one for cars off the lanes
-    float volumeReach = 0;  ///< farthest any indexed volume reaches from its car's z
+    float volumeReach = 0;  ///< farthest any indexed car's volume may reach from its position
     bool indexLive = false;
     std::array<Krel_TrafficCar*, 2> held{};  ///< the recycled car, then a spike-block car
 };

@@ -24,7 +24,7 @@ ClipPtr ClipOf(float seconds, std::string name = "clip") {
 }
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     Harness h{{.frameStep = 0.01f}};
     NullAudioBackend& output = static_cast<NullAudioBackend&>(h.GetAudio().Backend());
 
@@ -161,6 +161,24 @@ TEST_F(AudioSourceTest, GainCarriesVolumeMuteGroupAndFilters) {
     EXPECT_EQ(Pushed(s).gain, 0.0f);
     EXPECT_EQ(Pushed(s).lowPassCutoff, 0.0f);
     EXPECT_EQ(Pushed(s).highPassCutoff, 300.0f);
+
+    // a source moving every frame keeps its filters and hears of each change, as does a second
+    // source on the same object
+    AudioSource& second = s.GetObject().AddComponent<AudioSource>();
+    second.SetPlayOnEnable(false);
+    second.SetClip(ClipOf(5.0f));
+    second.Play();
+    auto& high = *s.GetObject().GetComponent<AudioHighPassFilter>();
+    for (float z : {1.0f, 2.0f, 3.0f}) {
+        if (z == 2.0f) high.SetCutoffFrequency(450.0f);
+        if (z == 3.0f) s.GetObject().GetComponent<AudioLowPassFilter>()->SetEnabled(true);
+        s.GetTransform().SetPosition({0, 0, z});
+        h.StepFrames(1);
+        for (const AudioSource* source : {&s, &second}) {
+            EXPECT_EQ(Pushed(*source).highPassCutoff, z == 1.0f ? 300.0f : 450.0f) << z;
+            EXPECT_EQ(Pushed(*source).lowPassCutoff, z == 3.0f ? 800.0f : 0.0f) << z;
+        }
+    }
 }
 
 TEST_F(AudioSourceTest, SilentSourcesLeaveThePresentListAndGlobalsReachTheOutput) {

@@ -97,6 +97,52 @@ TEST_F(QueryTest, RaycastSeesDisabledAndHandMovedCollidersAsTheyAreNow) {
     EXPECT_NEAR(hit.distance, 9.5f, 1e-2f);
 }
 
+// Rays cast one after the other with no step between them share one placement of the world
+// while nothing changes; every kind of change between two of them must still be seen.
+TEST_F(QueryTest, BackToBackRaysSeeEveryChangeMadeBetweenThem) {
+    struct Case {
+        const char* name;
+        void (*change)(SceneObject& near);
+        float distance;  // to the first solid hit along +z from the origin, on layers 8 and 9
+    };
+    const Case cases[] = {
+        {"unchanged", [](SceneObject&) {}, 4.5f},
+        {"moved",
+         [](SceneObject& o) {
+             o.GetTransform().SetPosition({0, 0, 7});
+         },
+         6.5f},
+        {"grown",
+         [](SceneObject& o) {
+             o.GetComponent<BoxCollider>()->SetSize({1, 1, 3});
+         },
+         3.5f},
+        {"left the mask's layers", [](SceneObject& o) { o.SetLayer(10); }, 14.5f},
+        {"switched off", [](SceneObject& o) { o.SetActive(false); }, 14.5f},
+        {"parent moved",
+         [](SceneObject& o) {
+             o.Parent()->GetTransform().SetPosition({0, 0, 2});
+         },
+         6.5f},
+    };
+    for (const Case& c : cases) {
+        SceneObject& holder = GetWorld().CreateObject("Holder");
+        SceneObject& box = Box("Probe", {0, 0, 5}, glm::vec3(1), false, BodyKind::None, &holder);
+        box.SetLayer(8);
+        near->SetActive(false);
+        RaycastHit hit;
+        const int mask = Bit(8) | Bit(9);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, mask, QueryTriggers::Ignore));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << c.name;
+        c.change(box);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, mask, QueryTriggers::Ignore))
+            << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        GetWorld().Destroy(holder);
+        Step();
+    }
+}
+
 TEST_F(QueryTest, RaycastAllListsEveryColliderNearestFirst) {
     std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
     std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Harness.h"
@@ -363,4 +364,25 @@ TEST(Tweens, WithoutATweenSystemGiveEmptyHandlesAndSaySoOnce) {
     EXPECT_EQ(v, 0.0f);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("no TweenSystem"), std::string::npos);
+}
+
+// A road bend or a panel slide starts a tween many times a minute: once the pool has held as
+// many as run at once, starting them again reaches the system heap no more.
+TEST_F(TweenWorld, TweensStartedOverAndOverAllocateNothing) {
+    if (!bench::HeapCounter::Counting()) GTEST_SKIP() << "no allocation counter in this build";
+    engine::SceneObject& obj = Object();
+    float bend = 0;
+    float* value = &bend;
+    auto round = [&](float target) {
+        Tweens::To([value] { return *value; }, [value](float v) { *value = v; }, target, 0.1f)
+            .SetTarget(&obj);
+        Tweens::MoveLocalX(obj, target, 0.05f);
+        Seconds(0.2);
+    };
+    for (int i = 0; i < 4; ++i) round(static_cast<float>(i));  // lists and pool reach their sizes
+    const uint64_t before = bench::HeapCounter::Allocations();
+    for (int i = 0; i < 20; ++i) round(static_cast<float>(i % 3));
+    EXPECT_EQ(bench::HeapCounter::Allocations() - before, 0u);
+    EXPECT_EQ(bend, 1.0f) << "the last tween ran to its end";
+    EXPECT_EQ(obj.GetTransform().LocalPosition().x, 1.0f);
 }

@@ -298,12 +298,14 @@ TEST_F(Run, TrafficSeesTheRunsStateAndWeather) {
 
 TEST_F(Run, AReloadedSceneRegistersItsOwnRegistry) {
     Start(2);
-    ReferencesManager* first = ReferencesManager::Instance();
+    ASSERT_NE(ReferencesManager::Instance(), nullptr);
+    // by id: the new registry may well be made where the old one was
+    const uint64_t first = ReferencesManager::Instance()->InstanceId();
     handler->RestartGame();
     h.StepFrames(2);
     ReferencesManager* second = ReferencesManager::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_NE(second->InstanceId(), first);
     EXPECT_NE(Krel_GamePlayHandler::Instance(), nullptr);
     EXPECT_TRUE(Krel_GamePlayHandler::Instance()->bikeController);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include "TrafficFixture.h"
 #include "content/audio/SoundManagerSetup.h"
@@ -6,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GlowLight.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/audio/HeardCues.h"
 
@@ -246,15 +248,32 @@ namespace {
 
 TEST_F(TrafficCar, LensesShowTheirLampsAndEnginesFollowTheSoundState) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    // every lens of every car has a material of its own before the car first rides, so a car
+    // lit for the first time mid-ride makes none
+    std::set<const engine::Material*> lensMaterials;
+    size_t lamps = 0;
+    for (const auto& pooled : pool._trafficCars)
+        for (const auto* group : {&pooled->headLights, &pooled->brakeLights, &pooled->signalLights})
+            for (const auto& lamp : *group) {
+                lensMaterials.insert(
+                    lamp->GetObject().GetComponent<engine::MeshRenderer>()->GetMaterial());
+                ++lamps;
+            }
+    EXPECT_EQ(lensMaterials.size(), lamps);
+
     Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
     car.SetEnabled(false);  // keep the lamps where the test puts them
     engine::GlowLight& head = *car.headLights[0];
     head.intensity = 0.5f;
     harness.StepFrames(1);
-    const auto* lens = head.GetObject().GetComponent<engine::MeshRenderer>();
+    auto* lens = head.GetObject().GetComponent<engine::MeshRenderer>();
     ASSERT_NE(lens, nullptr);
     EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.color * 0.5f);
     EXPECT_EQ(lens->GetMaterial()->EmissionColor(), head.color * 0.5f);
+    // a lens given another material shows the lamp on it, though the lamp kept its colour
+    lens->SetMaterial(std::make_shared<engine::Material>("swapped lens"));
+    harness.StepFrames(1);
+    EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.color * 0.5f);
 
     ASSERT_TRUE(car.GetEngineSoundSource());
     EXPECT_TRUE(car.GetEngineSoundSource()->IsPlaying());

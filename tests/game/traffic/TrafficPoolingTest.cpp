@@ -218,6 +218,38 @@ TEST_F(TrafficPooling, ClippingTestCountsTouchingBoxesAndSkipsTheCarItself) {
     EXPECT_FALSE(pool.CheckIfClipping(*a.triggerCollider)) << "idle cars do not count";
 }
 
+// Placement looks only at cars whose position is within this reach of a new volume, so it must
+// cover the volume however the car stands: facing either way, turned, tipped or scaled.
+TEST_F(TrafficPooling, AVolumesReachCoversItsBoxHoweverTheCarStands) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
+    Krel_TrafficCar& car = *pool._trafficCars[0];
+    car.GetObject().SetActive(true);
+    ASSERT_TRUE(car.triggerCollider);
+    struct Case {
+        const char* name;
+        glm::vec3 euler;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 0}, glm::vec3(1)},
+        {"oncoming", {0, 180, 0}, glm::vec3(1)},
+        {"across the road", {0, 90, 0}, glm::vec3(1)},
+        {"tipped after a hit", {35, 20, 60}, glm::vec3(1)},
+        {"a longer model", {0, 180, 0}, {1, 1, 1.6f}},
+    };
+    for (const Case& c : cases) {
+        engine::Transform& t = car.GetTransform();
+        t.SetPosition({1.75f, laneY, 100});
+        t.SetEulerAngles(c.euler);
+        t.SetLocalScale(c.scale);
+        const float reach = Krel_TrafficPooling::VolumeReach(car);
+        const engine::Bounds box = car.triggerCollider->GetBounds();
+        EXPECT_GE(reach, std::max(std::fabs(box.Max().z - 100), std::fabs(box.Min().z - 100)))
+            << c.name;
+        EXPECT_LT(reach, 1.5f * glm::length(box.Size())) << c.name << ": near enough to help";
+    }
+}
+
 TEST_F(TrafficPooling, DifficultyAlternatesFifteenSecondIntervals) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
     pool.trafficGapDifficulty = 0.8f;
