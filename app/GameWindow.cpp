@@ -374,6 +374,7 @@ bool GameWindow::CreateServices(std::string& error) {
 
 void GameWindow::AnswerForThePlayer() {
     if (!options.askPrivacy) AnswerPrivacy();
+    CloseFinishedAd();
     if (options.press.empty())
         PressMenuStart();
     else
@@ -385,6 +386,13 @@ void GameWindow::PressNext() {
     engine::SceneObject* object = world->Find(options.press[pressed]);
     engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (button && button->IsInteractable() && button->Click()) ++pressed;
+}
+
+// As a player would: an interstitial once its close button comes, a rewarded ad once watched.
+void GameWindow::CloseFinishedAd() {
+    engine::SceneObject* object = world->Find("AdCloseButton");
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable()) button->Click();
 }
 
 void GameWindow::AnswerPrivacy() {

@@ -127,7 +127,8 @@ public:
     /// Whether the run whose frames `frames` counts is on screen: `runScene` is active.
     bool RunIsShowing() const;
     /// For a run nobody plays (a counted run, a benchmark): accepts a privacy step that shows
-    /// (unless `askPrivacy`) and presses start on the menu's panels, so the ride begins.
+    /// (unless `askPrivacy`), closes a full-screen ad once it may be closed (a rewarded one
+    /// after it has been watched) and presses start on the menu's panels, so the ride begins.
     void AnswerForThePlayer();
 
     engine::World& GetWorld() { return *world; }
@@ -146,6 +147,8 @@ private:
     void RideAutopilot();
     /// Unattended: presses accept on a privacy panel or consent flow that is showing.
     void AnswerPrivacy();
+    /// Unattended: presses the close button of a full-screen ad that offers it.
+    void CloseFinishedAd();
     /// Unattended, counting from the gameplay scene: presses start on the menu's panels, each
     /// button once while its panel shows, so the run begins in the mode the menu picks.
     void PressMenuStart();
