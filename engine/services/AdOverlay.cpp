@@ -156,15 +156,18 @@ void AdOverlay::ShowClose() {
     if (closeButton) closeButton->GetObject().SetActive(true);
 }
 
+// The overlay may be gone once Destroy returns (outside a frame it goes at once): what the
+// callback needs is taken first.
 void AdOverlay::Close() {
     if (closed) return;
     closed = true;
+    const auto tell = std::move(callbacks.closed);
+    const bool wasEarned = earned;
+    const bool wasCovering = covering;
+    covering = false;
     GetWorld().Destroy(GetObject());
-    if (covering) {
-        covering = false;
-        ApplicationFocus::SetCoveredByAd(false);
-    }
-    if (callbacks.closed) callbacks.closed(earned);
+    if (wasCovering) ApplicationFocus::SetCoveredByAd(false);
+    if (tell) tell(wasEarned);
 }
 
 // An ad torn down with its world still gives the focus back, so that none is left covering.

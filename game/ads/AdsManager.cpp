@@ -31,6 +31,10 @@ using engine::GAAdAction;
 using engine::GAAdType;
 using engine::MediationAdFormat;
 using Format = AppmetricaAnalytics::AdFormat;
+// the parameters of the network's callbacks
+using Id = const std::string&;
+using Info = const engine::MediationAdInfo&;
+using Error = const engine::MediationErrorInfo&;
 
 constexpr const char* kNetwork = "Max";
 constexpr std::string_view kNoAdToast = "No Ad Available, Please Check Your Internet!";
@@ -63,6 +67,23 @@ std::string_view FormatName(MediationAdFormat format) {
 
 void RaiseAd(std::string_view name, MediationAdFormat format) {
     GameEvents::Raise(name, {{"format", FormatName(format)}, {"network", kNetwork}});
+}
+
+void RaiseFailed(MediationAdFormat format, std::string_view stage, std::string_view error) {
+    GameEvents::Raise("ad_failed", {{"format", FormatName(format)},
+                                    {"network", kNetwork},
+                                    {"stage", stage},
+                                    {"error", error}});
+}
+
+/// A load failure, with the s until the load is asked again.
+void RaiseFailed(MediationAdFormat format, std::string_view stage, std::string_view error,
+                 double retry) {
+    GameEvents::Raise("ad_failed", {{"format", FormatName(format)},
+                                    {"network", kNetwork},
+                                    {"stage", stage},
+                                    {"error", error},
+                                    {"retry", retry}});
 }
 
 void AdEvent(GAAdAction action, GAAdType type, std::string_view sdk, std::string_view placement) {
@@ -424,34 +445,23 @@ void AdsManager::ScheduleRetry(MediationAdFormat format) {
 }
 
 void AdsManager::ListenToInterstitial() {
-    engine::MediationAdEvents& e = Mediation().Events(MediationAdFormat::Interstitial);
     constexpr MediationAdFormat f = MediationAdFormat::Interstitial;
-    e.OnAdLoadedEvent.Add(this, [this](const std::string&, const engine::MediationAdInfo&) {
+    engine::MediationAdEvents& e = Mediation().Events(f);
+    e.OnAdLoadedEvent.Add(this, [this](Id, Info) {
         interstitialRetryAttempt = 0;
         RaiseAd("ad_loaded", f);
     });
-    e.OnAdLoadFailedEvent.Add(this,
-                              [this](const std::string&, const engine::MediationErrorInfo& error) {
-                                  ScheduleRetry(f);
-                                  GameEvents::Raise("ad_failed", {{"format", FormatName(f)},
-                                                                  {"network", kNetwork},
-                                                                  {"stage", "load"},
-                                                                  {"error", error.message},
-                                                                  {"retry", retryDelay}});
-                              });
-    e.OnAdDisplayFailedEvent.Add(this,
-                                 [this](const std::string&, const engine::MediationErrorInfo& error,
-                                        const engine::MediationAdInfo&) {
-                                     // a stand-in that never showed grants nothing, now or at a
-                                     // later interstitial's close
-                                     RewardedGiven = false;
-                                     GameEvents::Raise("ad_failed", {{"format", FormatName(f)},
-                                                                     {"network", kNetwork},
-                                                                     {"stage", "display"},
-                                                                     {"error", error.message}});
-                                     LoadInterstitial();
-                                 });
-    e.OnAdHiddenEvent.Add(this, [this](const std::string&, const engine::MediationAdInfo&) {
+    e.OnAdLoadFailedEvent.Add(this, [this](Id, Error error) {
+        ScheduleRetry(f);
+        RaiseFailed(f, "load", error.message, retryDelay);
+    });
+    e.OnAdDisplayFailedEvent.Add(this, [this](Id, Error error, Info) {
+        // a stand-in that never showed grants nothing, now or at a later interstitial's close
+        RewardedGiven = false;
+        RaiseFailed(f, "display", error.message);
+        LoadInterstitial();
+    });
+    e.OnAdHiddenEvent.Add(this, [this](Id, Info) {
         RaiseAd("ad_closed", f);
         if (RewardedGiven) {
             RewardedGiven = false;
@@ -460,86 +470,56 @@ void AdsManager::ListenToInterstitial() {
         LoadInterstitial();
         if (OnMaxInterClosed.HasListeners()) OnMaxInterClosed.Raise();
     });
-    e.OnAdRevenuePaidEvent.Add(
-        this, [this](const std::string&, const engine::MediationAdInfo& info) { OnPaid(f, info); });
+    e.OnAdRevenuePaidEvent.Add(this, [this](Id, Info info) { OnPaid(f, info); });
 }
 
 void AdsManager::ListenToRewarded() {
-    engine::MediationAdEvents& e = Mediation().Events(MediationAdFormat::Rewarded);
     constexpr MediationAdFormat f = MediationAdFormat::Rewarded;
-    e.OnAdLoadedEvent.Add(this, [this](const std::string&, const engine::MediationAdInfo&) {
+    engine::MediationAdEvents& e = Mediation().Events(f);
+    e.OnAdLoadedEvent.Add(this, [this](Id, Info) {
         rewardedRetryAttempt = 0;
         RaiseAd("ad_loaded", f);
     });
-    e.OnAdLoadFailedEvent.Add(this,
-                              [this](const std::string&, const engine::MediationErrorInfo& error) {
-                                  ScheduleRetry(f);
-                                  GameEvents::Raise("ad_failed", {{"format", FormatName(f)},
-                                                                  {"network", kNetwork},
-                                                                  {"stage", "load"},
-                                                                  {"error", error.message},
-                                                                  {"retry", retryDelayRewarded}});
-                              });
-    e.OnAdDisplayFailedEvent.Add(this,
-                                 [this](const std::string&, const engine::MediationErrorInfo& error,
-                                        const engine::MediationAdInfo&) {
-                                     GameEvents::Raise("ad_failed", {{"format", FormatName(f)},
-                                                                     {"network", kNetwork},
-                                                                     {"stage", "display"},
-                                                                     {"error", error.message}});
-                                     LoadRewardedAd();
-                                 });
-    e.OnAdHiddenEvent.Add(this, [this](const std::string&, const engine::MediationAdInfo&) {
+    e.OnAdLoadFailedEvent.Add(this, [this](Id, Error error) {
+        ScheduleRetry(f);
+        RaiseFailed(f, "load", error.message, retryDelayRewarded);
+    });
+    e.OnAdDisplayFailedEvent.Add(this, [this](Id, Error error, Info) {
+        RaiseFailed(f, "display", error.message);
+        LoadRewardedAd();
+    });
+    e.OnAdHiddenEvent.Add(this, [this](Id, Info) {
         RaiseAd("ad_closed", f);
         LoadRewardedAd();
     });
-    e.OnAdReceivedRewardEvent.Add(this, [](const std::string&, const engine::MediationAdInfo&) {
-        Data_Quen::RewardedAdWatched();
-    });
-    e.OnAdRevenuePaidEvent.Add(
-        this, [this](const std::string&, const engine::MediationAdInfo& info) { OnPaid(f, info); });
+    e.OnAdReceivedRewardEvent.Add(this, [](Id, Info) { Data_Quen::RewardedAdWatched(); });
+    e.OnAdRevenuePaidEvent.Add(this, [this](Id, Info info) { OnPaid(f, info); });
 }
 
+// App-open loads are not retried: the next focus gain or dismissal asks again.
 void AdsManager::ListenToAppOpen() {
-    engine::MediationAdEvents& e = Mediation().Events(MediationAdFormat::AppOpen);
     constexpr MediationAdFormat f = MediationAdFormat::AppOpen;
-    // loads are not retried: the next focus gain or dismissal asks again
-    e.OnAdLoadedEvent.Add(
-        this, [](const std::string&, const engine::MediationAdInfo&) { RaiseAd("ad_loaded", f); });
-    e.OnAdLoadFailedEvent.Add(this,
-                              [](const std::string&, const engine::MediationErrorInfo& error) {
-                                  GameEvents::Raise("ad_failed", {{"format", FormatName(f)},
-                                                                  {"network", kNetwork},
-                                                                  {"stage", "load"},
-                                                                  {"error", error.message}});
-                              });
-    e.OnAdHiddenEvent.Add(this, [this](const std::string&, const engine::MediationAdInfo&) {
+    engine::MediationAdEvents& e = Mediation().Events(f);
+    e.OnAdLoadedEvent.Add(this, [](Id, Info) { RaiseAd("ad_loaded", f); });
+    e.OnAdLoadFailedEvent.Add(this, [](Id, Error error) { RaiseFailed(f, "load", error.message); });
+    e.OnAdHiddenEvent.Add(this, [this](Id, Info) {
         RaiseAd("ad_closed", f);
         if (*isBannerAdPresent) ShowBanner();
         isInterstitialAdPresent = false;
         LoadAppOpen();
     });
-    e.OnAdRevenuePaidEvent.Add(this,
-                               [this](const std::string&, const engine::MediationAdInfo& info) {
-                                   revenue = info.revenue;
-                                   OnPaid(f, info);
-                               });
+    e.OnAdRevenuePaidEvent.Add(this, [this](Id, Info info) {
+        revenue = info.revenue;
+        OnPaid(f, info);
+    });
 }
 
 void AdsManager::ListenToBanner() {
-    engine::MediationAdEvents& e = Mediation().Events(MediationAdFormat::Banner);
     constexpr MediationAdFormat f = MediationAdFormat::Banner;
-    e.OnAdLoadedEvent.Add(
-        this, [](const std::string&, const engine::MediationAdInfo&) { RaiseAd("ad_loaded", f); });
-    e.OnAdLoadFailedEvent.Add(this,
-                              [](const std::string&, const engine::MediationErrorInfo& error) {
-                                  GameEvents::Raise("ad_failed", {{"format", FormatName(f)},
-                                                                  {"network", kNetwork},
-                                                                  {"stage", "load"},
-                                                                  {"error", error.message}});
-                              });
-    e.OnAdRevenuePaidEvent.Add(
-        this, [this](const std::string&, const engine::MediationAdInfo& info) { OnPaid(f, info); });
+    engine::MediationAdEvents& e = Mediation().Events(f);
+    e.OnAdLoadedEvent.Add(this, [](Id, Info) { RaiseAd("ad_loaded", f); });
+    e.OnAdLoadFailedEvent.Add(this, [](Id, Error error) { RaiseFailed(f, "load", error.message); });
+    e.OnAdRevenuePaidEvent.Add(this, [this](Id, Info info) { OnPaid(f, info); });
 }
 
 // ---- paid impressions ----
