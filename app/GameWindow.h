@@ -93,6 +93,8 @@ public:
         /// consent flow as a player would, and its network is fixed online unless `services`
         /// says otherwise. Set to leave the panels up for the picture.
         bool askPrivacy = false;
+        /// A run of a set number of frames answers a revive offer by watching the video.
+        bool watchVideo = false;
     };
 
     /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
@@ -149,6 +151,8 @@ private:
     void AnswerPrivacy();
     /// Unattended: presses the close button of a full-screen ad that offers it.
     void CloseFinishedAd();
+    /// Unattended, with `watchVideo`: presses "WATCH A VIDEO" on a revive offer, once per offer.
+    void WatchOfferedVideo();
     /// Unattended, counting from the gameplay scene: presses start on the menu's panels, each
     /// button once while its panel shows, so the run begins in the mode the menu picks.
     void PressMenuStart();
@@ -174,6 +178,7 @@ private:
     game::AutopilotKeys autopilotHeld;
     int menuStartsPressed = 0;  // how many of the menu's start buttons were pressed
     size_t pressed = 0;         // how many of options.press were pressed
+    bool videoAsked = false;    // the revive offer showing has had its video asked for
     std::unique_ptr<RunCapture> capture;
     std::chrono::steady_clock::time_point lastFrame;
     FramePacer pacer;

@@ -1,7 +1,6 @@
 #include "engine/services/AdBannerView.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,6 +12,8 @@ namespace {
 constexpr glm::vec4 kCard{0.96f, 0.96f, 0.93f, 1.0f};
 constexpr glm::vec4 kInk{0.12f, 0.13f, 0.18f, 1.0f};
 constexpr glm::vec4 kRed{0.78f, 0.22f, 0.18f, 1.0f};
+constexpr const char* kLongLine = "GRIPLINE TYRES  \u00B7  Wet roads. Dry confidence.";
+constexpr const char* kShortLine = "GRIPLINE TYRES";
 
 glm::vec2 Anchor(AdBannerPlacement placement) {
     switch (placement) {
@@ -58,14 +59,15 @@ void AdBannerView::Build(const std::string& servedBy) {
                                           {0.0f, 0.5f}, {46, 26}, {32, 0});
     Text& ad = UiFactory::CreateText(badge.GetObject(), "Text", "Ad", 18);
     ad.SetBold(true);
-    Text& line = UiFactory::CreateText(body.GetObject(), "AdBannerText",
-                                       "GRIPLINE TYRES  \u00B7  Wet roads. Dry confidence.", 24,
+    Text& line = UiFactory::CreateText(body.GetObject(), "AdBannerText", kLongLine, 24,
                                        {0.5f, 0.5f}, {760, 40});
+    text = Ref<Text>(line);
     line.SetColor(kInk);
     line.SetBold(true);
     Text& credit = UiFactory::CreateText(body.GetObject(), "AdBannerCredit", servedBy, 16,
                                          {1.0f, 0.5f}, {220, 30}, {-120, 0});
     credit.SetColor({0.45f, 0.47f, 0.52f, 1.0f});
+    creditText = Ref<Text>(credit);
     Layout();
 }
 
@@ -78,18 +80,36 @@ void AdBannerView::Layout() {
     const glm::vec2 units = sizePixels / (scale > 0 ? scale : 1.0f);
     strip->sizeDelta = {sizePixels.x > 0 ? units.x : span.x, units.y};
     strip->SetAnchoredPosition({0.0f, 0.0f});
+    // a narrow banner keeps the brand and drops the rest
+    const bool wide = strip->sizeDelta.x >= 1000.0f;
+    if (text) text->SetText(wide ? kLongLine : kShortLine);
+    if (creditText) creditText->GetObject().SetActive(wide);
 }
 
 void AdBannerView::OnFrame() {
     if (Canvas::ScreenSize() != laidOutFor) Layout();
 }
 
+bool AdBannerView::AtTop() const {
+    return placement == AdBannerPlacement::TopLeft || placement == AdBannerPlacement::TopCenter;
+}
+
+void AdBannerView::HoldBand() {
+    if (AtTop()) Canvas::SetTopInset(Showing() ? sizePixels.y : 0.0f);
+}
+
 void AdBannerView::Show() {
     if (strip) strip->GetObject().SetActive(true);
+    HoldBand();
 }
 
 void AdBannerView::Hide() {
     if (strip) strip->GetObject().SetActive(false);
+    HoldBand();
+}
+
+void AdBannerView::OnDestroy() {
+    if (AtTop() && Showing()) Canvas::SetTopInset(0.0f);
 }
 
 bool AdBannerView::Showing() const {
@@ -99,6 +119,7 @@ bool AdBannerView::Showing() const {
 void AdBannerView::SetSizePixels(glm::vec2 size) {
     sizePixels = size;
     Layout();
+    HoldBand();
 }
 
 void AdBannerView::SetBackgroundColor(glm::vec4 color) {

@@ -17,7 +17,9 @@
 namespace engine {
 namespace {
 
-constexpr glm::vec4 kBackdrop{0.03f, 0.03f, 0.05f, 0.96f};
+constexpr glm::vec4 kBackdrop{0.03f, 0.03f, 0.05f, 0.88f};
+// the row of the label, the timer and the buttons: below a banner in the top corner
+constexpr float kRowY = -78.0f;
 constexpr glm::vec4 kInk{0.1f, 0.11f, 0.16f, 1.0f};
 constexpr glm::vec4 kPale{0.93f, 0.94f, 0.97f, 1.0f};
 constexpr glm::vec4 kBar{0.2f, 0.22f, 0.3f, 1.0f};
@@ -33,7 +35,7 @@ struct Advert {
 Advert AdvertFor(AdOverlayKind kind) {
     switch (kind) {
         case AdOverlayKind::Rewarded:
-            return {"HARBOUR HEIGHTS",
+            return {"HARBOUR CITY",
                     "Build the city that never sleeps. Free to play.",
                     "INSTALL",
                     {0.12f, 0.45f, 0.78f, 1.0f}};
@@ -70,7 +72,7 @@ void AdOverlay::Build() {
     UiFactory::CreateImage(root, "AdBackdrop", "white", kBackdrop).Rect()->Stretch(0.0f);
     const Advert advert = AdvertFor(content.kind);
     Image& card = UiFactory::CreateImage(root, "AdCard", "rounded", advert.colour, {0.5f, 0.5f},
-                                         {960, 540}, {0, -10});
+                                         {960, 520}, {0, -40});
     card.type = ImageType::Sliced;
     SceneObject& body = card.GetObject();
     Text& headline =
@@ -85,7 +87,7 @@ void AdOverlay::Build() {
     actionText.SetBold(true);
     actionText.SetColor(kInk);
     Text& label = UiFactory::CreateText(root, "AdLabel", "Ad \u00B7 " + content.servedBy, 24,
-                                        {0.0f, 1.0f}, {520, 40}, {290, -34});
+                                        {0.0f, 1.0f}, {520, 40}, {290, kRowY});
     label.SetColor({0.7f, 0.72f, 0.78f, 1.0f});
     BuildTimerRow();
 }
@@ -93,10 +95,10 @@ void AdOverlay::Build() {
 void AdOverlay::BuildTimerRow() {
     SceneObject& root = GetObject();
     Text& timer =
-        UiFactory::CreateText(root, "AdTimer", "", 28, {1.0f, 1.0f}, {320, 44}, {-260, -34});
+        UiFactory::CreateText(root, "AdTimer", "", 28, {1.0f, 1.0f}, {280, 44}, {-310, kRowY});
     timerText = Ref<Text>(timer);
     Button& close = UiFactory::CreateButton(root, "AdCloseButton", "\u2715", {1.0f, 1.0f}, {64, 64},
-                                            {-50, -44});
+                                            {-50, kRowY});
     close.GetObject().GetComponent<Image>()->SetColor(kBar);
     closeButton = Ref<Button>(close);
     const Ref<AdOverlay> self(*this);
@@ -105,8 +107,8 @@ void AdOverlay::BuildTimerRow() {
     });
     close.GetObject().SetActive(content.kind == AdOverlayKind::AppOpen);
     if (content.kind != AdOverlayKind::Rewarded) return;
-    Button& skip =
-        UiFactory::CreateButton(root, "AdSkipButton", "SKIP", {1.0f, 1.0f}, {140, 56}, {-90, -44});
+    Button& skip = UiFactory::CreateButton(root, "AdSkipButton", "SKIP", {1.0f, 1.0f}, {140, 56},
+                                           {-90, kRowY});
     skip.GetObject().GetComponent<Image>()->SetColor(kBar);
     skipButton = Ref<Button>(skip);
     skip.AddListener([self] {

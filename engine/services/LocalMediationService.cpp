@@ -235,15 +235,13 @@ void LocalMediationService::BannerLoaded() {
     if (bannerState.wanted) ShowBanner(id);
 }
 
-// A phone's adaptive banner spans the screen up to the width of a landscape banner, so that the
-// middle of a wide screen stays the game's; a tablet's has the width it was given and the
+// A phone's adaptive banner spans the screen; a tablet's has the width it was given and the
 // height of its "height" parameter.
 void LocalMediationService::PlaceBanner() {
     if (!bannerState.view) return;
     const float screenWidth = static_cast<float>(Canvas::ScreenSize().x);
-    const float width = bannerState.adaptive || bannerState.width <= 0
-                            ? std::min(screenWidth, phoneBannerMaxWidth)
-                            : bannerState.width;
+    const float width =
+        bannerState.adaptive || bannerState.width <= 0 ? screenWidth : bannerState.width;
     const float height = !bannerState.adaptive && bannerState.height > 0
                              ? bannerState.height
                              : GetAdaptiveBannerHeight(width);
@@ -297,10 +295,10 @@ void LocalMediationService::SetBannerExtraParameter(const std::string& adUnitId,
     PlaceBanner();
 }
 
-// Anchored adaptive banners keep about the classic 480 x 50 proportion, between 50 and 90
-// pixels tall.
+// Anchored adaptive banners are the classic 50 pixels tall up to 1280 pixels wide, then grow
+// with the width up to 90.
 float LocalMediationService::GetAdaptiveBannerHeight(float width) const {
-    return std::clamp(std::round(width / 9.6f), 50.0f, 90.0f);
+    return std::clamp(std::round(width / 25.6f), 50.0f, 90.0f);
 }
 
 void LocalMediationService::ShowMediationDebugger() {

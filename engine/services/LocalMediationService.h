@@ -28,8 +28,6 @@ class LocalMediationService : public MediationService {
   public:
     /// What the advert credits as its source, and the network name its revenue reports.
     static constexpr const char* networkName = "Local Exchange";
-    /// Pixels: the widest a phone's adaptive banner gets.
-    static constexpr float phoneBannerMaxWidth = 480.0f;
 
     LocalMediationService(const ServiceSettings& settings, AnalyticsStore& store,
                           CancellationToken token);

@@ -7,6 +7,7 @@
 #include "engine/services/AdOverlay.h"
 #include "engine/services/Services.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(LocalMediation, AShownAdPaysOnceAndEarnsWhenWatched) {
     e.OnAdHiddenEvent.Remove(this);
 }
 
-TEST_F(LocalMediation, APhoneBannerSpansTheTopLeftUpToALandscapeBannersWidth) {
+TEST_F(LocalMediation, APhoneBannerSpansTheTopAndTheGameKeepsClearOfItsBand) {
     Make(Base());
     const std::string unit = h->GetServices().Settings().mediationBanner.adUnitId;
     Sdk().SetBannerExtraParameter(unit, "adaptive_banner", "true");
@@ -125,9 +126,17 @@ TEST_F(LocalMediation, APhoneBannerSpansTheTopLeftUpToALandscapeBannersWidth) {
     AdBannerView* banner = h->GetServices().LocalMediation().Banner();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->Showing());
-    EXPECT_EQ(banner->SizePixels(), glm::vec2(480, 50));
+    EXPECT_EQ(banner->SizePixels(), glm::vec2(1280, 50));
+    // a game canvas ends at the banner; the ads above it keep the whole screen
+    SceneObject& game = h->GetWorld().CreateObject("Game");
+    Canvas& below = game.AddComponent<Canvas>();
+    Canvas& above = h->GetWorld().CreateObject("Above").AddComponent<Canvas>();
+    above.sortOrder = AdOverlay::sortOrder;
+    EXPECT_EQ(below.Rect().Size(), glm::vec2(1280, 670));
+    EXPECT_EQ(above.Rect().Size(), glm::vec2(1280, 720));
     Sdk().HideBanner(unit);
     EXPECT_FALSE(banner->Showing());
+    EXPECT_EQ(below.Rect().Size(), glm::vec2(1280, 720));
 }
 
 }  // namespace
