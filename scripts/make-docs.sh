@@ -20,9 +20,9 @@
 #   docs/look-headlight.png              the night road under the headlight, once the rain is over
 #   docs/look-title.png                  the splash's title card (--count-from splash)
 #   docs/ad-banner.png, ad-interstitial.png, ad-rewarded.png
-#       the banner over a ride; the interstitial after a first police run is caught; the
-#       rewarded video an endless rider watches to revive (--watch-video), frames picked by the
-#       trace's ad_shown events
+#       the banner over a ride; the interstitial after an endless run's results; the rewarded
+#       video an endless rider watches to revive (--watch-video), frames picked by the trace's
+#       ad_shown events
 # Every frame is 1/60 s of the run, so the same build makes the same pictures on any machine.
 # Needs xvfb-run and ImageMagick's convert (apt-get install xvfb imagemagick).
 set -euo pipefail
@@ -99,17 +99,18 @@ game --count-from splash --screenshot docs/look-title.png --frames 60
 game --weather evening --autopilot --capture "$work/gif" --capture-every 4 --frames 480
 frames=$(ls "$work"/gif/frame-*.png | tail -n 45)
 convert -delay 7 -loop 0 $frames -resize 480x270 -fuzz 2% -layers Optimize docs/gameplay-ride.gif
-# each on a save of its own: a first start, whose first runs are police pursuits
+# each on a save of its own, as a first start
 ads_game() {
   rm -rf "$work/adsdata"
   ALSOFT_DRIVERS=null LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" \
     "$binary" --data-dir "$work/adsdata" "$@" >>"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 }
 ads_game --weather cloudy --screenshot docs/ad-banner.png --frames 420
-ads_game --weather day --autopilot --capture "$work/inter" --capture-every 30 --frames 5400 \
-  --trace "$work/inter.jsonl"
-ads_game --weather evening --mode endless --autopilot --watch-video --capture "$work/video" \
-  --capture-every 30 --frames 3000 --trace "$work/video.jsonl"
+# the autopilot's first crash of a day run comes near frame 4700
+ads_game --weather day --mode endless --autopilot --capture "$work/inter" --capture-every 30 \
+  --frames 6300 --trace "$work/inter.jsonl"
+ads_game --weather day --mode endless --autopilot --watch-video --capture "$work/video" \
+  --capture-every 30 --frames 5100 --trace "$work/video.jsonl"
 python3 - "$work" <<'PY'
 import json, pathlib, shutil, sys
 work = pathlib.Path(sys.argv[1])
