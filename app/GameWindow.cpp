@@ -84,6 +84,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             if (!value(o.services)) return false;
         } else if (a == "--ask-privacy") {
             o.askPrivacy = true;
+        } else if (a == "--watch-video") {
+            o.watchVideo = true;
         } else if (a == "--count-from") {
             if (!value(v)) return false;
             static constexpr const char* kScenes[] = {"splash", "menu", "gameplay"};
@@ -179,7 +181,7 @@ void GameWindow::Register(App& app) {
          "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
          "[--mode NAME] [--view NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
          "[--capture DIR [--capture-every K]] [--trace FILE] [--frames N [--count-from SCENE] "
-         "[--ask-privacy] [--press BUTTON]...] [--report-first-frame]",
+         "[--ask-privacy] [--watch-video] [--press BUTTON]...] [--report-first-frame]",
          "plays the game in a window (F11: fullscreen) with the settings of "
          "--config-dir (see `lanesplit settings`); --weather day|night|stormy|evening|cloudy "
          "shows that weather (stormy+fog, night+rain: with that effect); --view "
@@ -194,10 +196,11 @@ void GameWindow::Register(App& app) {
          "--trace writes the run's events as `lanesplit sim` does; --count-from "
          "splash|menu|gameplay counts the frames from that scene on; --press BUTTON (again for "
          "more) presses those buttons by object name, in order, instead of the menu's start "
-         "buttons; a run of N frames accepts "
-         "the privacy step by itself unless --ask-privacy, and rides online unless its "
-         "--services file (laid over resources/services.json) says otherwise; "
-         "--report-first-frame prints \"first frame drawn\" once the first frame is on screen",
+         "buttons; a run of N frames accepts the privacy step by itself unless --ask-privacy, "
+         "closes each ad once it may (a rewarded one once watched), answers a revive offer by "
+         "watching the video with --watch-video, and rides online unless its --services file "
+         "(laid over resources/services.json) says otherwise; --report-first-frame prints "
+         "\"first frame drawn\" once the first frame is on screen",
          [](App& a, const std::vector<std::string>& args) {
              Options options;
              std::string error;
@@ -374,6 +377,8 @@ bool GameWindow::CreateServices(std::string& error) {
 
 void GameWindow::AnswerForThePlayer() {
     if (!options.askPrivacy) AnswerPrivacy();
+    CloseFinishedAd();
+    if (options.watchVideo) WatchOfferedVideo();
     if (options.press.empty())
         PressMenuStart();
     else
@@ -385,6 +390,22 @@ void GameWindow::PressNext() {
     engine::SceneObject* object = world->Find(options.press[pressed]);
     engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (button && button->IsInteractable() && button->Click()) ++pressed;
+}
+
+// The revive offers' "WATCH A VIDEO", once for each offer that shows.
+void GameWindow::WatchOfferedVideo() {
+    engine::SceneObject* object = world->Find("getNowButton");
+    const bool showing = object && object->ActiveInHierarchy();
+    engine::Button* button = showing ? object->GetComponent<engine::Button>() : nullptr;
+    if (button && !videoAsked && button->IsInteractable()) videoAsked = button->Click();
+    if (!showing) videoAsked = false;
+}
+
+// As a player would: an interstitial once its close button comes, a rewarded ad once watched.
+void GameWindow::CloseFinishedAd() {
+    engine::SceneObject* object = world->Find("AdCloseButton");
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable()) button->Click();
 }
 
 void GameWindow::AnswerPrivacy() {

@@ -93,6 +93,8 @@ public:
         /// consent flow as a player would, and its network is fixed online unless `services`
         /// says otherwise. Set to leave the panels up for the picture.
         bool askPrivacy = false;
+        /// A run of a set number of frames answers a revive offer by watching the video.
+        bool watchVideo = false;
     };
 
     /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
@@ -127,7 +129,8 @@ public:
     /// Whether the run whose frames `frames` counts is on screen: `runScene` is active.
     bool RunIsShowing() const;
     /// For a run nobody plays (a counted run, a benchmark): accepts a privacy step that shows
-    /// (unless `askPrivacy`) and presses start on the menu's panels, so the ride begins.
+    /// (unless `askPrivacy`), closes a full-screen ad once it may be closed (a rewarded one
+    /// after it has been watched) and presses start on the menu's panels, so the ride begins.
     void AnswerForThePlayer();
 
     engine::World& GetWorld() { return *world; }
@@ -146,6 +149,10 @@ private:
     void RideAutopilot();
     /// Unattended: presses accept on a privacy panel or consent flow that is showing.
     void AnswerPrivacy();
+    /// Unattended: presses the close button of a full-screen ad that offers it.
+    void CloseFinishedAd();
+    /// Unattended, with `watchVideo`: presses "WATCH A VIDEO" on a revive offer, once per offer.
+    void WatchOfferedVideo();
     /// Unattended, counting from the gameplay scene: presses start on the menu's panels, each
     /// button once while its panel shows, so the run begins in the mode the menu picks.
     void PressMenuStart();
@@ -171,6 +178,7 @@ private:
     game::AutopilotKeys autopilotHeld;
     int menuStartsPressed = 0;  // how many of the menu's start buttons were pressed
     size_t pressed = 0;         // how many of options.press were pressed
+    bool videoAsked = false;    // the revive offer showing has had its video asked for
     std::unique_ptr<RunCapture> capture;
     std::chrono::steady_clock::time_point lastFrame;
     FramePacer pacer;

@@ -19,6 +19,10 @@
 #                                        its effect named (--weather stormy+rain, cloudy+fog)
 #   docs/look-headlight.png              the night road under the headlight, once the rain is over
 #   docs/look-title.png                  the splash's title card (--count-from splash)
+#   docs/ad-banner.png, ad-interstitial.png, ad-rewarded.png
+#       the banner over a ride; the interstitial after an endless run's results; the rewarded
+#       video an endless rider watches to revive (--watch-video), frames picked by the trace's
+#       ad_shown events
 # Every frame is 1/60 s of the run, so the same build makes the same pictures on any machine.
 # Needs xvfb-run and ImageMagick's convert (apt-get install xvfb imagemagick).
 set -euo pipefail
@@ -95,6 +99,32 @@ game --count-from splash --screenshot docs/look-title.png --frames 60
 game --weather evening --autopilot --capture "$work/gif" --capture-every 4 --frames 480
 frames=$(ls "$work"/gif/frame-*.png | tail -n 45)
 convert -delay 7 -loop 0 $frames -resize 480x270 -fuzz 2% -layers Optimize docs/gameplay-ride.gif
+# each on a save of its own, as a first start
+ads_game() {
+  rm -rf "$work/adsdata"
+  ALSOFT_DRIVERS=null LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$binary" --data-dir "$work/adsdata" "$@" >>"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+}
+ads_game --weather cloudy --screenshot docs/ad-banner.png --frames 420
+# the autopilot's first crash of a day run comes near frame 4700
+ads_game --weather day --mode endless --autopilot --capture "$work/inter" --capture-every 30 \
+  --frames 6300 --trace "$work/inter.jsonl"
+ads_game --weather day --mode endless --autopilot --watch-video --capture "$work/video" \
+  --capture-every 30 --frames 5100 --trace "$work/video.jsonl"
+python3 - "$work" <<'PY'
+import json, pathlib, shutil, sys
+work = pathlib.Path(sys.argv[1])
+for run, fmt, wait, out in (('inter', 'interstitial', 90, 'docs/ad-interstitial.png'),
+                            ('video', 'rewarded', 300, 'docs/ad-rewarded.png')):
+    events = [e for e in map(json.loads, open(work / f'{run}.jsonl')) if e['kind'] == 'event']
+    at = next(e['frame'] for e in events if e['name'] == 'ad_shown' and e['format'] == fmt)
+    frames = sorted(int(p.stem.split('-')[1]) for p in (work / run).glob('frame-*.png'))
+    frame = next(f for f in frames if f >= at + wait)
+    shutil.copy(work / run / f'frame-{frame:06d}.png', out)
+    print(f'make-docs: {out} from frame {frame}')
+PY
+
 ls -l docs/gameplay-day.png docs/gameplay-night.png docs/gameplay-crash.png docs/look-wheelie.png \
   docs/look-rider.png docs/look-seat-view.png docs/look-crash.png docs/look-results.png docs/gameplay-ride.gif docs/look-rain.png docs/look-fog.png \
-  docs/look-headlight.png docs/look-title.png
+  docs/look-headlight.png docs/look-title.png \
+  docs/ad-banner.png docs/ad-interstitial.png docs/ad-rewarded.png

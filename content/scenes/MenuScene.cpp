@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/audio/SoundManagerSetup.h"
+#include "content/menu/FreeCurrencyPanels.h"
 #include "content/menu/GaragePanel.h"
 #include "content/menu/SettingsPanel.h"
 #include "content/scenes/GameplayOverlay.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/BannerCaller.h"
 #include "game/core/ModeEnum.h"
 #include "game/core/Pell_Loading.h"
 #include "game/ui/BikeSelectionManager.h"
@@ -125,6 +127,7 @@ void MenuScene::Build(engine::World& world) {
     focus.backButton = menu.backButton;
     focus.firstSelected = menu.startBtton;
     SettingsPanel::AddToMenu(screen, menu);
+    FreeCurrencyPanels::Build(screen, menu);
     engine::SceneObject& loading = GameplayOverlay::BuildLoadingPanel(screen);
     loading.GetComponent<game::Pell_Loading>()->UpdateParemeters(GameplayScene::buildIndex,
                                                                  loadingSpeed, loadingDelay);
@@ -193,6 +196,7 @@ engine::SceneObject& MenuScene::BuildMainMenu(engine::SceneObject& screen,
                                             {1.0f, 0.0f}, {260, 64}, {-160, 60}, kCard));
     menu.removeAdsButton = Ref(MakeButton(panel, "RemoveAdsButton", "NO ADS", {1.0f, 0.0f},
                                           {260, 64}, {-160, 140}, kCard));
+    panel.AddComponent<game::BannerCaller>();  // the banner comes with the main menu and stays
     return panel;
 }
 

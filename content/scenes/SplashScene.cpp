@@ -45,9 +45,6 @@ void SplashScene::Build(engine::World& world) {
     loading.GetComponent<game::Pell_Loading>()->UpdateParemeters(MenuScene::buildIndex,
                                                                  loadingSpeed, loadingDelay);
     splash.LoadingPanel = engine::Ref<engine::SceneObject>(loading);
-    // The ads manager starts the mediation SDK when it is part of the scene; without it the
-    // splash starts the SDK itself, so that the privacy step still follows its start.
-    engine::Services::Current().Mediation().Initialize();
 }
 
 void SplashScene::BuildTitleCard(engine::SceneObject& screen) {

@@ -2,12 +2,15 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/GoogleAdMobController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/CheckInternet.h"
 #include "game/services/FirebaseCall.h"
@@ -21,7 +24,26 @@ void SurvivingServices::Build(engine::World& world) {
     world.KeepAcrossScenes(root);
     root.AddComponent<game::AnalyticsManager>();
     root.AddComponent<game::FirebaseCall>();
+    BuildAds(root);
     BuildNoInternetPanel(root);
+}
+
+// The keys and ad unit ids come from the service settings; a banner unit the settings leave
+// empty keeps the manager's placeholder, which means no banner.
+void SurvivingServices::BuildAds(engine::SceneObject& root) {
+    const engine::ServiceSettings& s = engine::Services::Current().Settings();
+    auto& ads = root.AddComponent<game::AdsManager>();
+    ads.MaxSdkKey = s.mediationSdkKey;
+    ads.InterstitialAdUnitId = s.mediationInterstitial.adUnitId;
+    ads.RewardedAdUnitId = s.mediationRewarded.adUnitId;
+    ads.AppOpenAdUnitId = s.mediationAppOpen.adUnitId;
+    if (!s.mediationBanner.adUnitId.empty()) ads.BannerAdUnitId = s.mediationBanner.adUnitId;
+    auto& second = root.AddComponent<game::GoogleAdMobController>();
+    second.bannerID = s.secondBanner.adUnitId;
+    second.rectbannerID = s.secondRectBanner.adUnitId;
+    second.interstitialID = s.secondInterstitial.adUnitId;
+    second.rewardAdUnitId = s.secondRewarded.adUnitId;
+    second.rewardInterstitialAdUnitId = s.secondRewardedInterstitial.adUnitId;
 }
 
 void SurvivingServices::BuildNoInternetPanel(engine::SceneObject& root) {

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/services/RemoteValue.h"
 
@@ -47,6 +49,12 @@ struct RemoteConfigInfo {
     int64_t fetchTimeMs = 0;         ///< ms since 1970 of the last successful fetch
 };
 
+/// One parameter of an event: a name and a number or a text.
+struct EventParameter {
+    std::string_view name;
+    std::variant<double, std::string_view> value;
+};
+
 class AnalyticsService {
   public:
     virtual ~AnalyticsService() = default;
@@ -56,6 +64,8 @@ class AnalyticsService {
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
     /// An event without parameters.
     virtual void LogEvent(std::string_view name) = 0;
+    /// An event with parameters, kept in the order given.
+    virtual void LogEvent(std::string_view name, std::span<const EventParameter> parameters) = 0;
     virtual void SetConsent(const std::map<ConsentType, ConsentStatus>& consent) = 0;
 
     // ---- remote configuration ----

@@ -52,6 +52,19 @@ void LocalAnalyticsService::LogEvent(std::string_view name) {
     if (collectionEnabled) store.Record(kService, name);
 }
 
+void LocalAnalyticsService::LogEvent(std::string_view name,
+                                     std::span<const EventParameter> parameters) {
+    if (!collectionEnabled) return;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const EventParameter& p : parameters) {
+        if (const double* number = std::get_if<double>(&p.value))
+            params[std::string(p.name)] = *number;
+        else
+            params[std::string(p.name)] = std::get<std::string_view>(p.value);
+    }
+    store.Record(kService, name, params.dump());
+}
+
 void LocalAnalyticsService::SetConsent(const std::map<ConsentType, ConsentStatus>& consent) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [type, status] : consent) params[std::string(Name(type))] = Name(status);

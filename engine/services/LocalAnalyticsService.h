@@ -23,6 +23,7 @@ class LocalAnalyticsService : public AnalyticsService {
     void SetAnalyticsCollectionEnabled(bool enabled) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
     void LogEvent(std::string_view name) override;
+    void LogEvent(std::string_view name, std::span<const EventParameter> parameters) override;
     void SetConsent(const std::map<ConsentType, ConsentStatus>& consent) override;
 
     void SetDefaults(std::map<std::string, RemoteValue> defaults,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/storage/DataDocument.h"
@@ -58,6 +59,44 @@ Enum Named(DataDocument& doc, const DataNode& node,
     return current;
 }
 
+// Doubles are read whole: a revenue read through a float would report its rounding.
+double Number(DataDocument& doc, const DataNode& node, double current, double least, double most,
+              std::string_view what) {
+    const nlohmann::json* raw = node.Raw();
+    if (!raw) return current;
+    if (raw->is_number() && raw->get<double>() >= least && raw->get<double>() <= most)
+        return raw->get<double>();
+    doc.AddError(node, "expected " + std::string(what));
+    return current;
+}
+
+void ApplyFormat(DataDocument& doc, const DataNode& node, AdFormatSettings& format) {
+    if (!node.Exists()) return;
+    RejectUnknown(doc, node,
+                  {"adUnitId", "fillRate", "latencyMs", "loadFailures", "displayFails", "revenue"});
+    format.adUnitId = node["adUnitId"].AsString(format.adUnitId);
+    format.fillRate = Number(doc, node["fillRate"], format.fillRate, 0, 1, "a share from 0 to 1");
+    format.latencyMs = Latency(doc, node["latencyMs"], format.latencyMs);
+    const int failures = node["loadFailures"].AsInt(format.loadFailures);
+    if (failures < 0)
+        doc.AddError(node["loadFailures"], "expected a count of 0 or more");
+    else
+        format.loadFailures = failures;
+    format.displayFails = node["displayFails"].AsBool(format.displayFails);
+    format.revenue = Number(doc, node["revenue"], format.revenue, 0, 1000, "USD from 0 to 1000");
+}
+
+uint32_t Seed(DataDocument& doc, const DataNode& node, uint32_t current) {
+    const int seed = node.AsInt(static_cast<int>(current));
+    if (seed >= 0) return static_cast<uint32_t>(seed);
+    doc.AddError(node, "expected a seed of 0 or more");
+    return current;
+}
+
+float Seconds(DataDocument& doc, const DataNode& node, float current) {
+    return static_cast<float>(Number(doc, node, current, 0, 600, "seconds from 0 to 600"));
+}
+
 }  // namespace
 
 std::optional<FetchOutcome> ServiceSettings::FetchOutcomeFromName(std::string_view name) {
@@ -75,8 +114,8 @@ std::string_view ServiceSettings::Name(FetchOutcome outcome) {
 void ServiceSettings::Apply(DataDocument& doc) {
     const DataNode root = doc.Root();
     RejectUnknown(doc, root,
-                  {"analytics", "remoteConfig", "mediation", "gameAnalytics", "adRevenue",
-                   "attribution", "network", "privacyPolicyLink"});
+                  {"analytics", "remoteConfig", "mediation", "secondNetwork", "adDisplay",
+                   "gameAnalytics", "adRevenue", "attribution", "network", "privacyPolicyLink"});
     const DataNode analytics = root["analytics"];
     if (analytics.Exists()) {
         RejectUnknown(doc, analytics, {"dependencyStatus", "latencyMs"});
@@ -97,11 +136,42 @@ void ServiceSettings::Apply(DataDocument& doc) {
     }
     const DataNode mediation = root["mediation"];
     if (mediation.Exists()) {
-        RejectUnknown(doc, mediation, {"sdkKey", "latencyMs", "gdprRegion", "consentFlowFails"});
+        RejectUnknown(doc, mediation,
+                      {"sdkKey", "latencyMs", "gdprRegion", "consentFlowFails", "tablet",
+                       "screenDpi", "seed", "interstitial", "rewarded", "appOpen", "banner"});
         mediationSdkKey = mediation["sdkKey"].AsString(mediationSdkKey);
         mediationLatencyMs = Latency(doc, mediation["latencyMs"], mediationLatencyMs);
         gdprRegion = mediation["gdprRegion"].AsBool(gdprRegion);
         consentFlowFails = mediation["consentFlowFails"].AsBool(consentFlowFails);
+        tablet = mediation["tablet"].AsBool(tablet);
+        screenDpi = static_cast<float>(Number(doc, mediation["screenDpi"], screenDpi, 0, 2000,
+                                              "a density from 0 to 2000 dpi"));
+        mediationSeed = Seed(doc, mediation["seed"], mediationSeed);
+        ApplyFormat(doc, mediation["interstitial"], mediationInterstitial);
+        ApplyFormat(doc, mediation["rewarded"], mediationRewarded);
+        ApplyFormat(doc, mediation["appOpen"], mediationAppOpen);
+        ApplyFormat(doc, mediation["banner"], mediationBanner);
+    }
+    const DataNode second = root["secondNetwork"];
+    if (second.Exists()) {
+        RejectUnknown(doc, second,
+                      {"latencyMs", "seed", "interstitial", "rewarded", "rewardedInterstitial",
+                       "banner", "rectBanner"});
+        secondNetworkLatencyMs = Latency(doc, second["latencyMs"], secondNetworkLatencyMs);
+        secondNetworkSeed = Seed(doc, second["seed"], secondNetworkSeed);
+        ApplyFormat(doc, second["interstitial"], secondInterstitial);
+        ApplyFormat(doc, second["rewarded"], secondRewarded);
+        ApplyFormat(doc, second["rewardedInterstitial"], secondRewardedInterstitial);
+        ApplyFormat(doc, second["banner"], secondBanner);
+        ApplyFormat(doc, second["rectBanner"], secondRectBanner);
+    }
+    const DataNode display = root["adDisplay"];
+    if (display.Exists()) {
+        RejectUnknown(doc, display, {"closeAfterSeconds", "rewardedSeconds"});
+        adDisplay.closeAfterSeconds =
+            Seconds(doc, display["closeAfterSeconds"], adDisplay.closeAfterSeconds);
+        adDisplay.rewardedSeconds =
+            Seconds(doc, display["rewardedSeconds"], adDisplay.rewardedSeconds);
     }
     const DataNode game = root["gameAnalytics"];
     if (game.Exists()) {

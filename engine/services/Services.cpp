@@ -34,6 +34,7 @@ Services::Services(ServiceSettings s, std::unique_ptr<AnalyticsStore> st)
       adRevenue(*store),
       attribution(*store),
       mediation(settings, *store, lifetime.Token()),
+      secondNetwork(settings, lifetime.Token()),
       network(settings.network) {
     store->BeginSession();
 }

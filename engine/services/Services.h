@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 #include "engine/services/AnalyticsStore.h"
 #include "engine/services/LinkOpener.h"
+#include "engine/services/LocalAdNetworkService.h"
 #include "engine/services/LocalAdRevenueService.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/services/LocalAttributionService.h"
@@ -42,6 +43,9 @@ class Services {
     AdRevenueService& AdRevenue() { return adRevenue; }
     AttributionService& Attribution() { return attribution; }
     MediationService& Mediation() { return mediation; }
+    /// The local mediation network itself, for tests and pictures that look at its ads.
+    LocalMediationService& LocalMediation() { return mediation; }
+    AdNetworkService& SecondAdNetwork() { return secondNetwork; }
     NetworkReachability& Network() { return network; }
     LinkOpener& Links() { return links; }
 
@@ -55,6 +59,7 @@ class Services {
     LocalAdRevenueService adRevenue;
     LocalAttributionService attribution;
     LocalMediationService mediation;
+    LocalAdNetworkService secondNetwork;
     NetworkReachability network;
     LinkOpener links;
 };

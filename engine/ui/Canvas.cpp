@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 StaticValue<glm::ivec2> screenSize{glm::ivec2(1280, 720)};
-}
+StaticValue<float> topInset{0.0f};
+}  // namespace
 
 float Canvas::ScaleFactor() const {
     const glm::vec2 screen = glm::vec2(ScreenSize());
@@ -21,7 +22,9 @@ float Canvas::ScaleFactor() const {
 }
 
 UiRect Canvas::Rect() const {
-    return {{0.0f, 0.0f}, glm::vec2(ScreenSize()) / ScaleFactor()};
+    glm::vec2 pixels = glm::vec2(ScreenSize());
+    if (sortOrder < topInsetBelowSortOrder) pixels.y = std::max(pixels.y - *topInset, 1.0f);
+    return {{0.0f, 0.0f}, pixels / ScaleFactor()};
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
@@ -38,6 +41,14 @@ void Canvas::SetScreenSize(int width, int height) {
 
 glm::ivec2 Canvas::ScreenSize() {
     return *screenSize;
+}
+
+void Canvas::SetTopInset(float pixels) {
+    *topInset = std::max(pixels, 0.0f);
+}
+
+float Canvas::TopInset() {
+    return *topInset;
 }
 
 }  // namespace engine

@@ -35,6 +35,14 @@ class Canvas : public Component {
     /// each frame; headless runs keep the default 1280x720 unless a test sets another.
     static void SetScreenSize(int width, int height);
     static glm::ivec2 ScreenSize();
+
+    /// Canvases below this sort order give up a band at the top of the screen while something
+    /// above them holds it (a banner ad): their rectangle ends that many pixels lower, as an
+    /// app's window does under a system bar. Those at or above it span the whole screen.
+    static constexpr int topInsetBelowSortOrder = 180;
+    /// Pixels of that band; 0 (the default) gives every canvas the whole screen.
+    static void SetTopInset(float pixels);
+    static float TopInset();
 };
 
 }  // namespace engine

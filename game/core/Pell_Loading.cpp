@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
 #include "game/core/ReferencesManager.h"
 
@@ -37,6 +38,8 @@ void Pell_Loading::OnEnable() {
     SetPercentage(0);
     progress_ = 0;
     loadNextScene(Delaytime);
+    if (*GameConstants::isComingFromSplash && OnShownFromSplash.HasListeners())
+        OnShownFromSplash.Raise();
 }
 
 void Pell_Loading::loadNextScene(float timeDelay) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -53,7 +54,11 @@ class Pell_Loading : public engine::Component {
     /// The bar's fill, 0 to 1 (kept even when no filler image is set).
     float Fill() const { return fill; }
 
+    /// Switched on: resets the bar, starts the load and, on the way from the splash, raises
+    /// OnShownFromSplash.
     void OnEnable() override;
+    /// The first loading screen after the splash is up: the ads side offers its app-open ad.
+    inline static engine::Event<> OnShownFromSplash;
     void OnFrame() override;
 
   private:

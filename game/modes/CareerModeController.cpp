@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/Data_Quen.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
@@ -402,9 +403,11 @@ void CareerModeController::OnTimeoutYesClicked() {
 
 void CareerModeController::OnGetNowClicked() {
     Data_Quen::RewardAdType = RewardedAdType::ReviveCareer;
-    // the ads manager is not part of the game yet: no video plays, the offer keeps waiting
-    engine::Log::Info("ads",
-                      "There is no ads manager; the rewarded video for a revive is not shown.");
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAd();
+    else  // no video plays; the offer keeps waiting
+        engine::Log::Info("ads",
+                          "There is no ads manager; the rewarded video for a revive is not shown.");
     AnalyticsManager::SendDesignEvent("FreeCoins_MainMenu_GetNow_Clicked");
 }
 
@@ -460,9 +463,11 @@ void CareerModeController::EndLevel(bool isSucces) {
     const int shown = PrefsManager::currentFakeCareerLevel();
     AnalyticsManager::SendDesignEvent(
         fmt::format("CareerLevel_{}{}", shown, isSucces ? "_Completed" : "Failed"));
-    // the ads manager is not part of the game yet
-    engine::Log::Info("ads",
-                      "There is no ads manager; the interstitial after the level is not shown.");
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowInterstitial();
+    else
+        engine::Log::Info(
+            "ads", "There is no ads manager; the interstitial after the level is not shown.");
     if (SoundManager* sound = Sound()) sound->PlayMusicGameplay();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/Data_Quen.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
@@ -186,9 +187,11 @@ void EndlessModeController::OnTimeoutYesClicked() {
 
 void EndlessModeController::OnGetNowClicked() {
     Data_Quen::RewardAdType = RewardedAdType::ReviveEndless;
-    // the ads manager is not part of the game yet: no video plays, the offer keeps waiting
-    engine::Log::Info("ads",
-                      "There is no ads manager; the rewarded video for a revive is not shown.");
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowRewardedAd();
+    else  // no video plays; the offer keeps waiting
+        engine::Log::Info("ads",
+                          "There is no ads manager; the rewarded video for a revive is not shown.");
     AnalyticsManager::SendDesignEvent("FreeCoins_MainMenu_GetNow_Clicked");
 }
 
@@ -232,9 +235,11 @@ void EndlessModeController::EndLevel() {
     if (bikeController) bikeController->StopGame();
     ShowRunScores();
     Show(levelCompleteCanvas, true);
-    // the ads manager is not part of the game yet
-    engine::Log::Info("ads",
-                      "There is no ads manager; the interstitial after the run is not shown.");
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowInterstitial();
+    else
+        engine::Log::Info("ads",
+                          "There is no ads manager; the interstitial after the run is not shown.");
     AnalyticsManager::SendDesignEvent("Endless_Level_Crashed");
     GameEvents::Raise("results", {{"score", currentScore},
                                   {"best", savedHighScore},

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
@@ -301,9 +302,11 @@ engine::Task PolicePursuitModeController::OnCaught() {
     SoundManager* sound = Sound();
     if (sound && sound->bikeSource) sound->bikeSource->Stop();
     Show(self->policePursuitFailCanvas, true);
-    // the ads manager is not part of the game yet
-    engine::Log::Info("ads",
-                      "There is no ads manager; the interstitial after the capture is not shown.");
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowInterstitial();
+    else
+        engine::Log::Info(
+            "ads", "There is no ads manager; the interstitial after the capture is not shown.");
     ReferencesManager* registry = ReferencesManager::Instance();
     GameplayCanvasesManager* canvases =
         registry ? registry->gameplayCanvasesManager.Get() : nullptr;
@@ -336,6 +339,5 @@ void PolicePursuitModeController::OnContinueClicked() {
 void PolicePursuitModeController::ShowLoading(int sceneIndex) {
     Pell_Loading::LoadThroughPanel(GetWorld(), sceneIndex, loadingSpeed);
 }
-
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ApplicationFocus.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEvents.h"
@@ -16,6 +17,9 @@ engine::Routine ReviveOfferTimer::Countdown(int seconds, engine::Ref<engine::Tex
         --remaining;
         if (label) label->SetText(fmt::format("{}", remaining));
         co_await engine::WaitRealSeconds{1.0f};
+        // the offer holds while a video covers the game, as the app itself would on a phone
+        if (!engine::ApplicationFocus::HasFocus())
+            co_await engine::WaitUntil{[] { return engine::ApplicationFocus::HasFocus(); }};
     }
     onEnd();
 }

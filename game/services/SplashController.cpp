@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/storage/Prefs.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PrefsManager.h"
@@ -23,11 +24,11 @@ void RaisePanel(std::string_view panel, std::string_view action) {
 }  // namespace
 
 void SplashController::OnEnable() {
-    Mediation().OnSdkInitialized().Add(this, [this] { CheckShowPrivacyPolicyPanel(); });
+    AdsManager::OnMaxSdkInitilize.Add(this, [this] { CheckShowPrivacyPolicyPanel(); });
 }
 
 void SplashController::OnDisable() {
-    Mediation().OnSdkInitialized().Remove(this);
+    AdsManager::OnMaxSdkInitilize.Remove(this);
 }
 
 void SplashController::SendDebug(std::string_view text) const {

@@ -31,7 +31,7 @@ class SplashController : public engine::Component {
     std::string privacyPolicyLink;  ///< https only
     engine::Ref<engine::SceneObject> LoadingPanel;
 
-    /// Waits for the mediation SDK's start (until the ads manager raises its own signal).
+    /// Waits for the ads manager's word that the mediation SDK has started.
     void OnEnable() override;
     void OnDisable() override;
 

@@ -24,9 +24,9 @@ def share(x0, x1, y0, y1, test):
     return sum(seen) / len(seen)
 sky = lambda r, g, b: b > r + 20 and b >= g
 drawn = lambda r, g, b: (r, g, b) != (255, 255, 255) and (r, g, b) != (0, 0, 0)
-# beyond 1280x720: the sky at the top right, anything drawn at the bottom right (the speed text
-# and the pedals live there)
-top_right = share(1300, 1600, 0, 60, sky)
+# beyond 1280x720: the sky at the top right (below the banner, left of the pause button),
+# anything drawn at the bottom right (the speed text and the pedals live there)
+top_right = share(1290, 1450, 70, 130, sky)
 bottom_right = share(1300, 1600, 740, 900, drawn)
 print(f'fullscreen_smoke: {width}x{height}, sky at the top right {top_right:.0%}, '
       f'drawn at the bottom right {bottom_right:.0%}')

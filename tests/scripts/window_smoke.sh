@@ -58,8 +58,8 @@ for row in rows[::4]:
         counts[px] = counts.get(px, 0) + 1
 top = max(counts.values()) / sum(counts.values())
 # regions of the 1280x720 riding view: sky left of the score panel and right of the distance,
-# asphalt right of and below the rider, the rider in the middle
-sky = share(250, 500, 0, 110, lambda r, g, b: b > r + 20 and b >= g and luma(r, g, b) > 150)
+# below the banner at the top, asphalt right of and below the rider, the rider in the middle
+sky = share(250, 500, 60, 110, lambda r, g, b: b > r + 20 and b >= g and luma(r, g, b) > 150)
 road = share(680, 800, 600, 700, lambda r, g, b: max(r, g, b) - min(r, g, b) < 30 and 40 < luma(r, g, b) < 120)
 rider = share(600, 680, 320, 540, lambda r, g, b: r > 150 and g < 90 and b < 90)
 print(f'window_smoke: {width}x{height}, {len(counts)} colours sampled, largest colour {top:.0%}, '

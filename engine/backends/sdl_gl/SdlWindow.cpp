@@ -11,6 +11,7 @@
 
 #include "engine/backends/sdl_gl/SdlControllers.h"
 #include "engine/backends/sdl_gl/X11Desktop.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 
@@ -311,6 +312,9 @@ void SdlWindow::Impl::Handle(const SDL_Event& e, InputSystem* input) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input->SetFocused(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->SetFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                ApplicationFocus::SetWindowFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

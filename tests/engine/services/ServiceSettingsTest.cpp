@@ -25,6 +25,30 @@ TEST(ServiceSettings, TheFileLoadsAndAnOverlayChangesOnlyWhatItNames) {
     EXPECT_EQ(changed->mediationSdkKey, base->mediationSdkKey);
 }
 
+// The revenue is read as the double it is written as: a float would report its rounding.
+TEST(ServiceSettings, AdFormatsOverlayFieldByFieldAndKeepRevenueExact) {
+    std::string error;
+    const auto base = ServiceSettings::Load({}, error);
+    ASSERT_TRUE(base) << error;
+    EXPECT_FALSE(base->mediationRewarded.adUnitId.empty());
+    const auto changed = ServiceSettings::Load(
+        {{"test", R"({"mediation": {"rewarded": {"fillRate": 0.25, "loadFailures": 3},
+                                     "tablet": true},
+                      "secondNetwork": {"interstitial": {"revenue": 0.0042, "displayFails": true}},
+                      "adDisplay": {"closeAfterSeconds": 2}})"}},
+        error);
+    ASSERT_TRUE(changed) << error;
+    EXPECT_EQ(changed->mediationRewarded.fillRate, 0.25);
+    EXPECT_EQ(changed->mediationRewarded.loadFailures, 3);
+    EXPECT_EQ(changed->mediationRewarded.adUnitId, base->mediationRewarded.adUnitId);
+    EXPECT_EQ(changed->mediationRewarded.latencyMs, base->mediationRewarded.latencyMs);
+    EXPECT_TRUE(changed->tablet);
+    EXPECT_EQ(changed->secondInterstitial.revenue, 0.0042);
+    EXPECT_TRUE(changed->secondInterstitial.displayFails);
+    EXPECT_EQ(changed->adDisplay.closeAfterSeconds, 2.0f);
+    EXPECT_EQ(changed->adDisplay.rewardedSeconds, base->adDisplay.rewardedSeconds);
+}
+
 TEST(ServiceSettings, BadOverlaysAreErrorsNamingTheSourceAndTheField) {
     const struct {
         const char* overlay;
@@ -40,6 +64,20 @@ TEST(ServiceSettings, BadOverlaysAreErrorsNamingTheSourceAndTheField) {
         {R"({"fill": 1})", "my.json: fill: not a setting"},
         {R"({"mediation": {"gdprRegion": "yes"}})", "my.json: mediation.gdprRegion: expected"},
         {R"({"network": )", "my.json: not valid JSON"},
+        {R"({"mediation": {"rewarded": {"fillRate": 1.5}}})",
+         "my.json: mediation.rewarded.fillRate: expected a share from 0 to 1"},
+        {R"({"secondNetwork": {"interstitial": {"latencyMs": -1}}})",
+         "my.json: secondNetwork.interstitial.latencyMs: expected a latency"},
+        {R"({"mediation": {"banner": {"adUnit": "x"}}})",
+         "my.json: mediation.banner.adUnit: not a setting"},
+        {R"({"mediation": {"appOpen": {"loadFailures": -2}}})",
+         "my.json: mediation.appOpen.loadFailures: expected a count"},
+        {R"({"secondNetwork": {"rewarded": {"revenue": "free"}}})",
+         "my.json: secondNetwork.rewarded.revenue: expected USD"},
+        {R"({"adDisplay": {"rewardedSeconds": -3}})",
+         "my.json: adDisplay.rewardedSeconds: expected seconds"},
+        {R"({"mediation": {"screenDpi": 5000}})",
+         "my.json: mediation.screenDpi: expected a density"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.overlay);

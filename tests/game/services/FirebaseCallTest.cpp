@@ -27,8 +27,8 @@ class RemoteValues : public ServicesFixture {
         engine::ServiceSettings s = Settings();
         s.fetchOutcome = outcome;
         Make(s);
-        FirebaseCall::SetAdsLink(&ads);
         content::SurvivingServices::Build(h->GetWorld());
+        FirebaseCall::SetAdsLink(&ads);  // in place of the ads manager the services made
     }
     bool Fetched() const { return !Raised("remote_fetch").empty(); }
     /// Serves `json` as the remote values from now on.
