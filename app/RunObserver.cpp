@@ -1,5 +1,7 @@
 #include "app/RunObserver.h"
 
+#include <cassert>
+
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/Prefs.h"
@@ -16,28 +18,38 @@ namespace {
 
 std::string_view Name(game::GameState s) {
     switch (s) {
-        case game::GameState::Running: return "Running";
-        case game::GameState::Finished: return "Finished";
-        case game::GameState::Paused: return "Paused";
+        case game::GameState::Running:
+            return "Running";
+        case game::GameState::Finished:
+            return "Finished";
+        case game::GameState::Paused:
+            return "Paused";
     }
     return "?";
 }
 
 std::string_view Name(game::WheelingState s) {
     switch (s) {
-        case game::WheelingState::Preparing: return "Preparing";
-        case game::WheelingState::Charging: return "Charging";
-        case game::WheelingState::Charged: return "Charged";
-        case game::WheelingState::Wheeling: return "Wheeling";
+        case game::WheelingState::Preparing:
+            return "Preparing";
+        case game::WheelingState::Charging:
+            return "Charging";
+        case game::WheelingState::Charged:
+            return "Charged";
+        case game::WheelingState::Wheeling:
+            return "Wheeling";
     }
     return "?";
 }
 
 std::string_view Name(game::Side s) {
     switch (s) {
-        case game::Side::Left: return "Left";
-        case game::Side::Right: return "Right";
-        case game::Side::Center: return "Center";
+        case game::Side::Left:
+            return "Left";
+        case game::Side::Right:
+            return "Right";
+        case game::Side::Center:
+            return "Center";
     }
     return "?";
 }
@@ -45,16 +57,15 @@ std::string_view Name(game::Side s) {
 }  // namespace
 
 RunObserver::RunObserver(engine::World& w, TraceWriter& t) : world(w), trace(t) {
-    game::Krel_GamePlayHandler::OnRaceStarted.Add(this, [this] {
-        WriteEvent("race_started", [](JsonLine&) {});
-    });
-    game::Krel_PlayerHandler::OnNearMiss.Add(this, [this](game::Krel_PlayerHandler&, float points,
-                                                          game::Side side) {
-        ++nearMisses;
-        WriteEvent("near_miss", [&](JsonLine& line) {
-            line.Text("side", Name(side)).Number("points", points);
+    game::Krel_GamePlayHandler::OnRaceStarted.Add(
+        this, [this] { WriteEvent("race_started", [](JsonLine&) {}); });
+    game::Krel_PlayerHandler::OnNearMiss.Add(
+        this, [this](game::Krel_PlayerHandler&, float points, game::Side side) {
+            ++nearMisses;
+            WriteEvent("near_miss", [&](JsonLine& line) {
+                line.Text("side", Name(side)).Number("points", points);
+            });
         });
-    });
     game::SoundManager::OnCue.Add(this, [this](std::string_view cue) {
         WriteEvent("sound", [&](JsonLine& line) { line.Text("cue", cue); });
     });
@@ -65,6 +76,9 @@ RunObserver::RunObserver(engine::World& w, TraceWriter& t) : world(w), trace(t) 
         if (name == "crash") ++crashes;
         WriteEvent(name, [&](JsonLine& line) {
             for (const auto& field : f) {
+                // a field named like one of the line's own keys would shadow it for readers
+                assert(field.key != "kind" && field.key != "t" && field.key != "frame" &&
+                       field.key != "name");
                 if (const double* d = std::get_if<double>(&field.value))
                     line.Number(field.key, *d);
                 else

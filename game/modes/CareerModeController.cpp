@@ -422,7 +422,7 @@ engine::Task CareerModeController::Revive(std::string_view kind, bool spendDiamo
     offerOpen = false;
     StopRoutine(timeoutCoroutine);
     ++revives;
-    GameEvents::Raise("revive", {{"kind", kind}});
+    GameEvents::Raise("revive", {{"by", kind}});
     ReferencesManager* registry = ReferencesManager::Instance();
     if (StartingCountdownManager* countdown =
             registry ? registry->startingCountdownManager.Get() : nullptr)

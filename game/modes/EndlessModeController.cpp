@@ -205,7 +205,7 @@ void EndlessModeController::ClaimRevive(RewardedAdType rewardedAdType) {
 engine::Task EndlessModeController::Revive(std::string_view kind) {
     offerOpen = false;
     StopRoutine(timeoutCoroutine);
-    GameEvents::Raise("revive", {{"kind", kind}});
+    GameEvents::Raise("revive", {{"by", kind}});
     ReferencesManager* registry = ReferencesManager::Instance();
     if (StartingCountdownManager* countdown =
             registry ? registry->startingCountdownManager.Get() : nullptr)

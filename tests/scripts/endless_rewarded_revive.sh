@@ -17,9 +17,7 @@ ALSOFT_DRIVERS=null timeout 120 "$binary" sim \
 
 python3 - "$work/trace.jsonl" <<'PY'
 import json, sys
-# a field may repeat a line's own key ("revive" has a "kind" of its own): keep the first
-first = lambda pairs: {k: v for k, v in reversed(pairs)}
-lines = [json.loads(l, object_pairs_hook=first) for l in open(sys.argv[1])]
+lines = [json.loads(l) for l in open(sys.argv[1])]
 events = [l for l in lines if l['kind'] == 'event']
 def label(e):
     n = e['name']
@@ -49,7 +47,7 @@ offer, shown = one('revive_offer'), one('ad_shown', format='rewarded')
 paid, reward = one('paid_impression', format='rewarded'), one('reward')
 revive = one('revive')
 assert paid['value'] == 0.0125, paid
-assert revive['t'] == reward['t'] and revive['kind'] == 'event', revive
+assert revive['t'] == reward['t'] and revive['by'] == 'rewarded_video', revive
 watched = reward['t'] - shown['t']
 assert 14.9 < watched < 15.2, 'the reward came %.2f s into the video' % watched
 assert reward['t'] - offer['t'] > 10, 'the offer ran out while the video played'
