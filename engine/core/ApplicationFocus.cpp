@@ -36,6 +36,10 @@ bool ApplicationFocus::HasFocus() {
     return State().focused;
 }
 
+bool ApplicationFocus::CoveredByAd() {
+    return State().adsCovering > 0;
+}
+
 Event<bool>& ApplicationFocus::Changed() {
     static Event<bool> changed;
     return changed;

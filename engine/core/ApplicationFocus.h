@@ -15,6 +15,8 @@ class ApplicationFocus {
     /// A full-screen ad opened (true) or closed (false); they may stack.
     static void SetCoveredByAd(bool covered);
     static bool HasFocus();
+    /// A full-screen ad is on screen: its own buttons take the keys.
+    static bool CoveredByAd();
     static Event<bool>& Changed();
 
   private:

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,10 @@ void AdOverlay::Build() {
                                         {0.0f, 1.0f}, {520, 40}, {290, kRowY});
     label.SetColor({0.7f, 0.72f, 0.78f, 1.0f});
     BuildTimerRow();
+    // Keys and controllers reach the ad's own buttons, and no button of the game under it.
+    auto& focus = root.AddComponent<FocusScope>();
+    focus.firstSelected = closeButton;
+    focus.backButton = skipButton ? skipButton : closeButton;
 }
 
 void AdOverlay::BuildTimerRow() {
@@ -156,6 +161,7 @@ void AdOverlay::Earn() {
 void AdOverlay::ShowClose() {
     if (timerText && content.kind != AdOverlayKind::Rewarded) timerText->SetText("");
     if (closeButton) closeButton->GetObject().SetActive(true);
+    if (auto* focus = GetObject().GetComponent<FocusScope>()) focus->backButton = closeButton;
 }
 
 // The overlay may be gone once Destroy returns (outside a frame it goes at once): what the

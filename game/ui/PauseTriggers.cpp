@@ -1,5 +1,6 @@
 #include "game/ui/PauseTriggers.h"
 
+#include "engine/core/ApplicationFocus.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "game/ui/SettingsManager.h"
@@ -27,9 +28,11 @@ void PauseTriggers::OnFrame() {
     using engine::Key;
     SettingsManager* settings = SettingsManager::Instance();
     if (!settings) return;
-    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P))
+    // Over an ad, Escape and the controller's buttons are the ad's (skip, close), not the run's.
+    const bool keysAreOurs = !engine::ApplicationFocus::CoveredByAd();
+    if (keysAreOurs && (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)))
         Toggle(*settings, PauseCause::key);
-    else if (StartPressed())
+    else if (keysAreOurs && StartPressed())
         Toggle(*settings, PauseCause::controller);
     if (Input::FocusLost()) settings->Pause(PauseCause::focus);
     if (Input::ControllerDisconnected()) settings->Pause(PauseCause::controllerLost);

@@ -77,6 +77,37 @@ TEST_F(AdOverlayTest, ARewardedAdEarnsOnlyWhenWatchedToTheEnd) {
     }
 }
 
+TEST_F(AdOverlayTest, EscapeClosesAnAdOnlyWhereItsOwnButtonWould) {
+    const struct {
+        const char* name;
+        AdOverlayKind kind;
+        double watch;  // s before Escape
+        bool closes;
+        bool earned;
+    } cases[] = {
+        {"interstitial, close not yet offered", AdOverlayKind::Interstitial, 2.0, false, false},
+        {"interstitial, close offered", AdOverlayKind::Interstitial, 5.2, true, false},
+        {"rewarded, skipped", AdOverlayKind::Rewarded, 3.0, true, false},
+        {"rewarded, watched to the end", AdOverlayKind::Rewarded, 15.2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen = {};
+        Show(c.kind);
+        h.StepSeconds(c.watch);
+        h.TapKey(Key::Escape);
+        h.StepFrames(1);
+        EXPECT_EQ(seen.closed.size(), c.closes ? 1u : 0u);
+        if (c.closes) {
+            EXPECT_EQ(seen.closed[0], c.earned);
+        } else {
+            h.StepSeconds(3.5);
+            ASSERT_TRUE(h.ClickButton("AdCloseButton"));
+            h.StepFrames(1);
+        }
+    }
+}
+
 // The clocks are real time: a game frozen behind the ad does not freeze the ad.
 TEST_F(AdOverlayTest, ARewardedAdRunsOnWhileTheGameIsFrozen) {
     h.GetWorld().GetTime().timeScale = 0;

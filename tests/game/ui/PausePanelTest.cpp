@@ -8,6 +8,7 @@
 #include "content/Scenes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -182,6 +183,20 @@ TEST_F(PausePanel, APauseDuringTheCountdownLeavesTheRaceStartToItsOwnClock) {
     EXPECT_FALSE(Krel_GamePlayHandler::Instance()->gameStarted);
     h.StepSeconds(3.2);
     EXPECT_TRUE(Krel_GamePlayHandler::Instance()->gameStarted) << "4 s of game time after start";
+}
+
+// Over a video ad the keys are the ad's: Escape skips it and must not pause the run under it.
+TEST_F(PausePanel, KeysOverAnAdDoNotPauseTheRun) {
+    Ride();
+    engine::ApplicationFocus::SetCoveredByAd(true);
+    h.TapKey(engine::Key::Escape);
+    h.TapKey(engine::Key::P);
+    h.StepSeconds(0.2);
+    EXPECT_FALSE(settings->IsOpen());
+    engine::ApplicationFocus::SetCoveredByAd(false);
+    h.TapKey(engine::Key::P);
+    h.StepSeconds(0.2);
+    EXPECT_TRUE(settings->IsOpen());
 }
 
 // Paused over a revive offer, the bike is not the panel's to resume: it stays down.
