@@ -440,7 +440,10 @@ void GameWindow::CreateSubsystems() {
     engine::Prefs::SetStore(prefs.get());
     tweens = std::make_unique<engine::TweenSystem>();
     world->AddSubsystem(*tweens);
-    audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::OpenAlBackend>());
+    auto output = std::make_unique<engine::OpenAlBackend>();
+    // the window's output is the only one of the process: a clip need not be held twice
+    output->SetReleaseUploadedClips(true);
+    audio = std::make_unique<engine::AudioSystem>(std::move(output));
     world->AddSubsystem(*audio);
     screen = std::make_unique<engine::SdlScreenService>();  // the window is open by now
     world->AddSubsystem(*screen);

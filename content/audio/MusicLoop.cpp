@@ -198,14 +198,18 @@ float MusicLoop::BeatsPerMinute(Theme theme) { return ScoreOf(theme).beatsPerMin
 std::vector<float> MusicLoop::Render(Theme theme, int sampleRate) {
     const Score& score = ScoreOf(theme);
     const double beat = BeatSeconds(theme), bar = 4 * beat;
-    std::vector<float> pad(size_t(Seconds(theme) * sampleRate), 0.0f);
-    std::vector<float> mix(pad.size(), 0.0f);
-    LoopBuffer padBuffer{pad, sampleRate}, out{mix, sampleRate};
+    // One buffer for the whole loop: the pads first, dulled on their own, then every other voice
+    // on top. Half a minute of floats is near 3 MB, so a second buffer for the pads would double
+    // what making the music takes at its peak.
+    std::vector<float> mix(size_t(Seconds(theme) * sampleRate), 0.0f);
+    LoopBuffer out{mix, sampleRate};
+    for (int i = 0; i < kBars; ++i)
+        for (int note : score.bars[size_t(i)].notes) Pad(out, i * bar, bar, note, 0.10f);
+    LowPass(mix, score.padCorner, sampleRate);
     Noise noise;
     for (int i = 0; i < kBars; ++i) {
         const Chord& chord = score.bars[size_t(i)];
         double t0 = i * bar;
-        for (int note : chord.notes) Pad(padBuffer, t0, bar, note, 0.10f);
         for (int e = 0; e < 8; ++e) {
             int midi = chord.bass + (e == 7 ? 12 : 0);  // an octave jump leads into the next bar
             Bass(out, t0 + e * beat / 2, beat / 2, midi, 0.30f);
@@ -228,12 +232,8 @@ std::vector<float> MusicLoop::Render(Theme theme, int sampleRate) {
                       fast ? 0.09f : 0.12f);
         }
     }
-    LowPass(pad, score.padCorner, sampleRate);
     float peak = 0;
-    for (size_t i = 0; i < mix.size(); ++i) {
-        mix[i] += pad[i];
-        peak = std::max(peak, std::abs(mix[i]));
-    }
+    for (float s : mix) peak = std::max(peak, std::abs(s));
     if (peak > 0)
         for (float& s : mix) s *= 0.8f / peak;
     return mix;

@@ -25,6 +25,7 @@ ClipPtr AudioClip::FromFloat(std::string name, std::vector<float> samples, int s
     int rate = CheckedRate(name, sampleRate);
     auto clip = std::make_shared<AudioClip>(Private{}, std::move(name), Format::Float32, rate);
     clip->floats = std::move(samples);
+    clip->count = clip->floats.size();
     return clip;
 }
 
@@ -32,17 +33,20 @@ ClipPtr AudioClip::FromInt16(std::string name, std::vector<int16_t> samples, int
     int rate = CheckedRate(name, sampleRate);
     auto clip = std::make_shared<AudioClip>(Private{}, std::move(name), Format::Int16, rate);
     clip->ints = std::move(samples);
+    clip->count = clip->ints.size();
     return clip;
 }
 
-size_t AudioClip::SampleCount() const {
-    return format == Format::Float32 ? floats.size() : ints.size();
-}
-
 float AudioClip::SampleAt(size_t i) const {
-    if (i >= SampleCount()) return 0.0f;
+    if (i >= floats.size() + ints.size()) return 0.0f;
     if (format == Format::Float32) return std::clamp(floats[i], -1.0f, 1.0f);
     return float(ints[i]) / 32768.0f;
+}
+
+void AudioClip::ReleaseSamples() const {
+    // swapped with empty vectors: clear() would keep the capacity, which is the memory itself
+    std::vector<float>().swap(floats);
+    std::vector<int16_t>().swap(ints);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // A sound the engine can play: mono samples at a sample rate. Clips are immutable once made and
-// shared between sources (ClipPtr); a backend uploads each one once, on its first play.
+// shared between sources (ClipPtr); a backend uploads each one once, on its first play. An
+// output that keeps its own copy may then let the clip give its samples up (ReleaseSamples): the
+// clip keeps its name, rate and length, and only its sample reads come back empty.
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +28,7 @@ public:
     Format SampleFormat() const { return format; }
     /// Samples per second, at least 1.
     int SampleRate() const { return sampleRate; }
-    size_t SampleCount() const;
+    size_t SampleCount() const { return count; }
     /// Length in seconds.
     float Length() const { return float(double(SampleCount()) / sampleRate); }
     /// Unique for the process; backends key their uploaded buffers by it.
@@ -35,8 +37,15 @@ public:
     /// The samples in their own format; the other span is empty.
     std::span<const float> FloatSamples() const { return floats; }
     std::span<const int16_t> Int16Samples() const { return ints; }
-    /// Sample `i` as a float in [-1, 1], whatever the format.
+    /// Sample `i` as a float in [-1, 1], whatever the format; 0 once the samples are released.
     float SampleAt(size_t i) const;
+
+    /// False once ReleaseSamples ran: the clip can still be played by an output that took its
+    /// copy before, but no other output can take one.
+    bool HasSamples() const { return count == 0 || !floats.empty() || !ints.empty(); }
+    /// Frees the samples. Only for the one output of a process, once it holds its own copy, and
+    /// from the thread that plays: nothing may read the samples at the same time.
+    void ReleaseSamples() const;
 
     struct Private {};
     AudioClip(Private, std::string name, Format format, int sampleRate);
@@ -46,8 +55,10 @@ private:
     Format format;
     int sampleRate;
     uint64_t id;
-    std::vector<float> floats;
-    std::vector<int16_t> ints;
+    size_t count = 0;
+    // mutable for ReleaseSamples alone: giving the samples up changes nothing a listener hears
+    mutable std::vector<float> floats;
+    mutable std::vector<int16_t> ints;
 };
 
 }  // namespace engine

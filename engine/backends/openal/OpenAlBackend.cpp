@@ -71,6 +71,7 @@ struct OpenAlBackend::State {
     int oneShotSources = 0;
     bool paused = false;
     bool warnedFull = false;
+    bool releaseUploaded = false;
 
     bool Ready() {
         if (!context) return false;
@@ -171,6 +172,9 @@ bool OpenAlBackend::IsOpen() const {
 bool OpenAlBackend::HasEfx() const {
     return state->efx.Available();
 }
+void OpenAlBackend::SetReleaseUploadedClips(bool release) {
+    state->releaseUploaded = release;
+}
 
 void OpenAlBackend::RenderLoopback(float* out, int frames) {
     State& s = *state;
@@ -187,6 +191,15 @@ void OpenAlBackend::RenderLoopback(float* out, int frames) {
 ALuint OpenAlBackend::State::Buffer(const AudioClip& clip) {
     auto it = buffers.find(clip.Id());
     if (it != buffers.end()) return it->second;
+    if (!clip.HasSamples()) {
+        // buffer 0 plays nothing; kept so that the clip is reported once
+        Log::Error("audio",
+                   "Clip '{}' gave its samples to another output and has none left for this "
+                   "one; it plays silent here.",
+                   clip.Name());
+        buffers.emplace(clip.Id(), 0);
+        return 0;
+    }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     std::span<const int16_t> ints = clip.Int16Samples();
@@ -200,6 +213,7 @@ ALuint OpenAlBackend::State::Buffer(const AudioClip& clip) {
     alBufferData(buffer, AL_FORMAT_MONO16, ints.data(), ALsizei(ints.size_bytes()),
                  clip.SampleRate());
     buffers.emplace(clip.Id(), buffer);
+    if (releaseUploaded) clip.ReleaseSamples();
     return buffer;
 }
 

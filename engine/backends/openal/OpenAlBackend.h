@@ -25,6 +25,10 @@ public:
 
     bool IsOpen() const;
     bool HasEfx() const;
+    /// When set, a clip gives its samples up (AudioClip::ReleaseSamples) once OpenAL has its own
+    /// copy, so they are held once instead of twice. Only for the one output of a process: a
+    /// second output could no longer take a copy of such a clip, and it stays silent there.
+    void SetReleaseUploadedClips(bool release);
     /// Loopback only: mixes `frames` stereo frames of float samples into `out` (2 × frames).
     void RenderLoopback(float* out, int frames);
 

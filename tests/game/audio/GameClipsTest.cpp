@@ -48,6 +48,8 @@ TEST(GameClips, EveryClipIsAudibleCentredUnclippedAndTheSameOnEveryBuild) {
         EXPECT_LT(std::abs(s.mean), 0.01f) << "no offset from the centre line";
         engine::ClipPtr again = GameClips::Synthesize(At(i));
         ASSERT_EQ(again->SampleCount(), clip->SampleCount());
+        EXPECT_TRUE(std::equal(clip->Int16Samples().begin(), clip->Int16Samples().end(),
+                               again->Int16Samples().begin()));
         EXPECT_TRUE(std::equal(clip->FloatSamples().begin(), clip->FloatSamples().end(),
                                again->FloatSamples().begin()));
     }

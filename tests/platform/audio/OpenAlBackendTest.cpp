@@ -1,17 +1,19 @@
 // Mixes through OpenAL Soft's loopback device and listens to the result.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
 #include "engine/testing/Harness.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numbers>
-#include <vector>
+#include "engine/testing/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -122,6 +124,36 @@ TEST_F(OpenAlBackendTest, ALowPassFilterDampsHighFrequencies) {
     float open = Listen().Both();
     s.GetObject().AddComponent<AudioLowPassFilter>().SetCutoffFrequency(500.0f);
     EXPECT_LT(Listen().Both(), 0.5f * open);
+}
+
+TEST_F(OpenAlBackendTest, AReleasedClipStillPlaysWhereItWasUploadedAndNowhereElse) {
+    output->SetReleaseUploadedClips(true);
+    ClipPtr clip = Sine(440, 1.0f);
+    AudioSource& s = MakeSource(clip, {0, 0, 0}, 0.0f);
+    s.Play();
+    float first = Listen().Both();
+    EXPECT_GT(first, 0.05f);
+    EXPECT_FALSE(clip->HasSamples()) << "OpenAL holds the only copy once it has one";
+    EXPECT_TRUE(clip->Int16Samples().empty() && clip->FloatSamples().empty());
+    EXPECT_FLOAT_EQ(clip->Length(), 1.0f) << "the length outlives the samples";
+    s.Stop();
+    s.Play();
+    EXPECT_NEAR(Listen().Both(), first, 0.1f * first) << "a second play uses the uploaded copy";
+
+    OpenAlBackend other(OpenAlBackend::Output::Loopback, kRate);
+    ASSERT_TRUE(other.IsOpen());
+    LogCapture log;
+    VoiceId voice = other.CreateVoice();
+    other.Play(voice, clip, 0.0f);
+    other.Play(voice, clip, 0.0f);
+    std::vector<float> buffer(2 * kRate / 10, 1.0f);
+    other.RenderLoopback(buffer.data(), kRate / 10);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](float v) { return v == 0.0f; }))
+        << "another output has nothing to play";
+    std::vector<std::string> errors = log.Texts("audio", LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << "reported once, however often it is played";
+    EXPECT_NE(errors[0].find("'sine'"), std::string::npos) << errors[0];
+    other.DestroyVoice(voice);
 }
 
 }  // namespace
