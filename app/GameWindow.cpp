@@ -291,6 +291,8 @@ bool GameWindow::Start(std::string& error) {
     if (options.playerSettings) options.settings = SettingsFile(options.configDir).Load();
     const DisplaySettings& display = options.settings.display;
     backend = std::make_unique<engine::SdlGlBackend>();
+    // nothing in the window reads a mesh back once the GPU holds it
+    backend->SetReleaseUploadedMeshes(true);
     engine::SdlWindow::Settings ws;
     ws.width = display.width;
     ws.height = display.height;

@@ -225,6 +225,8 @@ const PatchMeshes& MeshesOf(Type type) {
     if (m.road) return m;
     const float length = PatchTemplates::LengthOf(type);
     m.road = RoadSurface(length);
+    // every scene that lays the road refines copies of it, after other patches have drawn it
+    m.road->SetKeepArrays(true);
     engine::MeshBuilder b;
     Markings(b, length);
     switch (type) {

@@ -8,11 +8,13 @@ namespace engine {
 
 void Mesh::SetVertices(std::vector<glm::vec3> positions) {
     vertices = std::move(positions);
+    vertexCount = vertices.size();
     RecalculateBounds();
     Changed();
 }
 void Mesh::SwapVertices(std::vector<glm::vec3>& positions) {
     vertices.swap(positions);
+    vertexCount = vertices.size();
     RecalculateBounds();
     Changed();
 }
@@ -49,25 +51,33 @@ void Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh) {
                      name, submesh, *largest, vertices.size());
         return;
     }
-    if (static_cast<size_t>(submesh) >= submeshes.size()) submeshes.resize(submesh + 1);
+    if (static_cast<size_t>(submesh) >= submeshes.size()) {
+        submeshes.resize(submesh + 1);
+        indexCounts.resize(submesh + 1);
+    }
+    indexCounts[submesh] = indices.size();
     submeshes[submesh] = std::move(indices);
     Changed();
 }
 
 const std::vector<uint32_t>& Mesh::Triangles(int submesh) const {
     static const std::vector<uint32_t> none;
-    if (submesh < 0 || submesh >= SubmeshCount()) return none;
+    if (released || submesh < 0 || submesh >= SubmeshCount()) return none;
     return submeshes[submesh];
+}
+
+size_t Mesh::IndexCount(int submesh) const {
+    return submesh < 0 || submesh >= SubmeshCount() ? 0 : indexCounts[submesh];
 }
 
 size_t Mesh::TriangleCount() const {
     size_t n = 0;
-    for (const auto& s : submeshes) n += s.size() / 3;
+    for (size_t count : indexCounts) n += count / 3;
     return n;
 }
 
 IndexFormat Mesh::GetIndexFormat() const {
-    return vertices.size() <= kMaxVertices16 ? IndexFormat::UInt16 : IndexFormat::UInt32;
+    return vertexCount <= kMaxVertices16 ? IndexFormat::UInt16 : IndexFormat::UInt32;
 }
 
 void Mesh::RecalculateNormals() {
@@ -112,8 +122,33 @@ void Mesh::Clear() {
     tangents.clear();
     colors.clear();
     submeshes.clear();
+    vertexCount = 0;
+    indexCounts.clear();
     bounds = Bounds();
+    released = false;
     Changed();
+}
+
+void Mesh::Changed() {
+    ++version;
+    if (!released) return;
+    Log::Warning("render",
+                 "Mesh '{}' changed after the drawing backend released its arrays, so only what "
+                 "was set since is drawn; call SetKeepArrays(true) on it before it is first drawn.",
+                 name);
+    released = false;
+}
+
+void Mesh::ReleaseArrays() const {
+    if (keepArrays || released) return;
+    // swapped with empty vectors: clear() would keep the capacity, which is the memory itself
+    std::vector<glm::vec3>().swap(vertices);
+    std::vector<glm::vec2>().swap(uvs);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<glm::vec4>().swap(tangents);
+    std::vector<glm::vec4>().swap(colors);
+    for (auto& s : submeshes) std::vector<uint32_t>().swap(s);
+    released = true;
 }
 
 }  // namespace engine

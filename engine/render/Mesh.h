@@ -4,6 +4,10 @@
 // renderers through std::shared_ptr; the drawing backend uploads a mesh once and again only when
 // its Version() changes, so change meshes at load time, not every frame (SwapVertices is the one
 // exception).
+//
+// Once the GPU holds a mesh, a window's drawing backend may free the arrays (ReleaseArrays): the
+// counts and bounds stay, so the mesh still draws, culls and sorts, but its streams read empty.
+// A mesh its owner rewrites after it is first drawn says so with SetKeepArrays(true).
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -46,7 +50,8 @@ class Mesh {
     const std::vector<glm::vec3>& Normals() const { return normals; }
     const std::vector<glm::vec4>& Tangents() const { return tangents; }
     const std::vector<glm::vec4>& Colors() const { return colors; }
-    size_t VertexCount() const { return vertices.size(); }
+    /// Also once the arrays are released.
+    size_t VertexCount() const { return vertexCount; }
 
     // ---- Triangles ----
 
@@ -54,7 +59,10 @@ class Mesh {
     /// count are refused with a log line and leave the submesh as it was.
     void SetTriangles(std::vector<uint32_t> indices, int submesh = 0);
     const std::vector<uint32_t>& Triangles(int submesh = 0) const;
-    int SubmeshCount() const { return static_cast<int>(submeshes.size()); }
+    /// Indices of the submesh (three per triangle), also once the arrays are released; 0 past
+    /// the last submesh.
+    size_t IndexCount(int submesh = 0) const;
+    int SubmeshCount() const { return static_cast<int>(indexCounts.size()); }
     size_t TriangleCount() const;
     /// 16-bit indices while every vertex can be addressed with them, 32-bit past that.
     IndexFormat GetIndexFormat() const;
@@ -69,6 +77,16 @@ class Mesh {
     /// Empties every stream and submesh.
     void Clear();
 
+    // ---- Arrays after upload ----
+
+    /// True for a mesh that changes after it is first drawn: its arrays are never released.
+    void SetKeepArrays(bool keep) { keepArrays = keep; }
+    bool KeepsArrays() const { return keepArrays; }
+    /// Frees every stream and index list, keeping the vertex and index counts and the bounds.
+    /// For the drawing backend, once it holds its own copy; does nothing when KeepsArrays().
+    void ReleaseArrays() const;
+    bool ArraysReleased() const { return released; }
+
     /// Increases on every change; the drawing backend re-uploads when it differs from its copy.
     uint64_t Version() const { return version; }
 
@@ -76,17 +94,22 @@ class Mesh {
     mutable std::shared_ptr<void> gpuCache;
 
   private:
-    void Changed() { ++version; }
+    void Changed();
 
     std::string name;
-    std::vector<glm::vec3> vertices;
-    std::vector<glm::vec2> uvs;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> tangents;
-    std::vector<glm::vec4> colors;
-    std::vector<std::vector<uint32_t>> submeshes;
+    // mutable for ReleaseArrays alone, which changes nothing that is drawn
+    mutable std::vector<glm::vec3> vertices;
+    mutable std::vector<glm::vec2> uvs;
+    mutable std::vector<glm::vec3> normals;
+    mutable std::vector<glm::vec4> tangents;
+    mutable std::vector<glm::vec4> colors;
+    mutable std::vector<std::vector<uint32_t>> submeshes;
+    size_t vertexCount = 0;
+    std::vector<size_t> indexCounts;  // per submesh
     Bounds bounds;
     uint64_t version = 1;
+    bool keepArrays = false;
+    mutable bool released = false;
 };
 
 }  // namespace engine

@@ -61,7 +61,7 @@ void RenderQueue::Build(const World& world, const Camera& camera, float aspect) 
     stats.drawCalls = opaque.size() + glowBatches.size() + (glows.empty() ? 0 : 1) + 1;
     for (const auto* list : {&opaque, &glowBatches})
         for (const Batch& b : *list)
-            stats.triangles += b.mesh->Triangles(b.submesh).size() / 3 * b.instanceCount;
+            stats.triangles += b.mesh->IndexCount(b.submesh) / 3 * b.instanceCount;
     stats.triangles += glows.size() * 2 + kSkyTriangles;
     stats.glowSprites = glows.size();
 }
@@ -86,7 +86,7 @@ void RenderQueue::GatherRenderers(const World& world) {
         const glm::mat4& model = r->GetTransform().LocalToWorld();
         for (int s = 0; s < mesh->SubmeshCount(); ++s) {
             const Material* material = r->GetMaterial(s);
-            if (!material || mesh->Triangles(s).empty()) continue;
+            if (!material || mesh->IndexCount(s) == 0) continue;
             (material->Glow() ? glowItems : opaqueItems).push_back({mesh, s, material, model});
         }
     }

@@ -73,6 +73,13 @@ void MeshSubdivider::SubdivideMesh() {
         return;
     }
     std::shared_ptr<engine::Mesh> mesh = renderer->GetMesh();
+    if (mesh->ArraysReleased()) {
+        engine::Log::Warning("world",
+                             "MeshSubdivider on {} cannot refine mesh '{}': it was drawn and gave "
+                             "its arrays up; keep them with SetKeepArrays(true) where it is made.",
+                             GetObject().Name(), mesh->Name());
+        return;
+    }
     for (int pass = 0; pass < subdivisionLevel; ++pass) mesh = Refine(*mesh);
     renderer->SetMesh(std::move(mesh));
 }

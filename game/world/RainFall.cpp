@@ -42,6 +42,7 @@ void RainFall::OnCreate() {
         const uint32_t v = d * 4;
         triangles.insert(triangles.end(), {v, v + 2, v + 1, v, v + 3, v + 2});
     }
+    mesh->SetKeepArrays(true);  // the streaks are rewritten every frame
     mesh->SetVertices(streaks);
     mesh->SetNormals(std::vector<glm::vec3>(streaks.size(), glm::vec3(0, 1, 0)));
     mesh->SetColors(std::move(colors));

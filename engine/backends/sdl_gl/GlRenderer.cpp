@@ -221,6 +221,7 @@ void FillVertices(const Mesh& mesh, std::vector<Vertex>& out) {
 struct GlRenderer::Impl {
     GLuint surface = 0, sky = 0, glow = 0;
     bool programsTried = false;  // Prepare ran (the programs are 0 when it failed)
+    bool releaseUploaded = false;
     GLuint instanceBuffer = 0, glowBuffer = 0, glowVao = 0, emptyVao = 0;
     size_t instanceCapacity = 0, glowCapacity = 0;
     std::shared_ptr<Graveyard> graveyard = std::make_shared<Graveyard>();
@@ -244,6 +245,7 @@ struct GlRenderer::Impl {
     ~Impl();
     void BuryTheDead();
     GpuMesh& Upload(const Mesh& mesh);
+    void ShrinkScratch();
     void PointInstances(uint32_t firstInstance);
     void SetFrameUniforms(const World& world, const RenderSettings::Values& settings,
                           const ViewTint& tint);
@@ -327,12 +329,26 @@ GpuMesh& GlRenderer::Impl::Upload(const Mesh& mesh) {
     else
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch16.size() * 2),
                      indexScratch16.data(), GL_STATIC_DRAW);
+    if (releaseUploaded) {
+        mesh.ReleaseArrays();
+        ShrinkScratch();
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint a = 4; a < 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
     return *gpu;
+}
+
+// A load uploads its largest meshes once; scratch that grew for them is not kept for the small
+// ones that change every frame.
+void GlRenderer::Impl::ShrinkScratch() {
+    constexpr size_t kKeepBytes = 256 * 1024;
+    if (vertexScratch.capacity() * sizeof(Vertex) > kKeepBytes)
+        std::vector<Vertex>().swap(vertexScratch);
+    if (indexScratch16.capacity() * 2 > kKeepBytes) std::vector<uint16_t>().swap(indexScratch16);
+    if (indexScratch32.capacity() * 4 > kKeepBytes) std::vector<uint32_t>().swap(indexScratch32);
 }
 
 // ES 3.0 has no base instance: each batch points the per-instance matrix columns at its slice.
@@ -583,6 +599,10 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewTin
 
 RenderStats GlRenderer::LastFrame() const {
     return impl->last;
+}
+
+void GlRenderer::SetReleaseUploadedMeshes(bool release) {
+    impl->releaseUploaded = release;
 }
 const RenderQueue& GlRenderer::Queue() const {
     return impl->queue;

@@ -44,6 +44,10 @@ class GlRenderer {
     void Clear(int width, int height, glm::vec3 colour);
     /// Figures of the last Render.
     RenderStats LastFrame() const;
+    /// When set, a mesh gives its arrays up (Mesh::ReleaseArrays) once its GPU copy is made,
+    /// so that the window holds each mesh once. Off by default: a test reads meshes after
+    /// drawing them.
+    void SetReleaseUploadedMeshes(bool release);
     const RenderQueue& Queue() const;
 
     /// The framebuffer as RGBA, top row first (call before the buffers are swapped).

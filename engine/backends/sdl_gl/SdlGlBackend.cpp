@@ -17,6 +17,11 @@ SdlGlBackend::~SdlGlBackend() {
     window.Close();
 }
 
+void SdlGlBackend::SetReleaseUploadedMeshes(bool release) {
+    releaseUploadedMeshes = release;
+    if (renderer) renderer->SetReleaseUploadedMeshes(release);
+}
+
 bool SdlGlBackend::Open(const SdlWindow::Settings& settings, std::string& error) {
     if (!window.Open(settings, error)) return false;
     renderer = std::make_unique<GlRenderer>();
@@ -26,6 +31,7 @@ bool SdlGlBackend::Open(const SdlWindow::Settings& settings, std::string& error)
         window.Close();
         return false;
     }
+    renderer->SetReleaseUploadedMeshes(releaseUploadedMeshes);
     uiPainter = std::make_unique<UiPainter>();
     Log::Info("render", "Drawing with {}.", GlRenderer::RendererName());
     return true;

@@ -44,6 +44,9 @@ class SdlGlBackend : public Subsystem {
     /// The size the last frame's 3D view was drawn at, px.
     void LastViewSize(int& width, int& height) const;
 
+    /// See GlRenderer::SetReleaseUploadedMeshes; call before or after Open.
+    void SetReleaseUploadedMeshes(bool release);
+
     /// Figures of the last frame's 3D pass.
     RenderStats LastFrame() const { return renderer ? renderer->LastFrame() : RenderStats(); }
     /// Draw calls of the last frame's interface pass.
@@ -60,6 +63,7 @@ class SdlGlBackend : public Subsystem {
     std::unique_ptr<UiPainter> uiPainter;
     std::unique_ptr<GlScaledTarget> scaledTarget;  // while the scale is below 1
     float resolutionScale = 1.0f;
+    bool releaseUploadedMeshes = false;
     int viewWidth = 0, viewHeight = 0;
     std::string screenshotPath;
     bool screenshotWritten = false;

@@ -1,9 +1,10 @@
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <numeric>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 
@@ -79,4 +80,44 @@ TEST(Mesh, ChangesRaiseTheVersion) {
     v = mesh.Version();
     mesh.SetColors({glm::vec4(1), glm::vec4(1), glm::vec4(1)});
     EXPECT_GT(mesh.Version(), v);
+}
+
+TEST(Mesh, ReleasedArraysKeepCountsAndBoundsUnlessTheMeshKeepsThem) {
+    std::shared_ptr<Mesh> built = MeshBuilder().AddBox({0, 0, 0}, {2, 2, 2}, glm::vec4(1)).Build();
+    const size_t vertices = built->VertexCount(), indices = built->IndexCount(0);
+    const Bounds bounds = built->GetBounds();
+    const uint64_t version = built->Version();
+    ASSERT_GT(indices, 0u);
+
+    Mesh kept = *built;
+    kept.SetKeepArrays(true);
+    kept.ReleaseArrays();
+    EXPECT_FALSE(kept.ArraysReleased());
+    EXPECT_EQ(kept.Vertices().size(), vertices);
+
+    built->ReleaseArrays();
+    EXPECT_TRUE(built->ArraysReleased());
+    EXPECT_TRUE(built->Vertices().empty() && built->Normals().empty() && built->Colors().empty());
+    EXPECT_TRUE(built->Triangles(0).empty());
+    EXPECT_EQ(built->VertexCount(), vertices);
+    EXPECT_EQ(built->IndexCount(0), indices);
+    EXPECT_EQ(built->IndexCount(1), 0u) << "past the last submesh";
+    EXPECT_EQ(built->TriangleCount(), indices / 3);
+    EXPECT_EQ(built->GetBounds().Center(), bounds.Center());
+    EXPECT_EQ(built->GetBounds().Extents(), bounds.Extents());
+    EXPECT_EQ(built->Version(), version) << "nothing to upload again";
+}
+
+TEST(Mesh, AChangeAfterTheReleaseIsReportedAndShowsWhatWasSetSince) {
+    std::shared_ptr<Mesh> mesh = MeshBuilder().AddBox({0, 0, 0}, {2, 2, 2}, glm::vec4(1)).Build();
+    mesh->ReleaseArrays();
+    LogCapture log;
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    mesh->SetTriangles({0, 1, 2});
+    EXPECT_FALSE(mesh->ArraysReleased());
+    EXPECT_EQ(mesh->Triangles(0).size(), 3u);
+    EXPECT_EQ(mesh->VertexCount(), 3u);
+    const std::vector<std::string> warnings = log.Texts("render", LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << "one report, not one per setter";
+    EXPECT_NE(warnings[0].find("SetKeepArrays(true)"), std::string::npos) << warnings[0];
 }

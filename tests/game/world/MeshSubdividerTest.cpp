@@ -82,5 +82,19 @@ TEST(MeshSubdivider, RefinesItsOwnRendererAndLeavesTheSharedMeshAlone) {
     EXPECT_EQ(warnings, std::vector<std::string>{"MeshSubdivider: No mesh found on Bare tree"});
 }
 
+TEST(MeshSubdivider, AMeshThatGaveItsArraysUpIsLeftAsItIsWithAWarning) {
+    engine::Harness h;
+    auto drawn = Quad();
+    drawn->ReleaseArrays();
+    engine::SceneObject& o = h.GetWorld().CreateObject("Road");
+    auto& renderer = o.AddComponent<engine::MeshRenderer>(drawn, nullptr);
+    engine::LogCapture log;
+    o.AddComponent<MeshSubdivider>().SubdivideMesh();
+    EXPECT_EQ(renderer.GetMesh(), drawn) << "not swapped for an empty refinement";
+    const std::vector<std::string> warnings = log.Texts("world", engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("'quad'"), std::string::npos) << warnings[0];
+}
+
 }  // namespace
 }  // namespace game

@@ -142,3 +142,23 @@ TEST_F(GlRendererTest, AViewTheInterfaceHidesIsOnlyCleared) {
     EXPECT_EQ(renderer.LastFrame().triangles, 0u);
     EXPECT_EQ(renderer.LastFrame().drawCalls, 0u);
 }
+
+TEST_F(GlRendererTest, AMeshGivesItsArraysUpOnceUploadedAndStillDraws) {
+    renderer.SetReleaseUploadedMeshes(true);
+    ExpectColour(Centre(), {255, 0, 0}, "first upload");
+    EXPECT_TRUE(mesh->ArraysReleased());
+    EXPECT_TRUE(mesh->Vertices().empty());
+    ExpectColour(Centre(), {255, 0, 0}, "drawn from the GPU copy");
+    EXPECT_EQ(renderer.LastFrame().triangles, 12u + RenderQueue::kSkyTriangles);
+
+    // a mesh rewritten every frame keeps what it needs to be uploaded again
+    auto kept = MeshBuilder().AddBox({0, 0, 0}, {2, 2, 2}, glm::vec4(0, 1, 0, 1)).Build();
+    kept->SetKeepArrays(true);
+    box->SetMesh(kept);
+    Centre();
+    EXPECT_FALSE(kept->ArraysReleased());
+    std::vector<glm::vec3> moved = kept->Vertices();
+    for (glm::vec3& v : moved) v.x += 100;  // off screen
+    kept->SwapVertices(moved);
+    ExpectColour(Centre(), {0, 0, 255}, "the moved box is gone");
+}
