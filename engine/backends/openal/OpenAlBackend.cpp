@@ -121,12 +121,22 @@ OpenAlBackend::OpenAlBackend(Output output, int loopbackRate) : state(std::make_
         return;
     }
     // The limiter holds the mix within full scale when many cues pile up, where adding them
-    // up would clip; OpenAL Soft leaves it off for a float output unless asked.
-    const ALCint deviceAttributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    // up would clip; OpenAL Soft leaves it off for a float output unless asked. No sound goes to
+    // an effect slot (filters sit on the direct path), and the context's voices, made all at
+    // once, are smaller without the auxiliary sends: 0.7 MB less of 8.7.
+    // clang-format off
+    const ALCint deviceAttributes[] = {
+        ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE,
+        ALC_MAX_AUXILIARY_SENDS, 0,
+        0};
     const ALCint loopbackAttributes[] = {
-        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-        ALC_FLOAT_SOFT,           ALC_FREQUENCY,   loopbackRate,
-        ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,        0};
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+        ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+        ALC_FREQUENCY, loopbackRate,
+        ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE,
+        ALC_MAX_AUXILIARY_SENDS, 0,
+        0};
+    // clang-format on
     s.context = alcCreateContext(
         s.device, output == Output::Loopback ? loopbackAttributes : deviceAttributes);
     if (!s.context) {
