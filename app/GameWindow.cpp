@@ -338,8 +338,13 @@ bool GameWindow::Start(std::string& error) {
         }
     }
     // A scene change frees the leaving scene all at once, and the sounds' worker leaves its own
-    // heap behind: the free pages go back to the system instead of staying resident.
-    engine::SceneManager::SceneLoaded().Add(this, [](int) { malloc_trim(0); });
+    // heap behind: the free pages go back to the system instead of staying resident. The new
+    // scene's first frames then hand its meshes and sounds to the GPU and OpenAL, which frees
+    // their arrays: those pages go back too, a few frames on.
+    engine::SceneManager::SceneLoaded().Add(this, [this](int) {
+        malloc_trim(0);
+        trimInFrames = kTrimAfterUploadFrames;
+    });
     LoadFirstScene();
     if (recorder) recorder->SetStartScene(world->Scenes().ActiveSceneIndex());
     lastFrame = std::chrono::steady_clock::now();
@@ -520,6 +525,7 @@ bool GameWindow::Frame() {
     if (autopilot) RideAutopilot();
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
+    if (trimInFrames > 0 && --trimInFrames == 0) malloc_trim(0);
     if (recorder) recorder->AfterFrame(dt, *input);
     if (options.fixedStep <= 0 && pacer.Cap() > 0) {
         const double now =

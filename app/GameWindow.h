@@ -186,6 +186,10 @@ private:
     bool startFullscreen = false;
     double lastFrameSeconds = 0;
     bool started = false;
+    // the 3D shaders are built on the second frame of a scene and everything in view is uploaded
+    // by the third; a few more cover the music's and the countdown's first plays
+    static constexpr int kTrimAfterUploadFrames = 10;
+    int trimInFrames = 0;  // frames until the heap is trimmed; 0: none due
 };
 
 }  // namespace app
