@@ -166,6 +166,7 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
     }
     // a picture is the same on every machine, whatever its player chose there
     o.playerSettings = !pictures;
+    o.dropUploadedCopies = true;  // the process's one window
     return true;
 }
 
@@ -292,7 +293,7 @@ bool GameWindow::Start(std::string& error) {
     const DisplaySettings& display = options.settings.display;
     backend = std::make_unique<engine::SdlGlBackend>();
     // nothing in the window reads a mesh back once the GPU holds it
-    backend->SetReleaseUploadedMeshes(true);
+    backend->SetReleaseUploadedMeshes(options.dropUploadedCopies);
     engine::SdlWindow::Settings ws;
     ws.width = display.width;
     ws.height = display.height;
@@ -448,8 +449,7 @@ void GameWindow::CreateSubsystems() {
     tweens = std::make_unique<engine::TweenSystem>();
     world->AddSubsystem(*tweens);
     auto output = std::make_unique<engine::OpenAlBackend>();
-    // the window's output is the only one of the process: a clip need not be held twice
-    output->SetReleaseUploadedClips(true);
+    output->SetReleaseUploadedClips(options.dropUploadedCopies);
     audio = std::make_unique<engine::AudioSystem>(std::move(output));
     world->AddSubsystem(*audio);
     screen = std::make_unique<engine::SdlScreenService>();  // the window is open by now

@@ -95,6 +95,11 @@ public:
         bool askPrivacy = false;
         /// A run of a set number of frames answers a revive offer by watching the video.
         bool watchVideo = false;
+        /// Meshes and clips give up their arrays once the GPU and OpenAL hold copies, so they
+        /// are held once. Only for the one window of a process: the clips and many meshes are
+        /// made once per process, and a second window could not upload them again. The
+        /// command line's window sets it.
+        bool dropUploadedCopies = false;
     };
 
     /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,

@@ -31,7 +31,12 @@ for round in $(seq "$rounds"); do
   for _ in $(seq "$seconds"); do
     sleep 1
     now=$(field VmRSS "$pid")
-    [ -n "$now" ] || break
+    if [ -z "$now" ]; then
+      wait "$runner" 2>/dev/null || true
+      tail -5 "$work/out$round"
+      echo "window-memory: the game ended before $seconds s (round $round)"
+      exit 1
+    fi
     rss=$now
     hwm=$(field VmHWM "$pid")
   done

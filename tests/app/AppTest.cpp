@@ -77,6 +77,9 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     EXPECT_FALSE(o.playerSettings) << "a screenshot is the same picture on every machine";
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 30);
+    EXPECT_TRUE(o.dropUploadedCopies) << "the command line's window is the process's only one";
+    EXPECT_FALSE(app::GameWindow::Options().dropUploadedCopies)
+        << "a process that opens several windows keeps what each must upload";
 
     app::GameWindow::Options shot;
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--screenshot", "b.png"}, shot, error));
