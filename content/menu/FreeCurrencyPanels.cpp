@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/menu/MenuColours.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/AnimationPlayer.h"
 #include "engine/ui/Button.h"
@@ -18,14 +19,12 @@
 namespace content {
 namespace {
 
+using namespace menu_colours;
+
 using engine::AnimProperty;
 using engine::KeyInterp;
 using engine::UiFactory;
 
-constexpr glm::vec4 kCard{0.13f, 0.15f, 0.2f, 1.0f};
-constexpr glm::vec4 kAmber{1.0f, 0.62f, 0.1f, 1.0f};
-constexpr glm::vec4 kIce{0.35f, 0.8f, 1.0f, 1.0f};
-constexpr glm::vec4 kMuted{0.3f, 0.33f, 0.4f, 1.0f};
 constexpr float kClipLength = 0.3f;  // s; within the panel's hide wait
 
 struct Offer {

@@ -8,6 +8,7 @@
 #include "content/bikes/BikeModels.h"
 #include "content/menu/BikePictures.h"
 #include "content/menu/GarageStage.h"
+#include "content/menu/MenuColours.h"
 #include "content/scenes/MenuScene.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -34,14 +35,13 @@
 namespace content {
 namespace {
 
+using namespace menu_colours;
+
 using engine::UiFactory;
 
 // ---- [1] looks and sprites ----
 
-constexpr glm::vec4 kAmber{1.0f, 0.62f, 0.1f, 1.0f};
-constexpr glm::vec4 kCard{0.13f, 0.15f, 0.2f, 0.92f};
-constexpr glm::vec4 kMuted{0.3f, 0.33f, 0.4f, 1.0f};
-constexpr glm::vec4 kSoft{0.75f, 0.78f, 0.86f, 1.0f};
+constexpr glm::vec4 kGlassCard{0.13f, 0.15f, 0.2f, 0.92f};  // see-through over the turntable
 constexpr glm::vec4 kTrack{0.05f, 0.06f, 0.08f, 1.0f};
 
 constexpr const char* kButtonSprite = "garage_button";
@@ -232,7 +232,7 @@ engine::SceneObject& GaragePanel::BuildStage(engine::World& world,
 // ---- [3] the panel ----
 
 void GaragePanel::BuildUpgradeBox(engine::SceneObject& panel, game::UpgradePanelManager& upgrades) {
-    engine::Image& card = UiFactory::CreateImage(panel, "UpgradeBox", "rounded", kCard,
+    engine::Image& card = UiFactory::CreateImage(panel, "UpgradeBox", "rounded", kGlassCard,
                                                  {0.0f, 0.5f}, {390, 400}, {225, 20});
     card.type = engine::ImageType::Sliced;
     engine::SceneObject& box = card.GetObject();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/menu/MenuColours.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -24,15 +25,12 @@
 namespace content {
 namespace {
 
+using namespace menu_colours;
+
 using engine::AnimProperty;
 using engine::KeyInterp;
 using engine::UiFactory;
 
-constexpr glm::vec4 kCard{0.13f, 0.15f, 0.2f, 1.0f};
-constexpr glm::vec4 kButton{0.2f, 0.23f, 0.3f, 1.0f};
-constexpr glm::vec4 kAmber{1.0f, 0.62f, 0.1f, 1.0f};
-constexpr glm::vec4 kMuted{0.3f, 0.33f, 0.4f, 1.0f};
-constexpr glm::vec4 kSoft{0.75f, 0.78f, 0.86f, 1.0f};
 constexpr float kClipLength = 0.3f;  // s; shorter than the manager's hide delay
 
 template <typename T>

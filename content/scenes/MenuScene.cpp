@@ -5,6 +5,7 @@
 #include "content/audio/SoundManagerSetup.h"
 #include "content/menu/FreeCurrencyPanels.h"
 #include "content/menu/GaragePanel.h"
+#include "content/menu/MenuColours.h"
 #include "content/menu/SettingsPanel.h"
 #include "content/scenes/GameplayOverlay.h"
 #include "content/scenes/GameplayScene.h"
@@ -28,15 +29,11 @@
 namespace content {
 namespace {
 
+using namespace menu_colours;
+
 using engine::AnimProperty;
 using engine::KeyInterp;
 using engine::UiFactory;
-
-constexpr glm::vec4 kNight{0.04f, 0.05f, 0.09f, 1.0f};
-constexpr glm::vec4 kCard{0.13f, 0.15f, 0.2f, 1.0f};
-constexpr glm::vec4 kAmber{1.0f, 0.62f, 0.1f, 1.0f};
-constexpr glm::vec4 kMuted{0.3f, 0.33f, 0.4f, 1.0f};
-constexpr glm::vec4 kSoft{0.75f, 0.78f, 0.86f, 1.0f};
 
 constexpr float kClipLength = 0.3f;  // s; shorter than the panels' switch delay
 
