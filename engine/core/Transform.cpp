@@ -16,8 +16,9 @@ float Wrap360(float degrees) {
 }
 
 // translate * rotate * scale written out: the rotation's columns scaled, the position last. It
-// gives the same numbers as the three matrix products at a fraction of their cost; the + 0.0f
-// turns a -0 coordinate into the +0 those products make of it.
+// gives the values of the three matrix products at a fraction of their cost (a zero in the
+// rotation columns may differ in sign, which no product notices); the + 0.0f turns a -0
+// coordinate into the +0 those products make of it, as positions are written out as they stand.
 glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation,
                       const glm::vec3& scale) {
     const glm::mat3 r = glm::mat3_cast(rotation);
