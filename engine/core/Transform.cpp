@@ -1,10 +1,9 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/SceneObject.h"
-
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <cmath>
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -14,6 +13,17 @@ float Wrap360(float degrees) {
     if (d < 0) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;
     return d;
+}
+
+// translate * rotate * scale written out: the rotation's columns scaled, the position last. It
+// gives the values of the three matrix products at a fraction of their cost (a zero in the
+// rotation columns may differ in sign, which no product notices); the + 0.0f turns a -0
+// coordinate into the +0 those products make of it, as positions are written out as they stand.
+glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation,
+                      const glm::vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return {glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f),
+            glm::vec4(r[2] * scale.z, 0.0f), glm::vec4(position + 0.0f, 1.0f)};
 }
 
 }  // namespace
@@ -66,13 +76,16 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     localScale = s;
     MarkDirty();
 }
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                          glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+        const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
         const Transform* parent = Parent();
         worldMatrix = parent ? parent->LocalToWorld() * local : local;
         worldDirty = false;
@@ -89,14 +102,18 @@ glm::mat4 Transform::WorldToLocal() const {
     return inverseMatrix;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     const Transform* parent = Parent();
     return parent ? parent->Rotation() * localRotation : localRotation;
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
 
 glm::vec3 Transform::LossyScale() const {
     const Transform* parent = Parent();
@@ -123,7 +140,9 @@ glm::quat Transform::LocalRotationOf(const glm::quat& q) const {
     return glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     // one pass over the subtree: every body is placed so after each physics step
@@ -132,9 +151,15 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     MarkDirty();
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
     if (relativeTo == Space::Self)
@@ -157,7 +182,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
     return glm::inverse(Rotation()) * d;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -75,6 +77,49 @@ TEST_F(TransformTest, AMovedParentCarriesItsChildAndItsWorldToLocal) {
                    m.name);
         t.SetPosition({1, 2, 3});  // placed in world space through the parent's new inverse
         ExpectNear(t.Position(), {1, 2, 3}, m.name);
+    }
+}
+
+// The world matrix is composed from the parts by hand; its values must be exactly what translate *
+// rotate * scale gives, or replays drift, and a position must keep the sign of a zero too, since
+// positions are written out as they stand.
+TEST_F(TransformTest, TheWorldMatrixIsExactlyTranslateRotateScale) {
+    struct Placement {
+        const char* name;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    const Placement placements[] = {
+        {"identity", glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1)},
+        {"-0 coordinates", {-0.0f, 2, -0.0f}, glm::quat(1, 0, 0, 0), glm::vec3(1)},
+        {"uneven scale",
+         {1.5f, -3, 7},
+         glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))),
+         {2, 0.5f, 3}},
+        {"mirrored", {-2, 0, 4}, glm::angleAxis(2.5f, glm::vec3(1, 0, 0)), {-1, 1, 1}},
+    };
+    SceneObject& root = world.CreateObject("root");
+    for (const Placement& p : placements) {
+        for (SceneObject* object : {&root, &child}) {
+            Transform& t = object->GetTransform();
+            t.SetLocalPosition(p.position);
+            t.SetLocalRotation(p.rotation);
+            t.SetLocalScale(p.scale);
+            const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) *
+                                    glm::mat4_cast(t.LocalRotation()) *
+                                    glm::scale(glm::mat4(1.0f), t.LocalScale());
+            const glm::mat4 expected =
+                object == &root ? local : parent.GetTransform().LocalToWorld() * local;
+            const glm::mat4& got = t.LocalToWorld();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    EXPECT_EQ(got[c][r], expected[c][r])
+                        << p.name << ", " << object->Name() << " [" << c << "][" << r << "]";
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(std::signbit(got[3][r]), std::signbit(expected[3][r]))
+                    << p.name << ", " << object->Name() << " position " << r;
+        }
     }
 }
 
