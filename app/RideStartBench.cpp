@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <iterator>
 #include <ostream>
 
 #include "app/GameWindow.h"
+#include "app/StartupBench.h"
 #include "content/scenes/GameplayScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -92,18 +92,7 @@ double RideStartBench::Wait::StalledMs(double typicalMs) const {
 
 bool RideStartBench::ParseOptions(const std::vector<std::string>& args, Options& o,
                                   std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--runs" && i + 1 < args.size()) {
-            const std::string& v = args[++i];
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.runs);
-            if (ec == std::errc() && end == v.data() + v.size() && o.runs >= 1) continue;
-            error = "--runs needs a whole number of at least 1, not '" + v + "'";
-            return false;
-        }
-        error = args[i] == "--runs" ? "--runs needs a value" : "unknown option '" + args[i] + "'";
-        return false;
-    }
-    return true;
+    return StartupBench::ParseRuns(args, o.runs, error);
 }
 
 int RideStartBench::Run(App& app, const Options& o) {

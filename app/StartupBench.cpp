@@ -51,11 +51,15 @@ bool WaitForFirstFrame(int fd) {
 
 bool StartupBench::ParseOptions(const std::vector<std::string>& args, Options& o,
                                 std::string& error) {
+    return ParseRuns(args, o.runs, error);
+}
+
+bool StartupBench::ParseRuns(const std::vector<std::string>& args, int& runs, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--runs" && i + 1 < args.size()) {
             const std::string& v = args[++i];
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.runs);
-            if (ec == std::errc() && end == v.data() + v.size() && o.runs >= 1) continue;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), runs);
+            if (ec == std::errc() && end == v.data() + v.size() && runs >= 1) continue;
             error = "--runs needs a whole number of at least 1, not '" + v + "'";
             return false;
         }

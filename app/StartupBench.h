@@ -26,6 +26,8 @@ class StartupBench {
 
     static bool ParseOptions(const std::vector<std::string>& args, Options& options,
                              std::string& error);
+    /// Reads `--runs N` (N at least 1), the only option of the start benchmarks.
+    static bool ParseRuns(const std::vector<std::string>& args, int& runs, std::string& error);
     /// The figures of a list of start-up times in ms (at least one).
     static Figures Summarise(std::vector<double> ms);
     static void Register(App& app);
