@@ -6,8 +6,14 @@
 namespace game {
 
 void RewardedCaller::ShowRewardedAd() {
-    Data_Quen::RewardAdType = rewardedAdType;
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAd();
+    Request(rewardedAdType);
+}
+
+bool RewardedCaller::Request(RewardedAdType type) {
+    Data_Quen::RewardAdType = type;
+    AdsManager* ads = AdsManager::Instance();
+    if (ads) ads->ShowRewardedAd();
+    return ads != nullptr;
 }
 
 }  // namespace game

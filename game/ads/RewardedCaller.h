@@ -12,6 +12,9 @@ class RewardedCaller : public engine::Component {
     RewardedAdType rewardedAdType = RewardedAdType::Coins;
 
     void ShowRewardedAd();
+    /// Names `type` in the reward hub, then asks the ads manager for a rewarded ad; false when
+    /// there is no ads manager to ask.
+    static bool Request(RewardedAdType type);
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "engine/ui/Toast.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/Data_Quen.h"
+#include "game/ads/RewardedCaller.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
@@ -402,10 +403,8 @@ void CareerModeController::OnTimeoutYesClicked() {
 }
 
 void CareerModeController::OnGetNowClicked() {
-    Data_Quen::RewardAdType = RewardedAdType::ReviveCareer;
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowRewardedAd();
-    else  // no video plays; the offer keeps waiting
+    // with no ads manager no video plays, and the offer keeps waiting
+    if (!RewardedCaller::Request(RewardedAdType::ReviveCareer))
         engine::Log::Info("ads",
                           "There is no ads manager; the rewarded video for a revive is not shown.");
     AnalyticsManager::SendDesignEvent("FreeCoins_MainMenu_GetNow_Clicked");

@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiParticleEmitter.h"
-#include "game/ads/AdsManager.h"
 #include "game/ads/Data_Quen.h"
+#include "game/ads/RewardedCaller.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameEvents.h"
 #include "game/core/PrefsManager.h"
@@ -82,8 +82,7 @@ void FreeCurrencyPanel::SetMenuButtonsInteractable(bool interactable) {
 }
 
 void FreeCurrencyPanel::OnGetNowClicked() {
-    Data_Quen::RewardAdType = reward.type;
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowRewardedAd();
+    RewardedCaller::Request(reward.type);
     AnalyticsManager::SendDesignEvent(reward.getNowEvent);
 }
 
