@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "content/modes/RunEndPanels.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/world/PatchTemplates.h"
 #include "engine/core/Log.h"
@@ -148,18 +149,7 @@ void BuildReviveOffer(engine::SceneObject& canvas, Controller& c) {
     engine::Text& counter = Label(p, "timeoutCounterText", "10", 80, {0.5f, 0.59f}, {200, 96});
     counter.SetBold(true);
     counter.SetColor(gold);
-    engine::Button& yes = UiFactory::CreateButton(p, "timeoutYesButton", "REVIVE: 1 DIAMOND",
-                                                  {0.5f, 0.37f}, {360, 60});
-    engine::Button& video =
-        UiFactory::CreateButton(p, "getNowButton", "WATCH A VIDEO", {0.5f, 0.21f}, {360, 56});
-    engine::Button& no =
-        UiFactory::CreateButton(p, "timeoutNoButton", "NO THANKS", {0.5f, 0.07f}, {220, 44});
-    c.timeoutCanvas = engine::Ref<engine::SceneObject>(p);
-    c.timeoutCounterText = engine::Ref<engine::Text>(counter);
-    c.timeoutYesButton = engine::Ref<engine::Button>(yes);
-    c.getNowButton = engine::Ref<engine::Button>(video);
-    c.timeoutNoButton = engine::Ref<engine::Button>(no);
-    p.SetActive(false);
+    RunEndPanels::AddOfferButtons(p, counter, {.yes = 0.37f, .video = 0.21f, .no = 0.07f}, c);
 }
 
 // ---- the results panel and its clips ----

@@ -1,6 +1,7 @@
 #include "content/modes/EndlessModeScene.h"
 
 #include "content/audio/GameClips.h"
+#include "content/modes/RunEndPanels.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/RunPanelLayout.h"
 #include "engine/core/Log.h"
@@ -83,18 +84,7 @@ void BuildReviveOffer(engine::SceneObject& canvas, game::EndlessModeController& 
     engine::Text& counter = Label(p, "timeoutCounterText", "10", 84, {0.5f, 0.62f}, {200, 100});
     counter.SetBold(true);
     counter.SetColor(gold);
-    engine::Button& yes = UiFactory::CreateButton(p, "timeoutYesButton", "REVIVE: 1 DIAMOND",
-                                                  {0.5f, 0.36f}, {360, 60});
-    engine::Button& video =
-        UiFactory::CreateButton(p, "getNowButton", "WATCH A VIDEO", {0.5f, 0.2f}, {360, 56});
-    engine::Button& no =
-        UiFactory::CreateButton(p, "timeoutNoButton", "NO THANKS", {0.5f, 0.06f}, {220, 44});
-    c.timeoutCanvas = engine::Ref<engine::SceneObject>(p);
-    c.timeoutCounterText = engine::Ref<engine::Text>(counter);
-    c.timeoutYesButton = engine::Ref<engine::Button>(yes);
-    c.getNowButton = engine::Ref<engine::Button>(video);
-    c.timeoutNoButton = engine::Ref<engine::Button>(no);
-    p.SetActive(false);
+    RunEndPanels::AddOfferButtons(p, counter, {.yes = 0.36f, .video = 0.2f, .no = 0.06f}, c);
     AddOfferEntrance(p);
 }
 

@@ -13,26 +13,16 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/AnimationPlayer.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toast.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/Data_Quen.h"
-#include "game/ads/RewardedCaller.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
-#include "game/core/Pell_Loading.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
 #include "game/core/SaturatingAdd.h"
-#include "game/core/StartingCountdownManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
-#include "game/modes/ReviveOfferTimer.h"
-#include "game/modes/RewardCountUp.h"
 #include "game/rider/BikeController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -53,10 +43,6 @@ void Show(const engine::Ref<C>& component, bool visible) {
 
 void Write(const engine::Ref<engine::Text>& label, std::string_view text) {
     if (label) label->SetText(text);
-}
-
-void Listen(const engine::Ref<engine::Button>& button, std::function<void()> handler) {
-    if (button) button->AddListener(std::move(handler));
 }
 
 SoundManager* Sound() {
@@ -86,18 +72,12 @@ void CareerModeController::OnEnable() {
     Krel_PlayerHandler::careerModeNearMiss.Add(this, [self] {
         if (self) self->DoOnNearMiss();
     });
-    Data_Quen::onRewardedAdWatched.Add(this, [self](RewardedAdType type) {
-        if (self) self->ClaimRevive(type);
-    });
+    RunEndController::OnEnable();
 }
 
 void CareerModeController::OnDisable() {
     Krel_PlayerHandler::careerModeNearMiss.Remove(this);
-    Data_Quen::onRewardedAdWatched.Remove(this);
-}
-
-void CareerModeController::OnDestroy() {
-    taskCancel.Cancel();
+    RunEndController::OnDisable();
 }
 
 void CareerModeController::OnStart() {
@@ -159,20 +139,6 @@ bool CareerModeController::PickLevel() {
     currentLevel = careerLevels[static_cast<size_t>(currentLevelIndex)];
     hasLevel = true;
     return true;
-}
-
-void CareerModeController::AddListeners() {
-    const engine::Ref<CareerModeController> self(this);
-    auto call = [self](void (CareerModeController::*handler)()) {
-        return [self, handler] {
-            if (self) (self.Get()->*handler)();
-        };
-    };
-    Listen(continueButton, call(&CareerModeController::OnContinueClicked));
-    Listen(homeButton, call(&CareerModeController::OnHomeClicked));
-    Listen(timeoutYesButton, call(&CareerModeController::OnTimeoutYesClicked));
-    Listen(timeoutNoButton, call(&CareerModeController::OnTimeoutNoClicked));
-    Listen(getNowButton, call(&CareerModeController::OnGetNowClicked));
 }
 
 void CareerModeController::ScaleTrafficDifficulty() {
@@ -369,83 +335,26 @@ void CareerModeController::CountDownTimer() {
 // ---- the offer and the revives ----
 
 void CareerModeController::OnTimerEnd() {
-    Show(timeoutCanvas, true);
-    offerOpen = true;
-    if (timeoutCoroutine) StopRoutine(timeoutCoroutine);
-    timeoutCoroutine = StartRoutine(IeTimeoutTimer());
-    if (bikeController) bikeController->StopGame();
-    GameEvents::Raise("revive_offer",
-                      {{"level", currentLevelIndex}, {"seconds", reviveOfferSeconds}});
-    StartRoutine(
-        ReviveOfferTimer::AnnounceShown(ReviveOfferTimer::EntranceDelay(timeoutCanvas), offerOpen));
+    OpenOffer({"level", currentLevelIndex});
 }
 
-engine::Routine CareerModeController::IeTimeoutTimer() {
-    return ReviveOfferTimer::Countdown(reviveOfferSeconds, timeoutCounterText, timeoutRemainingTime,
-                                       [this] {
-                                           Show(timeoutCanvas, false);
-                                           offerOpen = false;
-                                           EndLevel(false);
-                                       });
+RunEndController::OfferRules CareerModeController::Rules() const {
+    return {.yesClickedEvent = "CareerLevel_Timeout_Yes_Clicked",
+            .diamondSpentEvent = "CareerLevel_Timeout_Yes_DiamondSpent",
+            .noClickedEvent = "CareerLevel_Timeout_No_Clicked",
+            .reviveType = RewardedAdType::ReviveCareer,
+            .offerSeconds = reviveOfferSeconds,
+            .resumeDelayMs = reviveResumeDelayMs,
+            .countUpStartDelay = countUpStartDelay,
+            .countUpLineDelay = countUpLineDelay};
 }
 
-void CareerModeController::OnTimeoutYesClicked() {
-    AnalyticsManager::SendDesignEvent("CareerLevel_Timeout_Yes_Clicked");
-    if (!offerOpen) return;
-    if (PrefsManager::numOfDiamonds() <= 0) {
-        static constexpr std::string_view message = "Not Enough Diamonds!";
-        engine::Toast::Show(message);
-        GameEvents::Raise("toast", {{"text", message}});
-        return;
-    }
-    AnalyticsManager::SendDesignEvent("CareerLevel_Timeout_Yes_DiamondSpent");
-    Revive("diamond", true);
-}
-
-void CareerModeController::OnGetNowClicked() {
-    // with no ads manager no video plays, and the offer keeps waiting
-    if (!RewardedCaller::Request(RewardedAdType::ReviveCareer))
-        engine::Log::Info("ads",
-                          "There is no ads manager; the rewarded video for a revive is not shown.");
-    AnalyticsManager::SendDesignEvent("FreeCoins_MainMenu_GetNow_Clicked");
-}
-
-void CareerModeController::ClaimRevive(RewardedAdType rewardedAdType) {
-    // a completion meant for another panel, or one arriving after the offer closed, is not ours
-    if (rewardedAdType != RewardedAdType::ReviveCareer || !offerOpen) return;
-    GameEvents::Raise("reward", {{"type", "ReviveCareer"}});
-    Revive("rewarded_video", false);
-}
-
-engine::Task CareerModeController::Revive(std::string_view kind, bool spendDiamond) {
-    offerOpen = false;
-    StopRoutine(timeoutCoroutine);
+void CareerModeController::RestoreRun() {
     ++revives;
-    GameEvents::Raise("revive", {{"by", kind}});
-    ReferencesManager* registry = ReferencesManager::Instance();
-    if (StartingCountdownManager* countdown =
-            registry ? registry->startingCountdownManager.Get() : nullptr)
-        countdown->StartRaceCountdown();
-    Show(timeoutCanvas, false);
-    if (spendDiamond) PrefsManager::AddNumOfDiamonds(-1);
     isRunning = true;
     timeRemaining += reviveSeconds;
     if (SoundManager* sound = Sound()) sound->PlayBikeIdle();
     if (bikeController) bikeController->CareerModeCrash();
-    const engine::Ref<CareerModeController> self(this);
-    const bool waited = co_await engine::Delay{reviveResumeDelayMs, taskCancel.Token()};
-    if (!waited || !self) co_return;
-    self->crashDeductionCoins += self->crashDeduction;
-    // the clock may have run out again during the wait; that offer keeps the bike stopped
-    if (self->offerOpen || self->hasLevelCompleted) co_return;
-    if (self->bikeController) self->bikeController->ResumeGame();
-}
-
-void CareerModeController::OnTimeoutNoClicked() {
-    Show(timeoutCanvas, false);
-    offerOpen = false;
-    EndLevel(false);
-    AnalyticsManager::SendDesignEvent("CareerLevel_Timeout_No_Clicked");
 }
 
 // ---- the level end and the count-ups ----
@@ -462,11 +371,7 @@ void CareerModeController::EndLevel(bool isSucces) {
     const int shown = PrefsManager::currentFakeCareerLevel();
     AnalyticsManager::SendDesignEvent(
         fmt::format("CareerLevel_{}{}", shown, isSucces ? "_Completed" : "Failed"));
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowInterstitial();
-    else
-        engine::Log::Info(
-            "ads", "There is no ads manager; the interstitial after the level is not shown.");
+    ShowInterstitial("level");
     if (SoundManager* sound = Sound()) sound->PlayMusicGameplay();
 }
 
@@ -510,21 +415,14 @@ void CareerModeController::FailLevel() {
 void CareerModeController::UpdateRewardTexts() {
     const CareerLevel& l = currentLevel;
     const int sum = l.TotalReward();
-    StartRoutine(ScoreIncrease(sum, totalRewardText, 0, countUpStartDelay));
-    StartRoutine(ScoreIncrease(l.distanceReward, distanceRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(l.speedingReward, speedingRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(l.retrogradeReward, retrogradeRewardText, 0, countUpLineDelay));
-    StartRoutine(ScoreIncrease(l.overtakeReward, overtakeRewardText, 0, countUpLineDelay));
+    CountUpRewards(sum, {.distanceReward = l.distanceReward,
+                         .speedingReward = l.speedingReward,
+                         .retrogradeReward = l.retrogradeReward,
+                         .overtakeReward = l.overtakeReward});
     // revives cost coins of this win only, never coins already in the wallet
     totalReward = std::max(sum - crashDeductionCoins, 0);
     PrefsManager::AddNumOfCoins(totalReward);
     if (timeRemaining >= earlyCompletionTime) PrefsManager::AddNumOfDiamonds(earlyCompletionReward);
-}
-
-engine::Routine CareerModeController::ScoreIncrease(int targetCoins,
-                                                    engine::Ref<engine::Text> label,
-                                                    int /*currentDisplayCoins*/, float delay) {
-    return RewardCountUp::Count(targetCoins, std::move(label), delay);
 }
 
 void CareerModeController::ShowLevelNum() {
@@ -538,23 +436,6 @@ void CareerModeController::ShowLevelNum() {
         engine::Tweens::MoveAnchoredY(*rect, rect->AnchoredPosition().y + levelNumRise,
                                       levelNumRiseTime);
     }
-}
-
-// ---- exits ----
-
-void CareerModeController::OnHomeClicked() {
-    if (SoundManager* sound = Sound()) sound->PlayButtonTapSound();
-    LoadMenu();
-}
-
-void CareerModeController::OnContinueClicked() {
-    if (SoundManager* sound = Sound()) sound->PlayButtonTapSound();
-    GameConstants::isOpenModeSelection = true;
-    LoadMenu();
-}
-
-void CareerModeController::LoadMenu() {
-    Pell_Loading::LoadThroughPanel(GetWorld(), menuSceneIndex, menuLoadingSpeed);
 }
 
 }  // namespace game

@@ -10,28 +10,28 @@
 //                                             |
 //                                             +--decline or countdown end--> Failed
 //
-// Won and Failed leave through Home or Continue to the menu.
+// Won and Failed leave through Home or Continue to the menu. The offer, the revives, the
+// count-ups and the exits are RunEndController's, and so are the fields of the offer and the
+// results panel (timeoutCanvas, the reward lines, the buttons); what a revive and the level's
+// end mean for a career is here.
 //
 // Sections of the .cpp: lifecycle and start; the objective, checkpoints and their icons;
 // progress, speeding, the combo and the clock; the offer and the revives; the level end and the
-// count-ups; exits.
+// count-ups.
 
 #include <glm/glm.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Task.h"
 #include "engine/core/Template.h"
-#include "game/ads/RewardedAdType.h"
 #include "game/core/CareerLevel.h"
+#include "game/modes/RunEndController.h"
 
 namespace engine {
 class AnimationPlayer;
-class Button;
 class Image;
 class RectTransform;
 class Slider;
@@ -40,9 +40,7 @@ class Text;
 
 namespace game {
 
-class BikeController;
-
-class CareerModeController : public engine::Component {
+class CareerModeController : public RunEndController {
   public:
     // ---- Scene references of the ride: shown, hidden or written, never owned ----
     engine::Template checkPointPrefab;  ///< placed on the road per checkpoint
@@ -60,25 +58,11 @@ class CareerModeController : public engine::Component {
     engine::Ref<engine::Text> checkpointBonusText;  ///< floats up at a checkpoint
 
     // ---- Scene references of the level end ----
-    engine::Ref<engine::SceneObject> timeoutCanvas;  ///< the revive offer
-    engine::Ref<engine::Text> timeoutCounterText;
-    engine::Ref<engine::Button> timeoutYesButton;  ///< revive for one diamond
-    engine::Ref<engine::Button> timeoutNoButton;   ///< decline
-    engine::Ref<engine::Button> getNowButton;      ///< revive by rewarded video
     engine::Ref<engine::SceneObject> levelEndCanvas;
     engine::Ref<engine::AnimationPlayer> levelEndCanvasAnimationComponent;
     std::string levelCompleteAnimName = "CareerLevelCompleteAnim1";
     std::string levelFailAnimName = "CareerLevelFailAnim1";
     engine::Ref<engine::SceneObject> levelCompleteTitleGO;
-    engine::Ref<engine::SceneObject> levelEndVictoryTitle;
-    engine::Ref<engine::SceneObject> levelEndTimeoutTitle;
-    engine::Ref<engine::Button> continueButton;  ///< to mode selection
-    engine::Ref<engine::Button> homeButton;      ///< to the main menu
-    engine::Ref<engine::Text> totalRewardText;
-    engine::Ref<engine::Text> distanceRewardText;
-    engine::Ref<engine::Text> speedingRewardText;
-    engine::Ref<engine::Text> retrogradeRewardText;
-    engine::Ref<engine::Text> overtakeRewardText;
     engine::Ref<engine::Text> previousLevelNumText;  ///< rolls up out of view after a win
     engine::Ref<engine::Text> levelNumText;          ///< rolls up into view after a win
 
@@ -100,8 +84,6 @@ class CareerModeController : public engine::Component {
     static constexpr float levelNumRise = 46.7f, levelNumRiseTime = 0.75f;
     static constexpr float countUpStartDelay = 2.0f;  ///< real s before the total counts up
     static constexpr float countUpLineDelay = 1.0f;   ///< real s before each reward line
-    static constexpr int menuSceneIndex = 1;
-    static constexpr float menuLoadingSpeed = 3.0f;
 
     // ---- Running state ----
     CareerLevel currentLevel;
@@ -109,7 +91,6 @@ class CareerModeController : public engine::Component {
     int checkpointsReached = 0;
     bool hasLevelCompleted = false;
     engine::Ref<engine::SceneObject> player;
-    engine::Ref<BikeController> bikeController;
     float timeRemaining = 0;  ///< s on the clock
     bool isRunning = false;   ///< the clock counts
     int minutes = 0, seconds = 0;
@@ -125,40 +106,32 @@ class CareerModeController : public engine::Component {
     inline static engine::StaticValue<float> score{0.0f};
     std::vector<engine::Ref<engine::SceneObject>> checkpoints;  ///< placed, in order along z
     int crashDeductionCoins = 0;  ///< crashDeduction per revive of this run
-    engine::RoutineHandle timeoutCoroutine;
-    int timeoutRemainingTime = 0;  ///< s left on the offer's countdown
     int previousLevel = 0;
-    int totalReward = 0;  ///< coins added by the win
     int revives = 0;
-
-    /// Whether the revive offer is open (from the clock's end until a revive, a decline or its
-    /// own end).
-    bool IsOfferOpen() const { return offerOpen; }
 
     // ---- Calls from the run ----
     /// One near miss: extends or starts the combo and puts its seconds on the clock. Runs
     /// before the near miss's popup, which reads `score`.
     void DoOnNearMiss();
-    /// A rewarded ad was watched; revives only for ReviveCareer while the offer is open.
-    void ClaimRevive(RewardedAdType rewardedAdType);
     /// The clock reached 0 before the level ended: stop the bike and open the offer.
     void OnTimerEnd();
     /// Ends the level once: a win advances the career and pays out, a failure pays nothing.
     void EndLevel(bool isSucces);
     void OnTimeoutEnd() { EndLevel(false); }
 
-    // ---- Button handlers ----
-    void OnTimeoutYesClicked();
-    void OnTimeoutNoClicked();
-    void OnGetNowClicked();
-    void OnHomeClicked();
-    void OnContinueClicked();
-
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
     void OnFrame() override;
-    void OnDestroy() override;
+
+  protected:
+    OfferRules Rules() const override;
+    void EndAfterOffer() override { EndLevel(false); }
+    bool HasRunEnded() const override { return hasLevelCompleted; }
+    /// Puts reviveSeconds on the clock and restores the bike.
+    void RestoreRun() override;
+    /// The revive's cost, taken from the win's reward.
+    void AfterReviveWait() override { crashDeductionCoins += crashDeduction; }
 
   private:
     // start
@@ -168,7 +141,6 @@ class CareerModeController : public engine::Component {
     void InitCheckpointUISprites();
     static void PositionIconAlongSlider(engine::RectTransform& icon, float normalizedPosition);
     void EnableCareerTopBar();
-    void AddListeners();
     void ScaleTrafficDifficulty();
     // every frame
     void UpdateProgress();
@@ -177,22 +149,14 @@ class CareerModeController : public engine::Component {
     void CheckForSpeeding();
     void ComboBannerState();
     void CountDownTimer();
-    // the offer
-    engine::Routine IeTimeoutTimer();
-    engine::Task Revive(std::string_view kind, bool spendDiamond);
     // the level end
     void WinLevel();
     void FailLevel();
     void UpdateRewardTexts();
-    engine::Routine ScoreIncrease(int targetCoins, engine::Ref<engine::Text> label,
-                                  int currentDisplayCoins, float delay);
     void ShowLevelNum();
-    void LoadMenu();
     float RiderZ() const;
 
     bool hasLevel = false;  // a level was picked; without one the controller stays idle
-    bool offerOpen = false;
-    engine::CancellationSource taskCancel;  // cancelled when the controller goes
 };
 
 }  // namespace game

@@ -9,22 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toast.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/Data_Quen.h"
-#include "game/ads/RewardedCaller.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameEvents.h"
-#include "game/core/Pell_Loading.h"
 #include "game/core/PrefsManager.h"
 #include "game/core/ReferencesManager.h"
-#include "game/core/StartingCountdownManager.h"
 #include "game/flow/Krel_GamePlayHandler.h"
-#include "game/modes/ReviveOfferTimer.h"
-#include "game/modes/RewardCountUp.h"
 #include "game/rider/BikeController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/traffic/Krel_PlayerHandler.h"
@@ -42,28 +32,9 @@ void Write(const engine::Ref<engine::Text>& label, int value) {
     if (label) label->SetText(fmt::format("{}", value));
 }
 
-void Listen(const engine::Ref<engine::Button>& button, std::function<void()> handler) {
-    if (button) button->AddListener(std::move(handler));
-}
-
 }  // namespace
 
 // ---- lifecycle and start ----
-
-void EndlessModeController::OnEnable() {
-    const engine::Ref<EndlessModeController> self(this);
-    Data_Quen::onRewardedAdWatched.Add(this, [self](RewardedAdType type) {
-        if (self) self->ClaimRevive(type);
-    });
-}
-
-void EndlessModeController::OnDisable() {
-    Data_Quen::onRewardedAdWatched.Remove(this);
-}
-
-void EndlessModeController::OnDestroy() {
-    reviveCancel.Cancel();
-}
 
 void EndlessModeController::OnStart() {
     StartRun();
@@ -102,20 +73,6 @@ void EndlessModeController::ScaleTrafficDifficulty() {
     pool->spikeChanceAtMax = std::min(pool->spikeChanceAtMax * factor, 1.0f);
 }
 
-void EndlessModeController::AddListeners() {
-    const engine::Ref<EndlessModeController> self(this);
-    auto call = [self](void (EndlessModeController::*handler)()) {
-        return [self, handler] {
-            if (self) (self.Get()->*handler)();
-        };
-    };
-    Listen(continueButton, call(&EndlessModeController::OnContinueClicked));
-    Listen(homeButton, call(&EndlessModeController::OnHomeClicked));
-    Listen(timeoutYesButton, call(&EndlessModeController::OnTimeoutYesClicked));
-    Listen(timeoutNoButton, call(&EndlessModeController::OnTimeoutNoClicked));
-    Listen(getNowButton, call(&EndlessModeController::OnGetNowClicked));
-}
-
 // ---- score ----
 
 void EndlessModeController::AddBonusScore(int value) {
@@ -137,90 +94,32 @@ void EndlessModeController::UpdateScore() {
     Write(highscoreText, currentScore);
 }
 
-// ---- crash and the offer ----
+// ---- the crash and what the offer leaves to the mode ----
 
 void EndlessModeController::OnCrashed() {
     // A near miss can come free in the very physics step whose contact crashes the bike; its
     // points are in the run already, so the offer reports the score with them, not last frame's.
     UpdateScore();
-    Show(timeoutCanvas, true);
-    offerOpen = true;
-    if (timeoutCoroutine) StopRoutine(timeoutCoroutine);
-    timeoutCoroutine = StartRoutine(IeTimeoutTimer());
-    if (bikeController) bikeController->StopGame();
-    GameEvents::Raise("revive_offer",
-                      {{"score", currentScore}, {"seconds", timings.reviveOfferSeconds}});
-    StartRoutine(
-        ReviveOfferTimer::AnnounceShown(ReviveOfferTimer::EntranceDelay(timeoutCanvas), offerOpen));
+    OpenOffer({"score", currentScore});
 }
 
-engine::Routine EndlessModeController::IeTimeoutTimer() {
-    return ReviveOfferTimer::Countdown(timings.reviveOfferSeconds, timeoutCounterText,
-                                       timeoutRemainingTime, [this] {
-                                           Show(timeoutCanvas, false);
-                                           offerOpen = false;
-                                           EndLevel();
-                                       });
+RunEndController::OfferRules EndlessModeController::Rules() const {
+    return {.yesClickedEvent = "EndlessLevel_Timeout_Yes_Clicked",
+            .diamondSpentEvent = "EndlessLevel_Timeout_Yes_DiamondSpent",
+            .noClickedEvent = "EndlessLevel_Timeout_No_Clicked",
+            .reviveType = RewardedAdType::ReviveEndless,
+            .offerSeconds = timings.reviveOfferSeconds,
+            .resumeDelayMs = timings.reviveResumeDelayMs,
+            .countUpStartDelay = timings.countUpStartDelay,
+            .countUpLineDelay = timings.countUpLineDelay};
 }
 
-void EndlessModeController::OnTimeoutNoClicked() {
-    Show(timeoutCanvas, false);
-    offerOpen = false;
-    EndLevel();
-    AnalyticsManager::SendDesignEvent("EndlessLevel_Timeout_No_Clicked");
-}
-
-// ---- revives ----
-
-void EndlessModeController::OnTimeoutYesClicked() {
-    AnalyticsManager::SendDesignEvent("EndlessLevel_Timeout_Yes_Clicked");
-    if (!offerOpen) return;
-    if (PrefsManager::numOfDiamonds() <= 0) {
-        static constexpr std::string_view message = "Not Enough Diamonds!";
-        engine::Toast::Show(message);
-        GameEvents::Raise("toast", {{"text", message}});
-        return;
-    }
-    AnalyticsManager::SendDesignEvent("EndlessLevel_Timeout_Yes_DiamondSpent");
-    PrefsManager::AddNumOfDiamonds(-1);
-    Revive("diamond");
-}
-
-void EndlessModeController::OnGetNowClicked() {
-    // with no ads manager no video plays, and the offer keeps waiting
-    if (!RewardedCaller::Request(RewardedAdType::ReviveEndless))
-        engine::Log::Info("ads",
-                          "There is no ads manager; the rewarded video for a revive is not shown.");
-    AnalyticsManager::SendDesignEvent("FreeCoins_MainMenu_GetNow_Clicked");
-}
-
-void EndlessModeController::ClaimRevive(RewardedAdType rewardedAdType) {
-    // a completion meant for another panel, or one arriving after the offer closed, is not ours
-    if (rewardedAdType != RewardedAdType::ReviveEndless || !offerOpen) return;
-    GameEvents::Raise("reward", {{"type", "ReviveEndless"}});
-    Revive("rewarded_video");
-}
-
-engine::Task EndlessModeController::Revive(std::string_view kind) {
-    offerOpen = false;
-    StopRoutine(timeoutCoroutine);
-    GameEvents::Raise("revive", {{"by", kind}});
-    ReferencesManager* registry = ReferencesManager::Instance();
-    if (StartingCountdownManager* countdown =
-            registry ? registry->startingCountdownManager.Get() : nullptr)
-        countdown->StartRaceCountdown();
-    Show(timeoutCanvas, false);
+void EndlessModeController::RestoreRun() {
     if (bikeController) bikeController->CareerModeCrash();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBikeIdle();
-    const engine::Ref<EndlessModeController> self(this);
-    const bool waited = co_await engine::Delay{timings.reviveResumeDelayMs, reviveCancel.Token()};
-    if (!waited || !self) co_return;
-    // the stopped bike can still be hit while it waits; a crash then has opened a new offer
-    if (self->offerOpen || self->hasLevelEnded) co_return;
-    if (self->bikeController) self->bikeController->ResumeGame();
 }
 
-// ---- end of the run and the count-ups ----
+// ---- end of the run ----
 
 void EndlessModeController::EndLevel() {
     if (hasLevelEnded) return;
@@ -234,11 +133,7 @@ void EndlessModeController::EndLevel() {
     if (bikeController) bikeController->StopGame();
     ShowRunScores();
     Show(levelCompleteCanvas, true);
-    if (AdsManager* ads = AdsManager::Instance())
-        ads->ShowInterstitial();
-    else
-        engine::Log::Info("ads",
-                          "There is no ads manager; the interstitial after the run is not shown.");
+    ShowInterstitial("run");
     AnalyticsManager::SendDesignEvent("Endless_Level_Crashed");
     GameEvents::Raise("results", {{"score", currentScore},
                                   {"best", savedHighScore},
@@ -260,7 +155,7 @@ void EndlessModeController::FillRewards() {
                              GetObject().Name());
         return;
     }
-    const EndlessRewardAmounts pay = rewards.Pay(EndlessTallies::Of(*player));
+    const RewardLines pay = rewards.Pay(EndlessTallies::Of(*player));
     distanceReward = pay.distanceReward;
     speedingReward = pay.speedingReward;
     retrogradeReward = pay.retrogradeReward;
@@ -274,37 +169,13 @@ void EndlessModeController::ShowRunScores() {
 }
 
 void EndlessModeController::UpdateRewardTexts() {
-    totalReward = distanceReward + speedingReward + overtakeReward + retrogradeReward;
-    StartRoutine(ScoreIncrease(totalReward, totalRewardText, 0, timings.countUpStartDelay));
-    StartRoutine(ScoreIncrease(distanceReward, distanceRewardText, 0, timings.countUpLineDelay));
-    StartRoutine(ScoreIncrease(speedingReward, speedingRewardText, 0, timings.countUpLineDelay));
-    StartRoutine(
-        ScoreIncrease(retrogradeReward, retrogradeRewardText, 0, timings.countUpLineDelay));
-    StartRoutine(ScoreIncrease(overtakeReward, overtakeRewardText, 0, timings.countUpLineDelay));
+    const RewardLines lines{.distanceReward = distanceReward,
+                            .speedingReward = speedingReward,
+                            .retrogradeReward = retrogradeReward,
+                            .overtakeReward = overtakeReward};
+    totalReward = lines.Total();
+    CountUpRewards(totalReward, lines);
     PrefsManager::AddNumOfCoins(totalReward);
-}
-
-engine::Routine EndlessModeController::ScoreIncrease(int targetCoins,
-                                                     engine::Ref<engine::Text> label,
-                                                     int /*currentDisplayCoins*/, float delay) {
-    return RewardCountUp::Count(targetCoins, std::move(label), delay);
-}
-
-// ---- exits ----
-
-void EndlessModeController::OnHomeClicked() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTapSound();
-    LoadMenu();
-}
-
-void EndlessModeController::OnContinueClicked() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonTapSound();
-    GameConstants::isOpenModeSelection = true;
-    LoadMenu();
-}
-
-void EndlessModeController::LoadMenu() {
-    Pell_Loading::LoadThroughPanel(GetWorld(), menuSceneIndex, menuLoadingSpeed);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ EndlessTallies EndlessTallies::Of(const Krel_PlayerHandler& player) {
             .nearMisses = player.nearMisses};
 }
 
-EndlessRewardAmounts EndlessRewards::Pay(const EndlessTallies& run) const {
+RewardLines EndlessRewards::Pay(const EndlessTallies& run) const {
     return {.distanceReward = Coins(run.distanceKm, coinsPerKilometre),
             .speedingReward = Coins(run.highSpeedSeconds, coinsPerHighSpeedSecond),
             .retrogradeReward = Coins(run.oncomingSeconds, coinsPerOncomingSecond),

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/modes/RewardLines.h"
+
 namespace game {
 
 class Krel_PlayerHandler;
@@ -21,17 +23,6 @@ struct EndlessTallies {
     static EndlessTallies Of(const Krel_PlayerHandler& player);
 };
 
-/// The four reward lines of the results panel, in coins.
-struct EndlessRewardAmounts {
-    int distanceReward = 0;
-    int speedingReward = 0;
-    int retrogradeReward = 0;  ///< oncoming riding
-    int overtakeReward = 0;    ///< near misses
-    int Total() const {
-        return distanceReward + speedingReward + retrogradeReward + overtakeReward;
-    }
-};
-
 struct EndlessRewards {
     float coinsPerKilometre = 40;
     float coinsPerHighSpeedSecond = 1;
@@ -42,7 +33,7 @@ struct EndlessRewards {
 
     /// Each tally times its rate, rounded down; a negative or absurd tally pays nothing beyond
     /// a million coins a line.
-    EndlessRewardAmounts Pay(const EndlessTallies& run) const;
+    RewardLines Pay(const EndlessTallies& run) const;
 
     /// Reads the asset; false, with an error naming file and field, when it is malformed (a
     /// negative rate, or one above 10000 coins a unit).

@@ -3,36 +3,18 @@
 # results panel and Home. Checks the trace for the moments and design events of that road, in
 # order, that the stored best is the run's score, and that the coins the results pay from the
 # run's tallies reach the wallet.
-set -euo pipefail
-binary=${1:?usage: endless_decline.sh LANESPLIT_BINARY SOURCE_DIR}
-source_dir=${2:?usage: endless_decline.sh LANESPLIT_BINARY SOURCE_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/play_scenario.sh"
 
-ALSOFT_DRIVERS=null timeout 120 "$binary" sim "$source_dir/tests/scripts/scenarios/endless_decline.json" \
-  --trace "$work/trace.jsonl" >"$work/log" 2>&1 \
-  || { cat "$work/log"; echo "endless_decline: the run did not finish"; exit 1; }
-
-python3 - "$work/trace.jsonl" <<'PY'
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1])]
-events = [l for l in lines if l['kind'] == 'event']
-def label(e):
-    if e['name'] == 'design_event': return 'design:' + e['event']
-    if e['name'] == 'toast': return 'toast:' + e['text']
-    if e['name'] in ('scene_loaded', 'load_scene'): return '%s:%d' % (e['name'], e['index'])
-    return e['name']
+python3 - "$trace" <<'PY'
+import sys
+from trace_checks import end_prefs, expect_in_order, label, read
+lines, events = read(sys.argv[1])
 seen = [label(e) for e in events]
 want = ['design:GameStarted_Mode_Endless', 'race_started', 'near_miss', 'revive_offer',
         'design:EndlessLevel_Timeout_Yes_Clicked', 'toast:Not Enough Diamonds!',
         'design:Endless_Level_Crashed', 'results', 'design:EndlessLevel_Timeout_No_Clicked',
         'load_scene:1', 'scene_loaded:1']
-pos = 0
-for w in want:
-    try:
-        pos = seen.index(w, pos) + 1
-    except ValueError:
-        sys.exit('endless_decline: missing or out of order: %s\nseen: %s' % (w, seen))
+expect_in_order('endless_decline', seen, want)
 assert 'design:EndlessLevel_Timeout_Yes_DiamondSpent' not in seen, 'a diamond was spent'
 offer = next(e for e in events if e['name'] == 'revive_offer')
 results = next(e for e in events if e['name'] == 'results')
@@ -44,10 +26,10 @@ assert results['score'] > sum(e['points'] for e in near), 'the score has no dist
 lines_paid = [results[k] for k in ('distance', 'speeding', 'retrograde', 'overtake')]
 assert results['coins'] == sum(lines_paid) and results['distance'] > 0, results
 assert results['overtake'] > 0, 'the near misses paid nothing'
-end = next(l for l in lines if l['kind'] == 'end')
-assert end['prefs']['numOfCoins'] == results['coins'], (end['prefs'], results)
-assert end['prefs']['endlessHighscore'] == results['score'], (end['prefs'], results)
-assert end['prefs']['numOfDiamonds'] == 0
+end = end_prefs(lines)
+assert end['numOfCoins'] == results['coins'], (end, results)
+assert end['endlessHighscore'] == results['score'], (end, results)
+assert end['numOfDiamonds'] == 0
 print('endless_decline: %d near misses, score %d, %d coins, results %.1f s after the crash'
       % (len(near), results['score'], results['coins'], results['t'] - offer['t']))
 PY

@@ -390,7 +390,7 @@ TEST_F(TuningAssets, EndlessRewardsPayEachTallyAtItsRateRoundedDown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);
-        const EndlessRewardAmounts pay = rates.Pay(c.tallies);
+        const RewardLines pay = rates.Pay(c.tallies);
         EXPECT_EQ(pay.distanceReward, c.distance);
         EXPECT_EQ(pay.speedingReward, c.speeding);
         EXPECT_EQ(pay.retrogradeReward, c.oncoming);

@@ -12,8 +12,8 @@
 #include "engine/ui/Toast.h"
 #include "game/ads/Data_Quen.h"
 #include "game/core/GameConstants.h"
-#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/core/Pell_Loading.h"
+#include "game/flow/Krel_GamePlayHandler.h"
 #include "game/modes/Krel_UIDynamicScoreDisplayer.h"
 #include "game/traffic/Krel_PlayerHandler.h"
 #include "game/traffic/Krel_TrafficPooling.h"
@@ -80,17 +80,9 @@ TEST(CareerModeRuns, TrafficGetsDenserWithTheShownLevelTheGapCountingTheLevelAhe
     } cases[] = {{0, 1.125f, 1.025f}, {4, 1.525f, 1.425f}, {9, 2.025f, 1.925f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fakeLevel);
-        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
-        PrefsManager::currentMode(1);
-        PrefsManager::currentFakeCareerLevel(c.fakeLevel);
-        ASSERT_TRUE(fresh.LoadScene(2));
-        auto* pool = fresh.Find<Krel_TrafficPooling>();
-        ASSERT_NE(pool, nullptr);
-        pool->trafficGapDifficulty = 0.4f;
-        pool->spikeChanceAtMax = 0.3f;
-        fresh.StepFrames(2);
-        EXPECT_FLOAT_EQ(pool->trafficGapDifficulty, std::min(0.4f * c.gapFactor, 1.0f));
-        EXPECT_FLOAT_EQ(pool->spikeChanceAtMax, std::min(0.3f * c.spikeFactor, 1.0f));
+        const StartDifficulty started = StartDifficulty::Of(1, c.fakeLevel);
+        EXPECT_FLOAT_EQ(started.gap, std::min(0.4f * c.gapFactor, 1.0f));
+        EXPECT_FLOAT_EQ(started.spike, std::min(0.3f * c.spikeFactor, 1.0f));
     }
 }
 
@@ -306,22 +298,7 @@ TEST_F(CareerMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheLevelFa
     EXPECT_TRUE(Shown("timeoutCanvas"));
     EXPECT_FALSE(bike->Enabled()) << "the bike stops as the offer opens";
     engine::Time::SetTimeScale(0);
-    EXPECT_EQ(Label("timeoutCounterText"), "9") << "the first digit shows at once";
-    const struct {
-        double after;  // real s since the offer opened
-        const char* digits;
-    } ticks[] = {{0.5, "9"}, {1.0, "8"}, {5.0, "4"}, {9.0, "0"}};
-    double elapsed = 0;
-    for (const auto& t : ticks) {
-        SCOPED_TRACE(t.after);
-        h.StepSeconds(t.after - elapsed);
-        elapsed = t.after;
-        EXPECT_EQ(Label("timeoutCounterText"), t.digits);
-        EXPECT_FALSE(Shown("levelEndCanvas"));
-    }
-    h.StepSeconds(1.05);
-    EXPECT_FALSE(Shown("timeoutCanvas"));
-    EXPECT_TRUE(Shown("levelEndCanvas"));
+    ExpectOfferCountsDownInRealTime("levelEndCanvas");
     EXPECT_TRUE(Shown("levelEndTimeoutTitle"));
     EXPECT_EQ(designEvents, Events{"CareerLevel_4Failed"});
     EXPECT_EQ(Interstitials(), 1);
@@ -554,17 +531,9 @@ TEST(CareerModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {
         SCOPED_TRACE(c.button);
         CareerRun run;
         run.Start({DistanceLevel(500)});
-        Pell_Loading* loading = run.h.Find<Pell_Loading>(true);
-        ASSERT_NE(loading, nullptr);
-        ASSERT_FALSE(loading->GetObject().ActiveSelf());
         run.Hold();
         run.PlaceBike(500);
-        ASSERT_TRUE(run.h.ClickButton(c.button));
-        EXPECT_TRUE(loading->GetObject().ActiveSelf()) << "the scene's loading panel is shown";
-        EXPECT_EQ(loading->sceneToBeLoadedIndex, 1);
-        EXPECT_EQ(loading->speedFactor, 3.0f);
-        EXPECT_EQ(loading->Delaytime, 0.0f);
-        EXPECT_EQ(*GameConstants::isOpenModeSelection, c.opensModeSelection);
+        run.ExpectLeavesForTheMenu(c.button, c.opensModeSelection);
     }
 }
 

@@ -5,24 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "content/Scenes.h"
 #include "content/scenes/GameplayScene.h"
 #include "content/scenes/SceneOptions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/testing/Harness.h"
-#include "engine/testing/LogCapture.h"
-#include "engine/ui/Text.h"
 #include "game/core/GameModesManager.h"
 #include "game/core/PrefsManager.h"
 #include "game/modes/CareerModeController.h"
 #include "game/rider/BikeController.h"
-#include "tests/game/core/SentDesignEvents.h"
+#include "tests/game/modes/ModeRun.h"
 
 namespace game {
 
@@ -41,7 +35,7 @@ inline CareerLevel DistanceLevel(float distance, float time = 35) {
             .careerLevelType = CareerLevelType::distance};
 }
 
-class CareerRun {
+class CareerRun : public ModeRun {
   public:
     /// Loads the gameplay scene in career mode with `levels` and plays the stored level
     /// `storedLevel`; the controller has started when this returns.
@@ -63,15 +57,6 @@ class CareerRun {
         ASSERT_NE(bike, nullptr);
         designEvents.clear();  // the flow controller's own start event
     }
-    /// The ad requests made so far: with no ads manager in the game each is one log line.
-    int AdRequests(std::string_view kind) const {
-        int n = 0;
-        for (const std::string& text : log.Texts("ads"))
-            if (text.find(kind) != std::string::npos) ++n;
-        return n;
-    }
-    int Interstitials() const { return AdRequests("interstitial"); }
-    int RewardedAds() const { return AdRequests("rewarded video"); }
     /// Stops the bike (it stays where it is put) and the clock (it keeps what a case sets).
     void Hold() {
         bike->StopGame();
@@ -90,22 +75,9 @@ class CareerRun {
         h.StepFrames(1);
         ASSERT_TRUE(controller->IsOfferOpen());
     }
-    std::string Label(std::string_view name) const {
-        const engine::SceneObject* o = h.FindObject(name);
-        const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->GetText() : "<hidden>";
-    }
-    bool Shown(std::string_view name) const {
-        const engine::SceneObject* o = h.FindObject(name);
-        return o && o->ActiveInHierarchy();
-    }
 
-    engine::Harness h{{.registerScenes = content::RegisterScenes}};
     CareerModeController* controller = nullptr;
     BikeController* bike = nullptr;
-    engine::LogCapture log;
-    SentDesignEvents design;
-    std::vector<std::string>& designEvents = design.sent;
 };
 
 }  // namespace game

@@ -36,11 +36,6 @@ class EndlessMode : public EndlessRunFixture {
         bike->GetTransform().SetPosition(p);
         h.StepFrames(1);
     }
-    std::string Label(std::string_view name) const {
-        const engine::SceneObject* o = h.FindObject(name);
-        const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->GetText() : "<hidden>";
-    }
     void Crash() {
         bike->Crash();
         h.StepFrames(1);
@@ -77,17 +72,9 @@ TEST(EndlessModeRuns, TrafficGetsDenserByOneStepPerTenCareerLevels) {
     } cases[] = {{0, 1.025f}, {9, 1.025f}, {10, 2.025f}, {25, 3.025f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fakeLevel);
-        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
-        PrefsManager::currentMode(2);
-        PrefsManager::currentFakeCareerLevel(c.fakeLevel);
-        ASSERT_TRUE(fresh.LoadScene(2));
-        auto* pool = fresh.Find<Krel_TrafficPooling>();
-        ASSERT_NE(pool, nullptr);
-        pool->trafficGapDifficulty = 0.4f;
-        pool->spikeChanceAtMax = 0.3f;
-        fresh.StepFrames(2);
-        EXPECT_FLOAT_EQ(pool->trafficGapDifficulty, std::min(0.4f * c.factor, 1.0f));
-        EXPECT_FLOAT_EQ(pool->spikeChanceAtMax, std::min(0.3f * c.factor, 1.0f));
+        const StartDifficulty started = StartDifficulty::Of(2, c.fakeLevel);
+        EXPECT_FLOAT_EQ(started.gap, std::min(0.4f * c.factor, 1.0f));
+        EXPECT_FLOAT_EQ(started.spike, std::min(0.3f * c.factor, 1.0f));
     }
 }
 
@@ -148,22 +135,7 @@ TEST_F(EndlessMode, TheOfferCountsDownInRealTimeEvenAtTimeScaleZeroThenTheRunEnd
     engine::Time::SetTimeScale(0);
     EXPECT_TRUE(Shown("timeoutCanvas"));
     EXPECT_TRUE(controller->IsOfferOpen());
-    EXPECT_EQ(Label("timeoutCounterText"), "9") << "the first digit shows at once";
-    const struct {
-        double after;  // real seconds since the crash frame
-        const char* digits;
-    } ticks[] = {{0.5, "9"}, {1.0, "8"}, {5.0, "4"}, {9.0, "0"}};
-    double elapsed = 0;
-    for (const auto& t : ticks) {
-        SCOPED_TRACE(t.after);
-        h.StepSeconds(t.after - elapsed);
-        elapsed = t.after;
-        EXPECT_EQ(Label("timeoutCounterText"), t.digits);
-        EXPECT_FALSE(Shown("levelCompleteCanvas"));
-    }
-    h.StepSeconds(1.05);
-    EXPECT_FALSE(Shown("timeoutCanvas"));
-    EXPECT_TRUE(Shown("levelCompleteCanvas"));
+    ExpectOfferCountsDownInRealTime("levelCompleteCanvas");
     EXPECT_FALSE(controller->IsOfferOpen());
     EXPECT_EQ(designEvents, Events{"Endless_Level_Crashed"});
     EXPECT_EQ(Interstitials(), 1);
@@ -466,22 +438,14 @@ TEST(EndlessModeRuns, HomeAndContinueLeaveThroughTheLoadingPanelToTheMenu) {
     } cases[] = {{"homeButton", false}, {"continueButton", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        engine::Harness fresh{{.registerScenes = content::RegisterScenes}};
+        ModeRun run;
         PrefsManager::currentMode(2);
-        ASSERT_TRUE(fresh.LoadScene(2));
-        fresh.StepFrames(2);
-        Pell_Loading* loading = fresh.Find<Pell_Loading>(true);
-        ASSERT_NE(loading, nullptr);
-        ASSERT_FALSE(loading->GetObject().ActiveSelf());
-        fresh.Find<BikeController>()->Crash();
-        fresh.StepFrames(1);
-        ASSERT_TRUE(fresh.ClickButton("timeoutNoButton"));
-        ASSERT_TRUE(fresh.ClickButton(c.button));
-        EXPECT_TRUE(loading->GetObject().ActiveSelf()) << "the scene's loading panel is shown";
-        EXPECT_EQ(loading->sceneToBeLoadedIndex, 1);
-        EXPECT_EQ(loading->speedFactor, 3.0f);
-        EXPECT_EQ(loading->Delaytime, 0.0f);
-        EXPECT_EQ(*GameConstants::isOpenModeSelection, c.opensModeSelection);
+        ASSERT_TRUE(run.h.LoadScene(2));
+        run.h.StepFrames(2);
+        run.h.Find<BikeController>()->Crash();
+        run.h.StepFrames(1);
+        ASSERT_TRUE(run.h.ClickButton("timeoutNoButton"));
+        run.ExpectLeavesForTheMenu(c.button, c.opensModeSelection);
     }
 }
 

@@ -6,24 +6,20 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "content/Scenes.h"
 #include "content/audio/GameClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioBackend.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/testing/Harness.h"
-#include "engine/testing/LogCapture.h"
 #include "game/core/PrefsManager.h"
 #include "game/modes/EndlessModeController.h"
 #include "game/rider/BikeController.h"
-#include "tests/game/core/SentDesignEvents.h"
+#include "tests/game/modes/ModeRun.h"
 
 namespace game {
 
-class EndlessRunFixture : public ::testing::Test {
+class EndlessRunFixture : public ::testing::Test, public ModeRun {
   protected:
     void Start(int mode = 2, bool traffic = false) {
         PrefsManager::currentMode(mode);
@@ -36,32 +32,16 @@ class EndlessRunFixture : public ::testing::Test {
         output.SetRecording(true);
         design.sent.clear();  // the flow controller's own start event
     }
-    /// The ad requests made so far: with no ads manager in the game each is one log line.
-    int AdRequests(std::string_view kind) const {
-        int n = 0;
-        for (const std::string& text : log.Texts("ads"))
-            if (text.find(kind) != std::string::npos) ++n;
-        return n;
-    }
-    int Interstitials() const { return AdRequests("interstitial"); }
     int SoundsOf(content::GameClip clip) const {
         const std::string name = content::GameClips::Name(clip);
         return static_cast<int>(std::count_if(output.Log().begin(), output.Log().end(),
                                               [&](const auto& s) { return s.clip == name; }));
     }
-    bool Shown(std::string_view name) const {
-        const engine::SceneObject* o = h.FindObject(name);
-        return o && o->ActiveInHierarchy();
-    }
 
-    engine::Harness h{{.registerScenes = content::RegisterScenes}};
     engine::NullAudioBackend& output =
         static_cast<engine::NullAudioBackend&>(h.GetAudio().Backend());
     EndlessModeController* controller = nullptr;
     BikeController* bike = nullptr;
-    engine::LogCapture log;
-    SentDesignEvents design;
-    std::vector<std::string>& designEvents = design.sent;
 };
 
 }  // namespace game
