@@ -36,6 +36,14 @@ TEST_P(AutopilotRoad, HoldsTheKeysTheRoadCallsFor) {
     EXPECT_EQ(autopilot.Decide(c.bike, c.cars, kLanes), c.expected);
 }
 
+// A car on every lane, in every gap and at both edges, `z` m ahead.
+std::vector<AutopilotCar> WallAt(float z) {
+    std::vector<AutopilotCar> wall;
+    for (float x : {-7.0f, -5.25f, -3.5f, -1.75f, 1.75f, 3.5f, 5.25f, 7.0f})
+        wall.push_back({x, z, 9, 1.3f, 2.5f});
+    return wall;
+}
+
 AutopilotBike BikeMovingAt(float x, float speed, float lateralVelocity) {
     AutopilotBike bike = BikeAt(x, speed);
     bike.lateralVelocity = lateralVelocity;
@@ -51,28 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                  BikeAt(5.25f, 20),
                  {{5.25f, 40, 9, 0.9f, 2.2f}},
                  {.gas = true, .left = true}},
-        RoadCase{"EveryLineShutCloseAheadBrakes",
-                 BikeAt(0.0f, 25),
-                 {{-5.25f, 8, 9, 1.3f, 2.5f},
-                  {-1.75f, 8, 9, 1.3f, 2.5f},
-                  {1.75f, 8, 9, 1.3f, 2.5f},
-                  {5.25f, 8, 9, 1.3f, 2.5f},
-                  {-3.5f, 8, 9, 1.3f, 2.5f},
-                  {3.5f, 8, 9, 1.3f, 2.5f},
-                  {-7.0f, 8, 9, 1.3f, 2.5f},
-                  {7.0f, 8, 9, 1.3f, 2.5f}},
-                 {.brake = true}},
-        RoadCase{"EveryLineShutFarAheadCoastsDown",
-                 BikeAt(0.0f, 25),
-                 {{-5.25f, 38, 9, 1.3f, 2.5f},
-                  {-1.75f, 38, 9, 1.3f, 2.5f},
-                  {1.75f, 38, 9, 1.3f, 2.5f},
-                  {5.25f, 38, 9, 1.3f, 2.5f},
-                  {-3.5f, 38, 9, 1.3f, 2.5f},
-                  {3.5f, 38, 9, 1.3f, 2.5f},
-                  {-7.0f, 38, 9, 1.3f, 2.5f},
-                  {7.0f, 38, 9, 1.3f, 2.5f}},
-                 {}},
+        RoadCase{"EveryLineShutCloseAheadBrakes", BikeAt(0.0f, 25), WallAt(8), {.brake = true}},
+        RoadCase{"EveryLineShutFarAheadCoastsDown", BikeAt(0.0f, 25), WallAt(38), {}},
         RoadCase{"CarAlongsideBlocksTheSweepThroughIt",
                  BikeAt(-1.75f, 20),
                  // a wide car right beside, on the right: the only free line is beyond it,
