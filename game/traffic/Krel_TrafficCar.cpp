@@ -91,6 +91,10 @@ float Krel_TrafficCar::GetPosZ() const {
     return GetTransform().LocalPosition().z;
 }
 
+glm::vec3 Krel_TrafficCar::GetVelocity() const {
+    return rigidbody ? rigidbody->Velocity() : GetTransform().Forward() * desiredSpeed;
+}
+
 bool Krel_TrafficCar::IsLaneFree(int targetLine, float checkDistance) {
     Krel_TrafficPooling* pool = Pool();
     if (!pool || targetLine < 0 || targetLine >= pool->LaneCount()) return false;

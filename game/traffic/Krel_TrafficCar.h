@@ -71,6 +71,8 @@ class Krel_TrafficCar : public engine::Component {
     /// World x and z (the car has no moving parent in play).
     float GetPosX() const;
     float GetPosZ() const;
+    /// m/s, the body's velocity (forward times desiredSpeed while the car has no body).
+    glm::vec3 GetVelocity() const;
     float GetCurrentSpeed() const { return desiredSpeed; }
     float GetSpeed() const { return desiredSpeed; }
     void SetSpeed(float value) { desiredSpeed = value; }

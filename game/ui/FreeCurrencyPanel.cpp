@@ -52,8 +52,8 @@ void FreeCurrencyPanel::OnDisable() {
     Data_Quen::onRewardedAdWatched.Remove(this);
 }
 
+// No tap of its own: the "+" that opens it taps through the main menu's handler already.
 void FreeCurrencyPanel::Open() {
-    if (SoundManager* sound = Sound()) sound->PlayButtonTapSound();
     if (engine::Ref<engine::SceneObject> panel = Panel()) panel->SetActive(true);
     if (animationComponent) animationComponent->Play(showAnimName);
     SetMenuButtonsInteractable(false);

@@ -36,7 +36,21 @@ TEST_P(AutopilotRoad, HoldsTheKeysTheRoadCallsFor) {
     EXPECT_EQ(autopilot.Decide(c.bike, c.cars, kLanes), c.expected);
 }
 
-// car fields: x, z, speed, halfWidth, halfLength
+// A car on every lane, in every gap and at both edges, `z` m ahead.
+std::vector<AutopilotCar> WallAt(float z) {
+    std::vector<AutopilotCar> wall;
+    for (float x : {-7.0f, -5.25f, -3.5f, -1.75f, 1.75f, 3.5f, 5.25f, 7.0f})
+        wall.push_back({x, z, 9, 1.3f, 2.5f});
+    return wall;
+}
+
+AutopilotBike BikeMovingAt(float x, float speed, float lateralVelocity) {
+    AutopilotBike bike = BikeAt(x, speed);
+    bike.lateralVelocity = lateralVelocity;
+    return bike;
+}
+
+// car fields: x, z, speed (below 0 oncoming), halfWidth, halfLength, sideSpeed
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutopilotRoad,
     testing::Values(
@@ -45,22 +59,46 @@ INSTANTIATE_TEST_SUITE_P(
                  BikeAt(5.25f, 20),
                  {{5.25f, 40, 9, 0.9f, 2.2f}},
                  {.gas = true, .left = true}},
-        RoadCase{"EveryLineShutCloseAheadBrakes",
-                 BikeAt(0.0f, 25),
-                 {{-5.25f, 8, 9, 1.3f, 2.5f},
-                  {-1.75f, 8, 9, 1.3f, 2.5f},
-                  {1.75f, 8, 9, 1.3f, 2.5f},
-                  {5.25f, 8, 9, 1.3f, 2.5f},
-                  {-3.5f, 8, 9, 1.3f, 2.5f},
-                  {3.5f, 8, 9, 1.3f, 2.5f}},
-                 {.brake = true}},
-        RoadCase{
-            "CarAlongsideBlocksTheSweepThroughIt",
-            BikeAt(-1.75f, 20),
-            // a wide car right beside, on the right: the only free line is beyond it,
-            // yet the sweep there goes through its flank, so the bike holds its line
-            {{1.0f, 0, 18, 1.2f, 6.0f}, {-5.25f, 45, 9, 1.3f, 2.5f}, {-3.5f, 45, 9, 1.3f, 2.5f}},
-            {.gas = true}},
+        RoadCase{"EveryLineShutCloseAheadBrakes", BikeAt(0.0f, 25), WallAt(8), {.brake = true}},
+        RoadCase{"EveryLineShutFarAheadCoastsDown", BikeAt(0.0f, 25), WallAt(38), {}},
+        RoadCase{"CarAlongsideBlocksTheSweepThroughIt",
+                 BikeAt(-1.75f, 20),
+                 // a wide car right beside, on the right: the only free line is beyond it,
+                 // yet the sweep there goes through its flank, so the bike holds its line
+                 {{1.0f, 0, 18, 1.2f, 6.0f},
+                  {-5.25f, 45, 9, 1.3f, 2.5f},
+                  {-3.5f, 45, 9, 1.3f, 2.5f},
+                  {-6.9f, 45, 9, 1.3f, 2.5f}},
+                 {.gas = true}},
+        RoadCase{"RightBehindACarAtItsPaceLeavesTheLine",
+                 // a car that holds the bike's pace still shuts the bike's line
+                 BikeAt(5.25f, 10),
+                 {{5.25f, 4.5f, 10, 0.9f, 2.2f}},
+                 {.gas = true, .left = true}},
+        RoadCase{"OncomingCarIsMetWhereBothWillBe",
+                 // 120 m off, out of sight for a car driving away, but the two meet in 85 m
+                 BikeAt(-5.25f, 30),
+                 {{-5.25f, 120, -12, 0.9f, 2.2f}},
+                 {.gas = true, .right = true}},
+        RoadCase{"CarChangingIntoTheBikesLaneIsPassedOnTheOtherSide",
+                 BikeAt(5.25f, 30),
+                 {{1.75f, 30, 9, 0.9f, 2.2f, 0.8f}},
+                 {.gas = true, .right = true}},
+        RoadCase{"NoCuttingInFrontOfAFasterCarFromBehind",
+                 // the bike's lane is shut ahead; the lane on the right is free but a car
+                 // comes up it fast, so the bike takes the one on the left
+                 BikeAt(1.75f, 8),
+                 {{1.75f, 14, 5, 0.9f, 2.2f}, {5.25f, -12, 20, 0.9f, 2.2f}},
+                 {.gas = true, .left = true}},
+        RoadCase{"SettlingOnItsLineStraightensTheBars",
+                 // on the line and drifting towards it slowly enough: no key
+                 BikeMovingAt(1.75f, 20, 0.3f),
+                 {},
+                 {.gas = true}},
+        RoadCase{"SweepingFastOntoItsLineCountersteers",
+                 BikeMovingAt(1.5f, 20, 6.0f),
+                 {},
+                 {.gas = true, .left = true}},
         RoadCase{"ChargedOnAClearRoadWheelies",
                  [] {
                      AutopilotBike b = BikeAt(1.75f, 20);
@@ -79,16 +117,51 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const testing::TestParamInfo<RoadCase>& info) { return info.param.name; });
 
-TEST(AutopilotFreeDistance, SlowerCarInTheLineShutsItFasterOneDoesNot) {
+TEST(AutopilotLook, ACarAheadShutsItsLineAtItsTailWhateverItsSpeed) {
     Autopilot autopilot;
     const AutopilotBike bike = BikeAt(1.75f, 20);
-    const AutopilotCar slower{1.75f, 40, 9, 0.9f, 2.2f};
-    const AutopilotCar faster{1.75f, 40, 25, 0.9f, 2.2f};
-    EXPECT_NEAR(autopilot.FreeDistance(bike, std::vector{slower}, 1.75f),
-                40 - 2.2f - bike.halfLength, 1e-4);
-    EXPECT_EQ(autopilot.FreeDistance(bike, std::vector{faster}, 1.75f), autopilot.lookAhead);
-    // the neighbouring lane is clear of the slower car: it passes beside with room
-    EXPECT_EQ(autopilot.FreeDistance(bike, std::vector{slower}, 5.25f), autopilot.lookAhead);
+    const float tail = 40 - 2.2f - bike.halfLength;
+    for (float speed : {9.0f, 20.0f, 25.0f}) {
+        const AutopilotLine line =
+            autopilot.Look(bike, std::vector<AutopilotCar>{{1.75f, 40, speed, 0.9f, 2.2f}}, 1.75f);
+        EXPECT_NEAR(line.free, tail, 1e-4) << speed;
+        EXPECT_EQ(line.blockerSpeed, speed);
+    }
+    // the neighbouring lane is clear of it: the bike passes beside with room
+    const AutopilotLine beside =
+        autopilot.Look(bike, std::vector<AutopilotCar>{{1.75f, 40, 9, 0.9f, 2.2f}}, 5.25f);
+    EXPECT_EQ(beside.free, autopilot.lookAhead);
+    EXPECT_FALSE(beside.closePass);  // a lane apart: out of reach of the side rays
+}
+
+TEST(AutopilotLook, APassCloseBesideACarIsACloseOneOnlyWithinReachOfTheSideRays) {
+    Autopilot autopilot;
+    const AutopilotBike bike = BikeAt(1.75f, 30);
+    const std::vector<AutopilotCar> car{{5.25f, 40, 9, 0.9f, 2.2f}};
+    const float close = 5.25f - 0.9f - bike.halfWidth - autopilot.closePassGap;
+    const AutopilotLine near = autopilot.Look(bike, car, close);
+    EXPECT_EQ(near.free, autopilot.lookAhead);
+    EXPECT_TRUE(near.closePass);
+    // nearer than the side margin is in its way
+    const float tooClose = 5.25f - 0.9f - bike.halfWidth - 0.5f * autopilot.sideMargin;
+    EXPECT_LT(autopilot.Look(bike, car, tooClose).free, autopilot.lookAhead);
+}
+
+TEST(AutopilotThrottle, FollowsACarBeyondTheBrakingRoomAndBrakesInsideIt) {
+    // one lane, one car ahead at 10 m/s: the bike may ride faster while it can still slow to
+    // that pace a gap behind it
+    constexpr float kOneLane[] = {0.0f};
+    auto keysAt = [&](float gap, float speed) {
+        Autopilot autopilot;
+        AutopilotBike bike = BikeAt(0.0f, speed);
+        bike.leftLimit = -2.2f;
+        bike.rightLimit = 2.2f;
+        const std::vector<AutopilotCar> car{{0.0f, gap + 2.2f + bike.halfLength, 10, 0.9f, 2.2f}};
+        return autopilot.Decide(bike, car, kOneLane);
+    };
+    EXPECT_EQ(keysAt(60, 20), AutopilotKeys{.gas = true});
+    EXPECT_EQ(keysAt(12, 20), AutopilotKeys{.brake = true});
+    EXPECT_EQ(keysAt(8, 10), AutopilotKeys{.gas = true});  // at its pace, with room to close
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Toast.h"
 #include "game/core/PrefsManager.h"
 #include "tests/game/ads/AdsFixture.h"
+#include "tests/game/audio/HeardCues.h"
 
 namespace game {
 namespace {
@@ -72,6 +73,27 @@ TEST_F(FreeCurrency, TheCoinsPanelAddsFiveThousandAndCountsUpFromTheOldBalance) 
     EXPECT_EQ(std::count(events.begin(), events.end(), "Rewarded_Coins_Shop"), 2);
     EXPECT_EQ(Services().Store().Find("ad_revenue", "GameData").back().params,
               R"({"Rewarded":{"Coins":"5000"}})");
+}
+
+// The "+" is heard by the main menu and by the panel it opens: one press, one tap.
+TEST_F(FreeCurrency, APlusPressTapsOnceAndOpensItsPanel) {
+    Open();
+    HeardCues cues;
+    const struct {
+        const char *open, *panel, *close;
+    } panels[] = {{"CoinsAddButton", "CoinsRewardCanvas", "CoinsCloseButton"},
+                  {"DiamondsAddButton", "DiamondsRewardCanvas", "DiamondsCloseButton"}};
+    for (const auto& p : panels) {
+        ASSERT_TRUE(h->ClickButton(p.open));
+        h->StepFrames(1);
+        EXPECT_EQ(cues.Count("PlayButtonTapSound"), 1) << p.open;
+        EXPECT_TRUE(Showing(p.panel)) << p.open;
+        cues.Take();
+        ASSERT_TRUE(h->ClickButton(p.close));
+        h->StepSeconds(1);
+        EXPECT_EQ(cues.Count("PlayButtonTapSound"), 1) << p.close;
+        cues.Take();
+    }
 }
 
 TEST_F(FreeCurrency, ACompletionGrantsOnlyThePanelOfItsType) {
