@@ -253,6 +253,9 @@ struct GlRenderer::Impl {
     void DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive);
     void DrawSky(const RenderSettings::Values& settings, const ViewTint& tint);
     void DrawGlows(const RenderSettings::Values& settings, const ViewTint& tint);
+    void UploadInstances();
+    void DrawTinted(const World& world, const RenderSettings::Values& settings,
+                    const ViewTint& tint);
 };
 
 GlRenderer::Impl::~Impl() {
@@ -547,30 +550,65 @@ void GlRenderer::Clear(int width, int height, glm::vec3 colour) {
 }
 
 void GlRenderer::Render(const World& world, int width, int height, const ViewTint& tint) {
+    ViewBands bands;
+    bands.Reset(height, tint);
+    Render(world, width, height, bands);
+}
+
+void GlRenderer::Render(const World& world, int width, int height, const ViewBands& bands) {
     Impl& d = *impl;
     d.BuryTheDead();
     const RenderSettings::Values& settings = RenderSettings::Get();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     const Camera* camera = Camera::MainOf(world);
-    if (!camera || !Prepare())
-        return Clear(width, height, tint.Apply(glm::vec3(settings.skyHorizonColor)));
-    // The sky covers every pixel that no surface does, so only depth needs clearing: a whole
-    // screen of colour writes saved on a software rasteriser.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    d.queue.Build(world, *camera, height > 0 ? float(width) / float(height) : 1.0f);
+    const bool draws = camera && !bands.Hides() && Prepare();
+    d.queue.Clear();
+    d.last = RenderStats();
+    if (draws) {
+        // The sky covers every pixel that no surface does, so only depth needs clearing: a
+        // whole screen of colour writes saved on a software rasteriser.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        d.queue.Build(world, *camera, height > 0 ? float(width) / float(height) : 1.0f);
+        d.UploadInstances();
+    }
+    const bool banded = bands.Bands().size() > 1;
+    if (banded) glEnable(GL_SCISSOR_TEST);
+    for (const ViewBand& band : bands.Bands()) {
+        if (band.y1 <= band.y0) continue;
+        if (banded) glScissor(0, band.y0, width, band.y1 - band.y0);
+        if (draws && !band.tint.Hides()) {
+            d.DrawTinted(world, settings, band.tint);
+            continue;
+        }
+        // without a camera only the sky's colour shows, as the interface leaves it
+        const glm::vec3 colour = band.tint.Hides()
+                                     ? band.tint.add
+                                     : band.tint.Apply(glm::vec3(settings.skyHorizonColor));
+        glClearColor(colour.x, colour.y, colour.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | (draws ? 0 : GL_DEPTH_BUFFER_BIT));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    if (draws) d.last = d.queue.Stats();
+}
 
-    const auto& instances = d.queue.InstanceMatrices();
-    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+void GlRenderer::Impl::UploadInstances() {
+    const auto& instances = queue.InstanceMatrices();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t bytes = instances.size() * sizeof(glm::mat4);
-    if (bytes > d.instanceCapacity) {
-        d.instanceCapacity = std::max<size_t>(bytes * 2, 64 * sizeof(glm::mat4));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instanceCapacity), nullptr,
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max<size_t>(bytes * 2, 64 * sizeof(glm::mat4));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
                      GL_STREAM_DRAW);
     }
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
 
+// The whole view with one tint, into the rows the scissor leaves.
+void GlRenderer::Impl::DrawTinted(const World& world, const RenderSettings::Values& settings,
+                                  const ViewTint& tint) {
     // The engine's axes are x right, y up, z forward; the view flips z, so faces that are
     // counter-clockwise in the engine arrive clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -578,23 +616,21 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewTin
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    d.SetFrameUniforms(world, settings, tint);
-    d.DrawBatches(d.queue.OpaqueBatches(), false);
-    d.DrawSky(settings, tint);
+    SetFrameUniforms(world, settings, tint);
+    DrawBatches(queue.OpaqueBatches(), false);
+    DrawSky(settings, tint);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
-    glUseProgram(d.surface);
-    d.DrawBatches(d.queue.GlowBatches(), true);
+    glUseProgram(surface);
+    DrawBatches(queue.GlowBatches(), true);
     glDisable(GL_CULL_FACE);
-    d.DrawGlows(settings, tint);
+    DrawGlows(settings, tint);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
-    d.last = d.queue.Stats();
 }
 
 RenderStats GlRenderer::LastFrame() const {

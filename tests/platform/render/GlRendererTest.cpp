@@ -134,6 +134,26 @@ TEST_F(GlRendererTest, TheInterfacesTintReachesSurfacesSkyAndGlowsAlike) {
         << "dimmed glow";
 }
 
+TEST_F(GlRendererTest, EachBandOfRowsShowsTheViewAsItsOwnTintSays) {
+    // rows [0, 30) under a red wash, [30, 34) hidden by a green bar, the rest as they stand
+    ViewBands bands;
+    bands.Reset(kSize);
+    ASSERT_TRUE(bands.LayUnder(0, 30, {1.0f, 0.0f, 0.0f, 0.5f}));
+    ASSERT_TRUE(bands.LayUnder(30, 34, {0.0f, 1.0f, 0.0f, 1.0f}));
+    ASSERT_EQ(bands.Bands().size(), 3u);
+    renderer.Render(world, kSize, kSize, bands);
+    renderer.ReadPixels(kSize, kSize, rgba);
+    auto at = [&](int x, int y) {  // y up, as the bands count rows
+        const uint8_t* p = &rgba[(size_t(kSize - 1 - y) * kSize + x) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    ExpectColour(at(kSize / 2, 29), {255, 0, 0}, "box under the wash");
+    ExpectColour(at(2, 2), {128, 0, 128}, "sky under the wash");
+    ExpectColour(at(kSize / 2, 31), {0, 255, 0}, "the bar");
+    ExpectColour(at(kSize / 2, 34), {255, 0, 0}, "box as it stands");
+    ExpectColour(at(2, kSize - 2), {0, 0, 255}, "sky as it stands");
+}
+
 TEST_F(GlRendererTest, AViewTheInterfaceHidesIsOnlyCleared) {
     renderer.Render(world, kSize, kSize);
     renderer.Clear(kSize, kSize, {0.0f, 1.0f, 0.0f});
