@@ -1,17 +1,20 @@
 // GlRenderer
 //   [1] shaders: the lit surface shader, the sky and the glow sprites
 //   [2] GPU copies of meshes
-//   [3] frame: uniforms, batches, sky, glows
+//   [3] what a view is drawn from, to tell a view at rest
+//   [4] frame: uniforms, batches, sky, glows
 #include "engine/backends/sdl_gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <utility>
 
 #include "engine/backends/sdl_gl/GlProgramCache.h"
+#include "engine/backends/sdl_gl/GlViewCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -216,6 +219,102 @@ void FillVertices(const Mesh& mesh, std::vector<Vertex>& out) {
     }
 }
 
+// ---- [3] what a view is drawn from ----
+
+// Every value the 3D pass draws a frame from, bit for bit: two frames with the same record come
+// out the same, so the second may be a copy of the first.
+class ViewRecord {
+  public:
+    void Clear() { values.clear(); }
+    void Put(float v) { values.push_back(std::bit_cast<uint32_t>(v)); }
+    void Put(int v) { values.push_back(static_cast<uint32_t>(v)); }
+    void Put(uint64_t v) {
+        values.push_back(static_cast<uint32_t>(v));
+        values.push_back(static_cast<uint32_t>(v >> 32));
+    }
+    void Put(const void* p) { Put(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    template <int N>
+    void Put(const glm::vec<N, float>& v) {
+        for (int i = 0; i < N; ++i) Put(v[i]);
+    }
+    void Put(const glm::mat4& m) {
+        for (int c = 0; c < 4; ++c) Put(m[c]);
+    }
+    bool operator==(const ViewRecord&) const = default;
+
+  private:
+    std::vector<uint32_t> values;  // keeps its capacity from frame to frame
+};
+
+void PutBatches(ViewRecord& r, const std::vector<RenderQueue::Batch>& batches) {
+    r.Put(static_cast<int>(batches.size()));
+    for (const RenderQueue::Batch& b : batches) {
+        r.Put(b.mesh);
+        r.Put(b.mesh->Version());
+        r.Put(static_cast<int>(b.mesh->VertexCount()));
+        r.Put(b.submesh);
+        r.Put(b.material);
+        r.Put(b.material->BaseColor());
+        r.Put(glm::vec3(b.material->EmissionColor()));
+        r.Put(b.material->Unlit() || b.material->Glow() ? 1 : 0);
+        r.Put(static_cast<int>(b.firstInstance));
+        r.Put(static_cast<int>(b.instanceCount));
+    }
+}
+
+void PutView(ViewRecord& r, const RenderQueue::View& v) {
+    r.Put(v.view);
+    r.Put(v.projection);
+    r.Put(v.cameraPosition);
+    r.Put(v.bendPivot);
+    r.Put(v.bend);
+    const RenderQueue::Spot& spot = v.spot;
+    r.Put(spot.on ? 1 : 0);
+    r.Put(spot.position);
+    r.Put(spot.direction);
+    r.Put(spot.color);
+    r.Put(spot.range);
+    r.Put(spot.cosOuter);
+    r.Put(spot.cosInner);
+}
+
+void PutSettings(ViewRecord& r, const RenderSettings::Values& s, const World& world) {
+    r.Put(s.skyTopColor);
+    r.Put(s.skyHorizonColor);
+    r.Put(s.ambientLight);
+    r.Put(s.ambientIntensity);
+    r.Put(s.fog ? 1 : 0);
+    r.Put(s.fogColor);
+    r.Put(s.fogStartDistance);
+    r.Put(s.fogEndDistance);
+    const DirectionalLight* sun = DirectionalLight::MainOf(world);
+    r.Put(sun ? sun->Direction() : glm::vec3(0.0f));
+    r.Put(sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(0.0f));
+}
+
+void PutFrame(ViewRecord& r, const RenderQueue& queue, const RenderSettings::Values& settings,
+              const World& world, int width, int height, const ViewBands& bands) {
+    r.Clear();
+    r.Put(width);
+    r.Put(height);
+    for (const ViewBand& band : bands.Bands()) {
+        r.Put(band.y0);
+        r.Put(band.y1);
+        r.Put(band.tint.add);
+        r.Put(band.tint.keep);
+    }
+    PutSettings(r, settings, world);
+    PutView(r, queue.GetView());
+    PutBatches(r, queue.OpaqueBatches());
+    PutBatches(r, queue.GlowBatches());
+    for (const glm::mat4& m : queue.InstanceMatrices()) r.Put(m);
+    for (const RenderQueue::Glow& g : queue.Glows()) {
+        r.Put(g.position);
+        r.Put(g.radius);
+        r.Put(g.color);
+    }
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -227,6 +326,10 @@ struct GlRenderer::Impl {
     std::shared_ptr<Graveyard> graveyard = std::make_shared<Graveyard>();
     RenderQueue queue;
     RenderStats last;
+    // The last two frames' records; a view the same two frames running is kept in viewCache.
+    ViewRecord record, lastRecord;
+    GlViewCache viewCache;
+    int framesMoving = 0;  // since the view last came out the same as the frame before
     std::vector<Vertex> vertexScratch;
     std::vector<uint16_t> indexScratch16;
     std::vector<uint32_t> indexScratch32;
@@ -256,6 +359,9 @@ struct GlRenderer::Impl {
     void UploadInstances();
     void DrawTinted(const World& world, const RenderSettings::Values& settings,
                     const ViewTint& tint);
+    bool ReuseLastView(const World& world, const RenderSettings::Values& settings, int width,
+                       int height, const ViewBands& bands);
+    void KeepViewAtRest(int width, int height);
 };
 
 GlRenderer::Impl::~Impl() {
@@ -433,7 +539,7 @@ bool GlRenderer::Prepare() {
     return true;
 }
 
-// ---- [3] frame ----
+// ---- [4] frame ----
 
 void GlRenderer::Impl::SetFrameUniforms(const World& world, const RenderSettings::Values& s,
                                         const ViewTint& tint) {
@@ -568,8 +674,9 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewBan
     if (draws) {
         // The sky covers every pixel that no surface does, so only depth needs clearing: a
         // whole screen of colour writes saved on a software rasteriser.
-        glClear(GL_DEPTH_BUFFER_BIT);
         d.queue.Build(world, *camera, height > 0 ? float(width) / float(height) : 1.0f);
+        if (d.ReuseLastView(world, settings, width, height, bands)) return;
+        glClear(GL_DEPTH_BUFFER_BIT);
         d.UploadInstances();
     }
     const bool banded = bands.Bands().size() > 1;
@@ -590,7 +697,35 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewBan
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    if (draws) d.last = d.queue.Stats();
+    if (!draws) return;
+    d.last = d.queue.Stats();
+    d.KeepViewAtRest(width, height);
+}
+
+// The view comes out as the last one did: the copy of that one is put back instead.
+bool GlRenderer::Impl::ReuseLastView(const World& world, const RenderSettings::Values& settings,
+                                     int width, int height, const ViewBands& bands) {
+    std::swap(record, lastRecord);
+    PutFrame(record, queue, settings, world, width, height, bands);
+    const bool atRest = record == lastRecord;
+    framesMoving = atRest ? 0 : framesMoving + 1;
+    if (!atRest) viewCache.Forget();  // it holds a view of other things
+    if (!viewCache.Holds(width, height)) return false;
+    glDisable(GL_SCISSOR_TEST);
+    viewCache.Restore();
+    last = queue.Stats();
+    last.viewReused = true;
+    return true;
+}
+
+// A view the same as the frame before is kept for the frames after it. A view on the move
+// keeps nothing, and gives the copy's memory back once it has moved for a while.
+void GlRenderer::Impl::KeepViewAtRest(int width, int height) {
+    constexpr int kFramesBeforeRelease = 120;
+    if (framesMoving == 0)
+        viewCache.Store(width, height);
+    else if (framesMoving > kFramesBeforeRelease)
+        viewCache.Release();
 }
 
 void GlRenderer::Impl::UploadInstances() {

@@ -1,6 +1,8 @@
 // The 3D pass on a real GL ES context: what lands in the framebuffer for a tiny scene.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/backends/sdl_gl/GlRenderer.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
@@ -152,6 +154,48 @@ TEST_F(GlRendererTest, EachBandOfRowsShowsTheViewAsItsOwnTintSays) {
     ExpectColour(at(kSize / 2, 31), {0, 255, 0}, "the bar");
     ExpectColour(at(kSize / 2, 34), {255, 0, 0}, "box as it stands");
     ExpectColour(at(2, kSize - 2), {0, 0, 255}, "sky as it stands");
+}
+
+// A view at rest is copied back instead of drawn, and whatever changes shows at once.
+TEST_F(GlRendererTest, AViewAtRestIsReusedUntilAnythingItIsDrawnFromChanges) {
+    auto& bend = world.CreateObject("bend").AddComponent<WorldBendController>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        glm::ivec3 centre;
+    } cases[] = {
+        {"the material's colour",
+         [&] { material->SetColor("_Color", glm::vec4(0, 1, 0, 1)); },
+         {0, 255, 0}},
+        {"the box moved away",
+         [&] {
+             box->GetTransform().SetPosition({0, 20, 10});
+         },
+         {0, 0, 255}},
+        {"the box back",
+         [&] {
+             box->GetTransform().SetPosition({0, 0, 10});
+         },
+         {0, 255, 0}},
+        {"the world bent away", [&] { bend.SetHorizontalBendSize(3000); }, {0, 0, 255}},
+        {"the sky's colour",
+         [&] { RenderSettings::SetSkyColors(glm::vec4(1), glm::vec4(1)); },
+         {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ExpectColour(Centre(), c.centre, "drawn");
+        EXPECT_FALSE(renderer.LastFrame().viewReused);
+        Centre();
+        ExpectColour(Centre(), c.centre, "reused");
+        EXPECT_TRUE(renderer.LastFrame().viewReused);
+        EXPECT_GT(renderer.LastFrame().drawCalls, 0u) << "the figures of the view it copies";
+    }
+    ViewBands washed;
+    washed.Reset(kSize, {{0.5f, 0.0f, 0.0f}, 0.5f});
+    renderer.Render(world, kSize, kSize, washed);
+    EXPECT_FALSE(renderer.LastFrame().viewReused) << "the interface's tint changed";
 }
 
 TEST_F(GlRendererTest, AViewTheInterfaceHidesIsOnlyCleared) {
