@@ -1,17 +1,20 @@
 // GlRenderer
 //   [1] shaders: the lit surface shader, the sky and the glow sprites
 //   [2] GPU copies of meshes
-//   [3] frame: uniforms, batches, sky, glows
+//   [3] what a view is drawn from, to tell a view at rest
+//   [4] frame: uniforms, batches, sky, glows
 #include "engine/backends/sdl_gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <utility>
 
 #include "engine/backends/sdl_gl/GlProgramCache.h"
+#include "engine/backends/sdl_gl/GlViewCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -216,6 +219,102 @@ void FillVertices(const Mesh& mesh, std::vector<Vertex>& out) {
     }
 }
 
+// ---- [3] what a view is drawn from ----
+
+// Every value the 3D pass draws a frame from, bit for bit: two frames with the same record come
+// out the same, so the second may be a copy of the first.
+class ViewRecord {
+  public:
+    void Clear() { values.clear(); }
+    void Put(float v) { values.push_back(std::bit_cast<uint32_t>(v)); }
+    void Put(int v) { values.push_back(static_cast<uint32_t>(v)); }
+    void Put(uint64_t v) {
+        values.push_back(static_cast<uint32_t>(v));
+        values.push_back(static_cast<uint32_t>(v >> 32));
+    }
+    void Put(const void* p) { Put(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    template <int N>
+    void Put(const glm::vec<N, float>& v) {
+        for (int i = 0; i < N; ++i) Put(v[i]);
+    }
+    void Put(const glm::mat4& m) {
+        for (int c = 0; c < 4; ++c) Put(m[c]);
+    }
+    bool operator==(const ViewRecord&) const = default;
+
+  private:
+    std::vector<uint32_t> values;  // keeps its capacity from frame to frame
+};
+
+void PutBatches(ViewRecord& r, const std::vector<RenderQueue::Batch>& batches) {
+    r.Put(static_cast<int>(batches.size()));
+    for (const RenderQueue::Batch& b : batches) {
+        r.Put(b.mesh);
+        r.Put(b.mesh->Version());
+        r.Put(static_cast<int>(b.mesh->VertexCount()));
+        r.Put(b.submesh);
+        r.Put(b.material);
+        r.Put(b.material->BaseColor());
+        r.Put(glm::vec3(b.material->EmissionColor()));
+        r.Put(b.material->Unlit() || b.material->Glow() ? 1 : 0);
+        r.Put(static_cast<int>(b.firstInstance));
+        r.Put(static_cast<int>(b.instanceCount));
+    }
+}
+
+void PutView(ViewRecord& r, const RenderQueue::View& v) {
+    r.Put(v.view);
+    r.Put(v.projection);
+    r.Put(v.cameraPosition);
+    r.Put(v.bendPivot);
+    r.Put(v.bend);
+    const RenderQueue::Spot& spot = v.spot;
+    r.Put(spot.on ? 1 : 0);
+    r.Put(spot.position);
+    r.Put(spot.direction);
+    r.Put(spot.color);
+    r.Put(spot.range);
+    r.Put(spot.cosOuter);
+    r.Put(spot.cosInner);
+}
+
+void PutSettings(ViewRecord& r, const RenderSettings::Values& s, const World& world) {
+    r.Put(s.skyTopColor);
+    r.Put(s.skyHorizonColor);
+    r.Put(s.ambientLight);
+    r.Put(s.ambientIntensity);
+    r.Put(s.fog ? 1 : 0);
+    r.Put(s.fogColor);
+    r.Put(s.fogStartDistance);
+    r.Put(s.fogEndDistance);
+    const DirectionalLight* sun = DirectionalLight::MainOf(world);
+    r.Put(sun ? sun->Direction() : glm::vec3(0.0f));
+    r.Put(sun ? glm::vec3(sun->color) * sun->intensity : glm::vec3(0.0f));
+}
+
+void PutFrame(ViewRecord& r, const RenderQueue& queue, const RenderSettings::Values& settings,
+              const World& world, int width, int height, const ViewBands& bands) {
+    r.Clear();
+    r.Put(width);
+    r.Put(height);
+    for (const ViewBand& band : bands.Bands()) {
+        r.Put(band.y0);
+        r.Put(band.y1);
+        r.Put(band.tint.add);
+        r.Put(band.tint.keep);
+    }
+    PutSettings(r, settings, world);
+    PutView(r, queue.GetView());
+    PutBatches(r, queue.OpaqueBatches());
+    PutBatches(r, queue.GlowBatches());
+    for (const glm::mat4& m : queue.InstanceMatrices()) r.Put(m);
+    for (const RenderQueue::Glow& g : queue.Glows()) {
+        r.Put(g.position);
+        r.Put(g.radius);
+        r.Put(g.color);
+    }
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -227,6 +326,10 @@ struct GlRenderer::Impl {
     std::shared_ptr<Graveyard> graveyard = std::make_shared<Graveyard>();
     RenderQueue queue;
     RenderStats last;
+    // The last two frames' records; a view the same two frames running is kept in viewCache.
+    ViewRecord record, lastRecord;
+    GlViewCache viewCache;
+    int framesMoving = 0;  // since the view last came out the same as the frame before
     std::vector<Vertex> vertexScratch;
     std::vector<uint16_t> indexScratch16;
     std::vector<uint32_t> indexScratch32;
@@ -253,6 +356,12 @@ struct GlRenderer::Impl {
     void DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive);
     void DrawSky(const RenderSettings::Values& settings, const ViewTint& tint);
     void DrawGlows(const RenderSettings::Values& settings, const ViewTint& tint);
+    void UploadInstances();
+    void DrawTinted(const World& world, const RenderSettings::Values& settings,
+                    const ViewTint& tint);
+    bool ReuseLastView(const World& world, const RenderSettings::Values& settings, int width,
+                       int height, const ViewBands& bands);
+    void KeepViewAtRest(int width, int height);
 };
 
 GlRenderer::Impl::~Impl() {
@@ -430,7 +539,7 @@ bool GlRenderer::Prepare() {
     return true;
 }
 
-// ---- [3] frame ----
+// ---- [4] frame ----
 
 void GlRenderer::Impl::SetFrameUniforms(const World& world, const RenderSettings::Values& s,
                                         const ViewTint& tint) {
@@ -547,30 +656,94 @@ void GlRenderer::Clear(int width, int height, glm::vec3 colour) {
 }
 
 void GlRenderer::Render(const World& world, int width, int height, const ViewTint& tint) {
+    ViewBands bands;
+    bands.Reset(height, tint);
+    Render(world, width, height, bands);
+}
+
+void GlRenderer::Render(const World& world, int width, int height, const ViewBands& bands) {
     Impl& d = *impl;
     d.BuryTheDead();
     const RenderSettings::Values& settings = RenderSettings::Get();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     const Camera* camera = Camera::MainOf(world);
-    if (!camera || !Prepare())
-        return Clear(width, height, tint.Apply(glm::vec3(settings.skyHorizonColor)));
-    // The sky covers every pixel that no surface does, so only depth needs clearing: a whole
-    // screen of colour writes saved on a software rasteriser.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    d.queue.Build(world, *camera, height > 0 ? float(width) / float(height) : 1.0f);
+    const bool draws = camera && !bands.Hides() && Prepare();
+    d.queue.Clear();
+    d.last = RenderStats();
+    if (draws) {
+        // The sky covers every pixel that no surface does, so only depth needs clearing: a
+        // whole screen of colour writes saved on a software rasteriser.
+        d.queue.Build(world, *camera, height > 0 ? float(width) / float(height) : 1.0f);
+        if (d.ReuseLastView(world, settings, width, height, bands)) return;
+        glClear(GL_DEPTH_BUFFER_BIT);
+        d.UploadInstances();
+    }
+    const bool banded = bands.Bands().size() > 1;
+    if (banded) glEnable(GL_SCISSOR_TEST);
+    for (const ViewBand& band : bands.Bands()) {
+        if (band.y1 <= band.y0) continue;
+        if (banded) glScissor(0, band.y0, width, band.y1 - band.y0);
+        if (draws && !band.tint.Hides()) {
+            d.DrawTinted(world, settings, band.tint);
+            continue;
+        }
+        // without a camera only the sky's colour shows, as the interface leaves it
+        const glm::vec3 colour = band.tint.Hides()
+                                     ? band.tint.add
+                                     : band.tint.Apply(glm::vec3(settings.skyHorizonColor));
+        glClearColor(colour.x, colour.y, colour.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | (draws ? 0 : GL_DEPTH_BUFFER_BIT));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    if (!draws) return;
+    d.last = d.queue.Stats();
+    d.KeepViewAtRest(width, height);
+}
 
-    const auto& instances = d.queue.InstanceMatrices();
-    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+// The view comes out as the last one did: the copy of that one is put back instead.
+bool GlRenderer::Impl::ReuseLastView(const World& world, const RenderSettings::Values& settings,
+                                     int width, int height, const ViewBands& bands) {
+    std::swap(record, lastRecord);
+    PutFrame(record, queue, settings, world, width, height, bands);
+    const bool atRest = record == lastRecord;
+    framesMoving = atRest ? 0 : framesMoving + 1;
+    if (!atRest) viewCache.Forget();  // it holds a view of other things
+    if (!viewCache.Holds(width, height)) return false;
+    glDisable(GL_SCISSOR_TEST);
+    viewCache.Restore();
+    last = queue.Stats();
+    last.viewReused = true;
+    return true;
+}
+
+// A view the same as the frame before is kept for the frames after it. A view on the move
+// keeps nothing, and gives the copy's memory back once it has moved for a while.
+void GlRenderer::Impl::KeepViewAtRest(int width, int height) {
+    constexpr int kFramesBeforeRelease = 120;
+    if (framesMoving == 0)
+        viewCache.Store(width, height);
+    else if (framesMoving > kFramesBeforeRelease)
+        viewCache.Release();
+}
+
+void GlRenderer::Impl::UploadInstances() {
+    const auto& instances = queue.InstanceMatrices();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t bytes = instances.size() * sizeof(glm::mat4);
-    if (bytes > d.instanceCapacity) {
-        d.instanceCapacity = std::max<size_t>(bytes * 2, 64 * sizeof(glm::mat4));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instanceCapacity), nullptr,
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max<size_t>(bytes * 2, 64 * sizeof(glm::mat4));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
                      GL_STREAM_DRAW);
     }
     if (bytes)
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
 
+// The whole view with one tint, into the rows the scissor leaves.
+void GlRenderer::Impl::DrawTinted(const World& world, const RenderSettings::Values& settings,
+                                  const ViewTint& tint) {
     // The engine's axes are x right, y up, z forward; the view flips z, so faces that are
     // counter-clockwise in the engine arrive clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -578,23 +751,21 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewTin
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    d.SetFrameUniforms(world, settings, tint);
-    d.DrawBatches(d.queue.OpaqueBatches(), false);
-    d.DrawSky(settings, tint);
+    SetFrameUniforms(world, settings, tint);
+    DrawBatches(queue.OpaqueBatches(), false);
+    DrawSky(settings, tint);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
-    glUseProgram(d.surface);
-    d.DrawBatches(d.queue.GlowBatches(), true);
+    glUseProgram(surface);
+    DrawBatches(queue.GlowBatches(), true);
     glDisable(GL_CULL_FACE);
-    d.DrawGlows(settings, tint);
+    DrawGlows(settings, tint);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
-    d.last = d.queue.Stats();
 }
 
 RenderStats GlRenderer::LastFrame() const {

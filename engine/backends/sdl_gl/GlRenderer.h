@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl_gl/ViewTint.h"
+#include "engine/backends/sdl_gl/ViewBands.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
 
@@ -39,6 +39,9 @@ class GlRenderer {
     /// framebuffer, every colour as `tint` says the interface leaves it. Without a camera only
     /// the sky colour is drawn.
     void Render(const World& world, int width, int height, const ViewTint& tint = {});
+    /// The same, each band of rows of `bands` as its tint says; a band that hides the view is
+    /// cleared to its colour.
+    void Render(const World& world, int width, int height, const ViewBands& bands);
     /// Clears a `width` x `height` framebuffer to `colour` and draws nothing: for a frame whose
     /// interface hides the view.
     void Clear(int width, int height, glm::vec3 colour);

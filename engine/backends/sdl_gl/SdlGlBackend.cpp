@@ -46,14 +46,14 @@ void SdlGlBackend::LastViewSize(int& width, int& height) const {
     height = viewHeight;
 }
 
-void SdlGlBackend::DrawView(World& world, int width, int height, const ViewTint& tint) {
+void SdlGlBackend::DrawView(World& world, int width, int height, const ViewBands& bands) {
     viewWidth = width;
     viewHeight = height;
     if (resolutionScale < 1.0f) {
         if (!scaledTarget) scaledTarget = std::make_unique<GlScaledTarget>();
         GlScaledTarget::ScaledSize(width, height, resolutionScale, viewWidth, viewHeight);
         if (scaledTarget->Bind(viewWidth, viewHeight)) {
-            renderer->Render(world, viewWidth, viewHeight, tint);
+            renderer->Render(world, viewWidth, viewHeight, bands.Scaled(height, viewHeight));
             scaledTarget->Present(width, height);
             return;
         }
@@ -62,7 +62,7 @@ void SdlGlBackend::DrawView(World& world, int width, int height, const ViewTint&
         viewHeight = height;
     }
     scaledTarget.reset();
-    renderer->Render(world, width, height, tint);
+    renderer->Render(world, width, height, bands);
 }
 
 int SdlGlBackend::UiDrawCalls() const {
@@ -80,9 +80,9 @@ void SdlGlBackend::OnPresent(World& world) {
     if (framesPresented++ > 0) renderer->Prepare();
     // the interface first, so that the view is drawn as its full-screen colours leave it
     uiPainter->Prepare(world, width, height);
-    const ViewTint cover = uiPainter->ViewCover();
+    const ViewBands& cover = uiPainter->ViewCover();
     if (cover.Hides())
-        renderer->Clear(width, height, cover.add);
+        renderer->Render(world, width, height, cover);  // clears each band to its colour
     else
         DrawView(world, width, height, cover);
     uiPainter->Submit();

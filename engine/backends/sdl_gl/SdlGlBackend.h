@@ -56,7 +56,7 @@ class SdlGlBackend : public Subsystem {
     void OnPresent(World& world) override;
 
   private:
-    void DrawView(World& world, int width, int height, const ViewTint& tint);
+    void DrawView(World& world, int width, int height, const ViewBands& bands);
 
     SdlWindow window;
     std::unique_ptr<GlRenderer> renderer;  // made and destroyed while the context lives

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,13 +93,16 @@ struct Batch {
     GLuint texture;      // Sprite batches only
     int first, count;    // vertices
     glm::ivec4 scissor;  // x, y, width, height in pixels
-    // A plain colour over the whole screen, alone in its batch: the 3D pass can lay it over
-    // the view instead (see ViewCover).
+    // A plain colour across the screen's width, alone in its batch: the 3D pass can lay it
+    // over the view's rows [coverRows.x, coverRows.y) instead (see ViewCover).
     bool cover = false;
     glm::vec4 coverColor{0.0f};
-    // What the covers drawn after this batch make of its colours when they are left to the 3D
-    // pass: the same operation that they are on the view, since both lie under them.
-    ViewTint tint;
+    glm::ivec2 coverRows{0};
+    glm::vec2 extent{0.0f};  // lowest and highest y of its vertices, px
+    // What the covers drawn after this batch make of its colours, band by band, when they are
+    // left to the 3D pass: the same operation that they are on the view, since both lie under
+    // them. [firstBand, firstBand + bandCount) of the painter's batchBands.
+    int firstBand = 0, bandCount = 0;
 };
 
 struct TextCache {
@@ -181,6 +185,11 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int h
     return out;
 }
 
+// The rows whose pixel centres lie in [low, high), as the rasteriser fills them.
+glm::ivec2 RowsOf(float low, float high) {
+    return {int(std::ceil(low - 0.5f)), int(std::ceil(high - 0.5f))};
+}
+
 // Whether every pixel is opaque white: such a picture times a colour is the colour itself.
 bool PlainWhite(const SpritePicture& picture) {
     return std::all_of(picture.rgba.begin(), picture.rgba.end(),
@@ -220,12 +229,13 @@ struct UiPainter::Impl {
     UiGlyphAtlas atlas;
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
+    std::vector<ViewBand> batchBands;  // the bands each batch lies in, see Batch
     std::vector<Canvas*> canvases;
     std::vector<Line> lines;  // scratch of Layout, kept so a changing text allocates nothing
     std::unordered_map<std::string, SpriteTexture> sprites;
     std::unordered_map<uint64_t, TextCache> texts;
     glm::ivec4 screenScissor{0};
-    ViewTint viewCover;  // what every cover of the frame makes of the 3D view
+    ViewBands viewCover;  // what every cover of the frame makes of the 3D view
     int width = 0, height = 0;
     glm::ivec4 scissor{0};
     float canvasScale = 1;  // pixels per canvas unit of the canvas being drawn
@@ -272,11 +282,12 @@ struct UiPainter::Impl {
                         float alpha);
     void Visit(SceneObject& object, Canvas& canvas, const UiRect& parentRect,
                const UiMapping& parentMapping, glm::ivec4 clip, float alpha);
-    bool CoversScreen(glm::vec2 min, glm::vec2 max) const;
+    bool SpansScreen(glm::vec2 min, glm::vec2 max) const;
     void TintUnderCovers();
     /// Gives the program in use the tint of what it draws next.
     void SetTint(int program, const ViewTint& tint);
     void Submit(bool folded);
+    void DrawBatch(const Batch& b, int program, bool folded);
     void PruneTexts();
 };
 
@@ -308,6 +319,7 @@ bool UiPainter::Impl::Initialize() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     vertices.reserve(6 * 2048);
     batches.reserve(64);
+    batchBands.reserve(64);
     canvases.reserve(8);
     return true;
 }
@@ -560,9 +572,11 @@ void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint
     if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
         batches.back().scissor != scissor || (batches.back().cover && batches.back().count >= 6))
         batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor, false,
-                           glm::vec4(0.0f), ViewTint{}});
+                           glm::vec4(0.0f), glm::ivec2(0), glm::vec2(p.y), 0, 0});
     vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w});
-    ++batches.back().count;
+    Batch& b = batches.back();
+    b.extent = {std::min(b.extent.x, p.y), std::max(b.extent.y, p.y)};
+    ++b.count;
 }
 
 void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
@@ -571,10 +585,10 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
     const glm::vec2 p[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
     const glm::vec2 t[4] = {
         {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
-    if (mode == Solid && CoversScreen(min, max)) {
+    if (mode == Solid && SpansScreen(min, max)) {
         // the colour as blending would have used it
         batches.push_back({Solid, 0, static_cast<int>(vertices.size()), 0, scissor, true,
-                           glm::vec4(c) / 255.0f, ViewTint{}});
+                           glm::vec4(c) / 255.0f, RowsOf(min.y, max.y), glm::vec2(min.y), 0, 0});
     }
     for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, mode);
     ++quads;
@@ -847,26 +861,25 @@ void UiPainter::Impl::Visit(SceneObject& object, Canvas& canvas, const UiRect& p
 
 // ---- Submission ----
 
-bool UiPainter::Impl::CoversScreen(glm::vec2 min, glm::vec2 max) const {
-    return scissor == screenScissor && min.x <= 0.0f && min.y <= 0.0f && max.x >= float(width) &&
-           max.y >= float(height);
+bool UiPainter::Impl::SpansScreen(glm::vec2 min, glm::vec2 max) const {
+    return scissor == screenScissor && min.x <= 0.0f && max.x >= float(width) && max.y > min.y;
 }
 
-// From the last batch back: each batch is tinted by the covers drawn after it, and the view
-// by all of them.
+// From the last batch back: each batch is tinted, band by band, by the covers drawn after it,
+// and the view by all of them. A cover the bands have no room for is drawn as it is.
 void UiPainter::Impl::TintUnderCovers() {
-    ViewTint above;
+    viewCover.Reset(height);
+    batchBands.clear();
     for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
-        if (!b->cover) {
-            b->tint = above;
-            continue;
-        }
-        ViewTint cover;
-        cover.LayOver(b->coverColor);
-        cover.LayUnder(above);
-        above = cover;
+        if (b->cover && viewCover.LayUnder(b->coverRows.x, b->coverRows.y, b->coverColor)) continue;
+        b->cover = false;
+        const glm::ivec2 rows = RowsOf(b->extent.x, b->extent.y);
+        const auto meets = viewCover.Meeting(std::max(rows.x, b->scissor.y),
+                                             std::min(rows.y, b->scissor.y + b->scissor.w));
+        b->firstBand = static_cast<int>(batchBands.size());
+        b->bandCount = static_cast<int>(meets.size());
+        batchBands.insert(batchBands.end(), meets.begin(), meets.end());
     }
-    viewCover = above;
 }
 
 void UiPainter::Impl::SetTint(int program, const ViewTint& tint) {
@@ -892,23 +905,40 @@ void UiPainter::Impl::Submit(bool folded) {
     glActiveTexture(GL_TEXTURE0);
     int program = -1;
     for (const Batch& b : batches) {
-        // left to the 3D pass: the covers themselves, and whatever an opaque one hides
-        if (folded && (b.cover || b.tint.Hides())) continue;
+        if (folded && b.cover) continue;  // left to the 3D pass
         if (ProgramOf(b.mode) != program) {
             program = ProgramOf(b.mode);
             if (!UseProgram(ProgramOf(b.mode), width, height)) break;
         }
-        const ViewTint tint = folded ? b.tint : ViewTint{};
-        if (!(programTints[program] == tint)) SetTint(program, programTints[program] = tint);
-        if (b.mode != Solid)
-            glBindTexture(GL_TEXTURE_2D, b.mode == Glyph ? atlas.Texture() : b.texture);
-        glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++drawCalls;
+        DrawBatch(b, program, folded);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+// Once in each band it lies in, with that band's tint and clipped to its rows; not at all where
+// an opaque cover drawn after it hides it. Unfolded, once as it stands.
+void UiPainter::Impl::DrawBatch(const Batch& b, int program, bool folded) {
+    static const ViewBand asItStands{0, 1 << 30, ViewTint{}};
+    const std::span<const ViewBand> bands =
+        folded ? std::span<const ViewBand>(batchBands.data() + b.firstBand, size_t(b.bandCount))
+               : std::span<const ViewBand>(&asItStands, 1);
+    bool bound = false;
+    for (const ViewBand& band : bands) {
+        if (band.tint.Hides()) continue;
+        const int y0 = std::max(b.scissor.y, band.y0);
+        const int y1 = std::min(b.scissor.y + b.scissor.w, band.y1);
+        if (y1 <= y0) continue;
+        if (!(programTints[program] == band.tint))
+            SetTint(program, programTints[program] = band.tint);
+        if (!bound && b.mode != Solid)
+            glBindTexture(GL_TEXTURE_2D, b.mode == Glyph ? atlas.Texture() : b.texture);
+        bound = true;
+        glScissor(b.scissor.x, y0, b.scissor.z, y1 - y0);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++drawCalls;
+    }
 }
 
 // ---- UiPainter ----
@@ -925,7 +955,7 @@ void UiPainter::Draw(World& world, int width, int height) {
 void UiPainter::Prepare(World& world, int width, int height) {
     Impl& p = *impl;
     p.prepared = false;
-    p.viewCover = ViewTint{};
+    p.viewCover.Reset(height);
     if (width <= 0 || height <= 0) return;
     Canvas::SetScreenSize(width, height);
     if (!p.initialized) p.failed = !p.Initialize();
@@ -950,7 +980,7 @@ void UiPainter::Prepare(World& world, int width, int height) {
     p.prepared = true;
 }
 
-ViewTint UiPainter::ViewCover() const {
+const ViewBands& UiPainter::ViewCover() const {
     return impl->viewCover;
 }
 

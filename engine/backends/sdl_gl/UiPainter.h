@@ -5,15 +5,15 @@
 // Quads are batched into one vertex buffer and drawn in as few calls as the texture changes allow.
 //
 // Call Draw once per frame with the drawable size in pixels, or Prepare before the 3D pass and
-// Submit after it to let the 3D pass lay the full-screen plain colours over the view (see
-// ViewTint): a crash's wash or a backdrop then costs no fragments of its own, and an opaque
-// one spares drawing the view beneath at all. The first call sets up the GL objects, so the
+// Submit after it to let the 3D pass lay the plain colours that span the screen's width over the
+// view (see ViewBands): a crash's wash or a backdrop then costs no fragments of its own, and an
+// opaque one spares drawing the view beneath at all. The first call sets up the GL objects, so the
 // context must be current. Texts are laid out again only when they change.
 
 #include <cstddef>
 #include <memory>
 
-#include "engine/backends/sdl_gl/ViewTint.h"
+#include "engine/backends/sdl_gl/ViewBands.h"
 
 namespace engine {
 
@@ -32,11 +32,12 @@ class UiPainter {
     /// Lays the interface out for a `width` x `height` frame, drawing nothing yet; also tells
     /// Canvas the screen size.
     void Prepare(World& world, int width, int height);
-    /// What the prepared frame's full-screen plain colours make of the view under them: draw
-    /// the view with it (or, when it hides the view, clear to its colour), then Submit.
-    ViewTint ViewCover() const;
-    /// Draws the prepared frame over a view drawn with ViewCover(), leaving out the full-screen
-    /// colours it holds and whatever an opaque one hides; the rest is drawn as they make it look.
+    /// What the prepared frame's plain colours across the screen make of the view under them,
+    /// band by band: draw the view with it (a band that hides the view cleared to its colour),
+    /// then Submit. Valid until the next Prepare.
+    const ViewBands& ViewCover() const;
+    /// Draws the prepared frame over a view drawn with ViewCover(), leaving out the colours it
+    /// holds and whatever an opaque one hides; the rest is drawn as they make it look.
     void Submit();
 
     /// Figures of the last Draw.

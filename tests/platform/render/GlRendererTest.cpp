@@ -1,6 +1,8 @@
 // The 3D pass on a real GL ES context: what lands in the framebuffer for a tiny scene.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/backends/sdl_gl/GlRenderer.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
@@ -132,6 +134,68 @@ TEST_F(GlRendererTest, TheInterfacesTintReachesSurfacesSkyAndGlowsAlike) {
     renderer.ReadPixels(kSize, kSize, rgba);
     EXPECT_NEAR(rgba[(size_t(kSize / 2) * kSize + kSize / 2) * 4 + 1], lit * 0.5, 3)
         << "dimmed glow";
+}
+
+TEST_F(GlRendererTest, EachBandOfRowsShowsTheViewAsItsOwnTintSays) {
+    // rows [0, 30) under a red wash, [30, 34) hidden by a green bar, the rest as they stand
+    ViewBands bands;
+    bands.Reset(kSize);
+    ASSERT_TRUE(bands.LayUnder(0, 30, {1.0f, 0.0f, 0.0f, 0.5f}));
+    ASSERT_TRUE(bands.LayUnder(30, 34, {0.0f, 1.0f, 0.0f, 1.0f}));
+    ASSERT_EQ(bands.Bands().size(), 3u);
+    renderer.Render(world, kSize, kSize, bands);
+    renderer.ReadPixels(kSize, kSize, rgba);
+    auto at = [&](int x, int y) {  // y up, as the bands count rows
+        const uint8_t* p = &rgba[(size_t(kSize - 1 - y) * kSize + x) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    ExpectColour(at(kSize / 2, 29), {255, 0, 0}, "box under the wash");
+    ExpectColour(at(2, 2), {128, 0, 128}, "sky under the wash");
+    ExpectColour(at(kSize / 2, 31), {0, 255, 0}, "the bar");
+    ExpectColour(at(kSize / 2, 34), {255, 0, 0}, "box as it stands");
+    ExpectColour(at(2, kSize - 2), {0, 0, 255}, "sky as it stands");
+}
+
+// A view at rest is copied back instead of drawn, and whatever changes shows at once.
+TEST_F(GlRendererTest, AViewAtRestIsReusedUntilAnythingItIsDrawnFromChanges) {
+    auto& bend = world.CreateObject("bend").AddComponent<WorldBendController>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        glm::ivec3 centre;
+    } cases[] = {
+        {"the material's colour",
+         [&] { material->SetColor("_Color", glm::vec4(0, 1, 0, 1)); },
+         {0, 255, 0}},
+        {"the box moved away",
+         [&] {
+             box->GetTransform().SetPosition({0, 20, 10});
+         },
+         {0, 0, 255}},
+        {"the box back",
+         [&] {
+             box->GetTransform().SetPosition({0, 0, 10});
+         },
+         {0, 255, 0}},
+        {"the world bent away", [&] { bend.SetHorizontalBendSize(3000); }, {0, 0, 255}},
+        {"the sky's colour",
+         [&] { RenderSettings::SetSkyColors(glm::vec4(1), glm::vec4(1)); },
+         {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ExpectColour(Centre(), c.centre, "drawn");
+        EXPECT_FALSE(renderer.LastFrame().viewReused);
+        Centre();
+        ExpectColour(Centre(), c.centre, "reused");
+        EXPECT_TRUE(renderer.LastFrame().viewReused);
+        EXPECT_GT(renderer.LastFrame().drawCalls, 0u) << "the figures of the view it copies";
+    }
+    ViewBands washed;
+    washed.Reset(kSize, {{0.5f, 0.0f, 0.0f}, 0.5f});
+    renderer.Render(world, kSize, kSize, washed);
+    EXPECT_FALSE(renderer.LastFrame().viewReused) << "the interface's tint changed";
 }
 
 TEST_F(GlRendererTest, AViewTheInterfaceHidesIsOnlyCleared) {

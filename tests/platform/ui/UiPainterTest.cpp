@@ -422,14 +422,18 @@ TEST_F(Painter, FullScreenColoursLeftToTheViewLookAsIfBlendedOverIt) {
         i.raycastTarget = false;
         return &i;
     };
-    auto wash = [&](const char* name, glm::vec4 color) {
-        image(name, "white", color, {0.0f, 0.0f})->Rect()->Stretch(0.0f);
+    auto wash = [&](const char* name, glm::vec4 color, float clearOfTop = 0.0f) {
+        RectTransform& rect = *image(name, "white", color, {0.0f, 0.0f})->Rect();
+        rect.Stretch(0.0f);
+        rect.sizeDelta.y = -clearOfTop;
+        rect.pivot.y = 0.0f;
     };
     struct Case {
         const char* name;
         std::function<void()> build;
         bool hides;
-        float keep;  // of the view, when it shows
+        float keep;  // of the view at the screen's middle, when it shows
+        size_t bands = 1;
     } cases[] = {
         {"a crash's wash between the riding screen and a panel",
          [&] {
@@ -457,6 +461,19 @@ TEST_F(Painter, FullScreenColoursLeftToTheViewLookAsIfBlendedOverIt) {
              image("Box", "white", {0.0f, 0.0f, 0.0f, 0.6f}, {1200.0f, 700.0f});
          },
          false, 1.0f},
+        {"a wash clear of a band at the top, under a box across the band's edge",
+         [&] {
+             image("Across", "", {1.0f, 0.9f, 0.1f, 1.0f}, {300.0f, 740.0f});
+             wash("Wash", {0.55f, 0.02f, 0.02f, 0.45f}, 50.0f);
+             image("Over", "rounded", {0.05f, 0.07f, 0.12f, 0.92f}, {200.0f, 200.0f});
+         },
+         false, 0.55f, 2},
+        {"a backdrop over a wash clear of the top",
+         [&] {
+             wash("Wash", {0.55f, 0.02f, 0.02f, 0.45f}, 50.0f);
+             wash("Backdrop", {0.04f, 0.05f, 0.09f, 0.8f});
+         },
+         false, 0.11f, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -466,20 +483,29 @@ TEST_F(Painter, FullScreenColoursLeftToTheViewLookAsIfBlendedOverIt) {
         gl.Clear(view);
         painter.Draw(world, gl.w, gl.h);
         gl.Read();
-        const glm::ivec3 points[] = {gl.At(20, 20), gl.At(640, 360), gl.At(640 - 120, 360),
-                                     gl.At(640 - 170, 360 + 170)};
+        // in the middle, over the screen's edge, inside the top band and either side of its edge
+        const glm::ivec2 at[] = {{640, 360}, {20, 20},   {640 - 120, 360}, {640 - 170, 360 + 170},
+                                 {20, 700},  {640, 700}, {640, 669},       {640, 670}};
+        std::vector<glm::ivec3> points;
+        for (glm::ivec2 p : at) points.push_back(gl.At(p.x, p.y));
 
         painter.Prepare(world, gl.w, gl.h);
-        const ViewTint cover = painter.ViewCover();
+        const ViewBands& cover = painter.ViewCover();
         EXPECT_EQ(cover.Hides(), c.hides);
-        EXPECT_NEAR(cover.keep, c.keep, 0.01f);
-        gl.Clear(cover.Hides() ? cover.add : cover.Apply(view));
+        EXPECT_EQ(cover.Bands().size(), c.bands);
+        const ViewTint middle = cover.Meeting(360, 361)[0].tint;
+        EXPECT_NEAR(middle.keep, c.keep, 0.01f);
+        glEnable(GL_SCISSOR_TEST);
+        for (const ViewBand& band : cover.Bands()) {
+            glScissor(0, band.y0, gl.w, band.y1 - band.y0);
+            gl.Clear(band.tint.Hides() ? band.tint.add : band.tint.Apply(view));
+        }
+        glDisable(GL_SCISSOR_TEST);
         painter.Submit();
         gl.Read();
-        const glm::ivec3 folded[] = {gl.At(20, 20), gl.At(640, 360), gl.At(640 - 120, 360),
-                                     gl.At(640 - 170, 360 + 170)};
-        for (int i = 0; i < 4; ++i)
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(folded[i][k], points[i][k], 2) << "point " << i;
+        for (size_t i = 0; i < std::size(at); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(gl.At(at[i].x, at[i].y)[k], points[i][k], 2) << "point " << i;
         world.Destroy(*group);
         world.Step(1.0f / 60);  // gone before the next case is drawn
     }
