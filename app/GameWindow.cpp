@@ -276,6 +276,13 @@ bool GameWindow::OpenRecording(std::string& error) {
 
 bool GameWindow::Start(std::string& error) {
     if (started) return true;
+    // Blocks from 128 KiB up (clip samples, mesh arrays, the music's mixing buffers) get pages of
+    // their own, given back the moment they are freed. Left to itself glibc raises this bound to
+    // the largest block freed so far and carves the next ones from its heaps, whose holes stay
+    // resident: some 6 MB once the first scenes are up. A steady frame allocates nothing, so
+    // the system calls fall on loading alone.
+    constexpr int kOwnPagesFrom = 128 * 1024;  // bytes
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     if (std::string damaged = content::AssetCheck::FirstError(); !damaged.empty()) {
         error = "lanesplit: cannot start, a data asset is damaged: " + damaged;
         return false;

@@ -1,6 +1,7 @@
 #include "content/bikes/BikeModels.h"
 
 #include <memory>
+#include <optional>
 
 #include "content/audio/GameClips.h"
 #include "content/bikes/BikeVisuals.h"
@@ -118,11 +119,15 @@ void BuildBike(engine::SceneObject& root, const BikeEntry& e, const BikeVisuals:
 }  // namespace
 
 engine::Template BikeModels::Build(const BikeEntry& entry) {
-    auto look = std::make_shared<BikeVisuals::Look>(BikeVisuals::MakeLook(entry));
+    // A ride instantiates one bike of the catalog: its meshes are made when it first is, and
+    // shared by the instances after it; the bikes nobody rides hold none.
+    auto look = std::make_shared<std::optional<BikeVisuals::Look>>();
     engine::ClipPtr horn = HornClip();
-    return engine::Template{
-        "PlayerBike " + entry.bike.bikeName,
-        [entry, look, horn](engine::SceneObject& root) { BuildBike(root, entry, *look, horn); }};
+    return engine::Template{"PlayerBike " + entry.bike.bikeName,
+                            [entry, look, horn](engine::SceneObject& root) {
+                                if (!*look) look->emplace(BikeVisuals::MakeLook(entry));
+                                BuildBike(root, entry, **look, horn);
+                            }};
 }
 
 void BikeModels::BuildDisplay(engine::SceneObject& root, const BikeEntry& entry) {

@@ -60,6 +60,8 @@ void EnvironmentManager::OnFrame() {
 
 void EnvironmentManager::PrewarmPool(const engine::Template& tmpl, Pool& pool, int count) {
     if (!tmpl) return;
+    // every instance refines the same template meshes the same way
+    MeshSubdivider::Refinements refined;
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& instance = GetWorld().Instantiate(tmpl, &GetObject());
         instance.SetName(fmt::format("{} ({})", tmpl.name, instancesMade++));
@@ -67,7 +69,7 @@ void EnvironmentManager::PrewarmPool(const engine::Template& tmpl, Pool& pool, i
         pool.emplace_back(instance);
         if (auto* patch = instance.GetComponent<EnvironmentPatch>())
             for (auto& subdivider : patch->meshSubdividers)
-                if (subdivider) subdivider->SubdivideMesh();
+                if (subdivider) subdivider->SubdivideMesh(&refined);
     }
 }
 

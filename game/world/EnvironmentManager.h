@@ -75,7 +75,7 @@ class EnvironmentManager : public engine::Component {
     int GetCycleLength(EnvironmentPatchType type) const;
 
     /// Makes `count` inactive instances of `tmpl` under the manager, refined by their patch's
-    /// subdividers, into `pool`.
+    /// subdividers (the instances share each refined mesh), into `pool`.
     void PrewarmPool(const engine::Template& tmpl, Pool& pool, int count);
     /// The oldest pooled instance; an empty pool makes an unrefined one and logs an error.
     engine::SceneObject* GetFromPool(const engine::Template& tmpl, Pool& pool);

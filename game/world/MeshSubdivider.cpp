@@ -66,7 +66,7 @@ std::shared_ptr<engine::Mesh> MeshSubdivider::Refine(const engine::Mesh& input) 
     return mesh;
 }
 
-void MeshSubdivider::SubdivideMesh() {
+void MeshSubdivider::SubdivideMesh(Refinements* shared) {
     auto* renderer = GetObject().GetComponent<engine::MeshRenderer>();
     if (!renderer || !renderer->GetMesh()) {
         engine::Log::Warning("world", "MeshSubdivider: No mesh found on {}", GetObject().Name());
@@ -80,7 +80,16 @@ void MeshSubdivider::SubdivideMesh() {
                              GetObject().Name(), mesh->Name());
         return;
     }
+    std::shared_ptr<engine::Mesh>* kept = nullptr;
+    if (shared) {
+        kept = &(*shared)[{mesh, subdivisionLevel}];
+        if (*kept) {
+            renderer->SetMesh(*kept);
+            return;
+        }
+    }
     for (int pass = 0; pass < subdivisionLevel; ++pass) mesh = Refine(*mesh);
+    if (kept) *kept = mesh;
     renderer->SetMesh(std::move(mesh));
 }
 

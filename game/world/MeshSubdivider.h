@@ -2,7 +2,9 @@
 // Refines the mesh shown by its own object so that the world bend has vertices to move. Runs
 // once, when the patch instance is made; the template's shared mesh is never changed.
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Component.h"
 
@@ -17,9 +19,16 @@ class MeshSubdivider : public engine::Component {
     // ---- authored ----
     int subdivisionLevel = 1;  ///< refinement passes applied to the mesh
 
+    /// Refined meshes by the mesh they were made from and their passes.
+    using Refinements = std::map<std::pair<std::shared_ptr<const engine::Mesh>, int>,
+                                 std::shared_ptr<engine::Mesh>>;
+
     /// Replaces the renderer's mesh with a copy refined `subdivisionLevel` times. Without a
-    /// renderer or mesh it logs a warning naming the object and leaves it as it is.
-    void SubdivideMesh();
+    /// renderer or mesh it logs a warning naming the object and leaves it as it is. Given
+    /// `shared`, a copy already made there from the same mesh and passes is taken instead of a
+    /// new one (and a new one is added): the instances of one template then hold one copy, on
+    /// the GPU too.
+    void SubdivideMesh(Refinements* shared = nullptr);
 
     /// One refinement pass: every triangle becomes four over six vertices of its own (the corners
     /// and the edge midpoints), so T triangles give 6T vertices and 4T triangles. Midpoint

@@ -82,6 +82,28 @@ TEST(MeshSubdivider, RefinesItsOwnRendererAndLeavesTheSharedMeshAlone) {
     EXPECT_EQ(warnings, std::vector<std::string>{"MeshSubdivider: No mesh found on Bare tree"});
 }
 
+TEST(MeshSubdivider, RenderersGivenOneTableShareARefinementOfTheSameMeshAndPasses) {
+    engine::Harness h;
+    auto road = Quad(), kerb = Quad();
+    MeshSubdivider::Refinements shared;
+    auto refine = [&](const std::shared_ptr<engine::Mesh>& mesh, int passes) {
+        engine::SceneObject& o = h.GetWorld().CreateObject("Road");
+        auto& renderer = o.AddComponent<engine::MeshRenderer>(mesh, nullptr);
+        auto& subdivider = o.AddComponent<MeshSubdivider>();
+        subdivider.subdivisionLevel = passes;
+        subdivider.SubdivideMesh(&shared);
+        return renderer.GetMesh();
+    };
+    const auto first = refine(road, 2);
+    EXPECT_EQ(refine(road, 2), first);
+    EXPECT_EQ(first->TriangleCount(), 32u);
+    const auto once = refine(road, 1), other = refine(kerb, 2);
+    EXPECT_NE(once, first);
+    EXPECT_EQ(once->TriangleCount(), 8u);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(shared.size(), 3u);
+}
+
 TEST(MeshSubdivider, AMeshThatGaveItsArraysUpIsLeftAsItIsWithAWarning) {
     engine::Harness h;
     auto drawn = Quad();
