@@ -79,7 +79,9 @@ public:
     void Swap();
 
 private:
+    /// Starts SDL's video with an empty compose table (see the .cpp).
     bool StartVideo(std::string& error);
+    bool StartVideoDriver(std::string& error);
 
     struct Impl;
     std::unique_ptr<Impl> impl;
