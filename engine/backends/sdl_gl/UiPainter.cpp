@@ -51,9 +51,6 @@ struct Vertex {
 // with its coverage as alpha (see UiGlyphAtlas).
 enum Mode : int { Solid = 0, Sprite = 1, Glyph = 2 };
 enum Program : int { Plain = 0, Textured = 1 };
-Program ProgramOf(Mode mode) {
-    return mode == Solid ? Plain : Textured;
-}
 
 const char* vertexSource = R"(#version 300 es
 precision highp float;
@@ -243,6 +240,8 @@ struct UiPainter::Impl {
     }
 
     bool Initialize();
+    /// The program a batch of `mode` is drawn with this frame.
+    Program ProgramFor(Mode mode) const;
     bool UseProgram(Program program, int width, int height);
     const SpriteTexture& SpriteFor(const std::string& name);
     const TextCache& Layout(const Text& text, glm::vec2 size);
@@ -312,9 +311,16 @@ bool UiPainter::Impl::Initialize() {
     return true;
 }
 
-// Both programs on the same vertex stage. Each is built the first time a batch needs it: a
-// software rasteriser compiles a program's code on its first draw, and the first frame (the
-// title card) should pay only for what it shows.
+// A software rasteriser compiles a program's code on its first draw, and its fragment code again
+// for each kind of texture (format, filtering) the program first samples. So the first frame (the
+// title card) draws its plain colours with the textured program through the glyph atlas's full
+// block: one program, and the glyphs' kind of texture, instead of a second program of its own.
+// From the second frame on they draw without a texture fetch per pixel.
+Program UiPainter::Impl::ProgramFor(Mode mode) const {
+    return mode == Solid && frame > 1 ? Plain : Textured;
+}
+
+// Both programs on the same vertex stage, each built the first time a batch needs it.
 bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
     if (!programs[program]) {
         const std::string source =
@@ -557,6 +563,7 @@ void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint
     // A new batch whenever the mode, the sprite texture or the scissor changes, and after a
     // cover, which stays alone.
     if (mode != Sprite) texture = 0;
+    if (mode == Solid) uv = UiGlyphAtlas::SolidUv();  // drawn either way (see ProgramFor)
     if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
         batches.back().scissor != scissor || (batches.back().cover && batches.back().count >= 6))
         batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor, false,
@@ -894,14 +901,14 @@ void UiPainter::Impl::Submit(bool folded) {
     for (const Batch& b : batches) {
         // left to the 3D pass: the covers themselves, and whatever an opaque one hides
         if (folded && (b.cover || b.tint.Hides())) continue;
-        if (ProgramOf(b.mode) != program) {
-            program = ProgramOf(b.mode);
-            if (!UseProgram(ProgramOf(b.mode), width, height)) break;
+        if (ProgramFor(b.mode) != program) {
+            program = ProgramFor(b.mode);
+            if (!UseProgram(ProgramFor(b.mode), width, height)) break;
         }
         const ViewTint tint = folded ? b.tint : ViewTint{};
         if (!(programTints[program] == tint)) SetTint(program, programTints[program] = tint);
-        if (b.mode != Solid)
-            glBindTexture(GL_TEXTURE_2D, b.mode == Glyph ? atlas.Texture() : b.texture);
+        if (program == Textured)
+            glBindTexture(GL_TEXTURE_2D, b.mode == Sprite ? b.texture : atlas.Texture());
         glScissor(b.scissor.x, b.scissor.y, b.scissor.z, b.scissor.w);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls;
