@@ -168,6 +168,7 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
     Close();
     if (!StartVideo(error)) return false;
     impl->videoInitialised = true;
+    if (s.videoStarted) s.videoStarted();
     if (impl->controllers.Open(s.controllerMappings)) impl->OpenAccelerometer();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
