@@ -311,7 +311,12 @@ bool GameWindow::Start(std::string& error) {
     // SDL's own mappings, then a database shipped with the resources, then the player's own
     ws.controllerMappings = {engine::Resources::Directory() / kControllerDb,
                              SettingsFile(options.configDir).Path().parent_path() / kControllerDb};
-    if (!backend->Open(ws, error)) {
+    // The stores, the sound device and the physics world need no window: they are made while
+    // the window and its context open, which is most of a start's wait.
+    ws.videoStarted = [this] { besideWindow = std::thread([this] { MakeBesideWindow(); }); };
+    const bool opened = backend->Open(ws, error);
+    if (besideWindow.joinable()) besideWindow.join();
+    if (!opened) {
         error = backend->Window().NoDisplay() ? NoDisplayMessage(error)
                                               : "lanesplit: cannot open the game window: " + error;
         return false;
@@ -322,8 +327,12 @@ bool GameWindow::Start(std::string& error) {
     content::SceneOptions::weather = options.weather;
     content::SceneOptions::view = options.view;
     content::SceneOptions::weatherEffect = options.weatherEffect;
-    if (!CreateServices(error)) return false;
-    CreateSubsystems();
+    if (!services) {
+        error = besideError;
+        return false;
+    }
+    engine::Services::SetCurrent(services.get());
+    AddSubsystems();
     if (options.mode >= 0) {
         game::PrefsManager::currentMode(options.mode);
         options.firstScene = content::GameplayScene::buildIndex;
@@ -360,6 +369,17 @@ bool GameWindow::Start(std::string& error) {
     return true;
 }
 
+// On a thread of its own: nothing here may touch the world, the window or process-wide state.
+void GameWindow::MakeBesideWindow() {
+    if (!CreateServices(besideError)) return;
+    physics = std::make_unique<engine::PhysicsWorld>();
+    prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory()
+                                  : engine::PrefStore::Open(options.dataDir);
+    auto output = std::make_unique<engine::OpenAlBackend>();
+    output->SetReleaseUploadedClips(options.dropUploadedCopies);
+    audio = std::make_unique<engine::AudioSystem>(std::move(output));
+}
+
 bool GameWindow::CreateServices(std::string& error) {
     std::string overlay;
     if (!options.services.empty()) {
@@ -386,7 +406,6 @@ bool GameWindow::CreateServices(std::string& error) {
     services = std::make_unique<engine::Services>(
         *settings, options.inMemoryPrefs ? engine::AnalyticsStore::InMemory()
                                          : engine::AnalyticsStore::Open(dataDir));
-    engine::Services::SetCurrent(services.get());
     return true;
 }
 
@@ -441,8 +460,7 @@ void GameWindow::PressMenuStart() {
 }
 
 // In the order the frame drives them, as the headless harness makes them; drawing comes last.
-void GameWindow::CreateSubsystems() {
-    physics = std::make_unique<engine::PhysicsWorld>();
+void GameWindow::AddSubsystems() {
     world->AddSubsystem(*physics);
     input = std::make_unique<engine::InputSystem>();
     world->AddSubsystem(*input);
@@ -450,14 +468,9 @@ void GameWindow::CreateSubsystems() {
     world->AddSubsystem(*uiInput);
     uiFocus = std::make_unique<engine::UiFocusSystem>();
     world->AddSubsystem(*uiFocus);
-    prefs = options.inMemoryPrefs ? engine::PrefStore::InMemory()
-                                  : engine::PrefStore::Open(options.dataDir);
     engine::Prefs::SetStore(prefs.get());
     tweens = std::make_unique<engine::TweenSystem>();
     world->AddSubsystem(*tweens);
-    auto output = std::make_unique<engine::OpenAlBackend>();
-    output->SetReleaseUploadedClips(options.dropUploadedCopies);
-    audio = std::make_unique<engine::AudioSystem>(std::move(output));
     world->AddSubsystem(*audio);
     screen = std::make_unique<engine::SdlScreenService>();  // the window is open by now
     world->AddSubsystem(*screen);

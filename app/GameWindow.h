@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -147,8 +148,12 @@ public:
 private:
     bool LockDataDir(std::string& error);
     bool OpenRecording(std::string& error);
+    /// Makes the services, the preference store, the physics world and the sound while the
+    /// window opens; `services` stays empty, with `besideError` saying why, when they fail.
+    void MakeBesideWindow();
     bool CreateServices(std::string& error);
-    void CreateSubsystems();
+    /// Hands the world its subsystems, made beside the window or here.
+    void AddSubsystems();
     void ApplySettings();
     void LoadFirstScene();
     void RideAutopilot();
@@ -177,6 +182,8 @@ private:
     std::unique_ptr<engine::Services> services;
     std::unique_ptr<engine::TweenSystem> tweens;
     std::unique_ptr<engine::SdlScreenService> screen;
+    std::thread besideWindow;  // runs MakeBesideWindow; joined once the window is open
+    std::string besideError;
     std::ofstream recordFile;
     std::unique_ptr<RunRecorder> recorder;
     std::unique_ptr<game::Autopilot> autopilot;

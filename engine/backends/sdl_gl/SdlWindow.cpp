@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "engine/backends/sdl_gl/SdlControllers.h"
 #include "engine/backends/sdl_gl/X11Desktop.h"
@@ -124,10 +125,22 @@ bool SdlWindow::DisplayAvailable(std::string& why) {
     return true;
 }
 
+// The X input method that SDL opens with its video reads the locale's whole compose table (half
+// a megabyte of text for a UTF-8 locale) at every start. The game takes no typed text, only keys,
+// so an empty table serves; a player's own XCOMPOSEFILE is left as it is. The variable is gone
+// again once the video runs, so a browser the game opens keeps the player's table.
+bool SdlWindow::StartVideo(std::string& error) {
+    const bool emptyCompose =
+        !SDL_getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    const bool started = StartVideoDriver(error);
+    if (emptyCompose) unsetenv("XCOMPOSEFILE");
+    return started;
+}
+
 // Without a driver asked for by name, SDL tries every one it has and, when the display the
 // environment names does not answer, settles on its offscreen driver: a game nobody can see that
 // never ends. So only the window systems the environment names are tried.
-bool SdlWindow::StartVideo(std::string& error) {
+bool SdlWindow::StartVideoDriver(std::string& error) {
     impl->noDisplay = false;
     if (!SDL_getenv("SDL_VIDEODRIVER")) {
         const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
@@ -155,6 +168,7 @@ bool SdlWindow::Open(const Settings& s, std::string& error) {
     Close();
     if (!StartVideo(error)) return false;
     impl->videoInitialised = true;
+    if (s.videoStarted) s.videoStarted();
     if (impl->controllers.Open(s.controllerMappings)) impl->OpenAccelerometer();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

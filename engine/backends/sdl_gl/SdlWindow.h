@@ -10,6 +10,7 @@
 // place and size; either way the drawable size is the window's real one.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
         /// Controller mapping files in SDL's format, read in order over SDL's own mappings;
         /// files that are not there are passed over.
         std::vector<std::filesystem::path> controllerMappings;
+        /// Called once SDL's video runs, before the window and its context are made (the
+        /// longest part of opening): work that needs no window can start beside it here.
+        std::function<void()> videoStarted;
     };
 
     SdlWindow();
@@ -79,7 +83,9 @@ public:
     void Swap();
 
 private:
+    /// Starts SDL's video with an empty compose table (see the .cpp).
     bool StartVideo(std::string& error);
+    bool StartVideoDriver(std::string& error);
 
     struct Impl;
     std::unique_ptr<Impl> impl;

@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 constexpr int padding = 1;  // empty pixels around each glyph so linear filtering never bleeds
+// Full coverage in the corner, wide enough that a linear sample at its middle reads only it.
+constexpr int solidBlock = 4;
 // A text of new glyphs needs a few kilobytes; a whole page of large ones is given back.
 constexpr size_t kKeptPendingBytes = 64 * 1024;
 
@@ -37,7 +39,8 @@ struct UiGlyphAtlas::Impl {
     std::vector<Pending> pending;
     std::vector<uint8_t> pendingPixels;
     bool clearTexture = true;  // the texture is made, or started over, empty at the next Upload
-    int shelfX = padding, shelfY = padding, shelfHeight = 0;
+    // the first shelf starts after the full block
+    int shelfX = 2 * padding + solidBlock, shelfY = padding, shelfHeight = solidBlock;
     uint64_t generation = 1;
     unsigned texture = 0;
     bool ready = false;
@@ -56,8 +59,9 @@ struct UiGlyphAtlas::Impl {
         pending.clear();
         pendingPixels.clear();
         clearTexture = true;
-        shelfX = shelfY = padding;
-        shelfHeight = 0;
+        shelfX = 2 * padding + solidBlock;
+        shelfY = padding;
+        shelfHeight = solidBlock;
         ++generation;
         Log::Info("ui", "The glyph atlas was full and starts over; texts are laid out again.");
     }
@@ -159,6 +163,10 @@ unsigned UiGlyphAtlas::Texture() const {
     return impl->texture;
 }
 
+glm::vec2 UiGlyphAtlas::SolidUv() {
+    return glm::vec2(float(padding) + float(solidBlock) / 2) / float(atlasSize);
+}
+
 void UiGlyphAtlas::Upload() {
     Impl& d = *impl;
     if (!d.clearTexture && d.pending.empty()) return;
@@ -182,6 +190,9 @@ void UiGlyphAtlas::Upload() {
         const std::vector<uint8_t> empty(size_t(atlasSize) * atlasSize, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                      empty.data());
+        const std::vector<uint8_t> full(size_t(solidBlock) * solidBlock, 255);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, padding, padding, solidBlock, solidBlock, GL_RED,
+                        GL_UNSIGNED_BYTE, full.data());
         d.clearTexture = false;
     }
     for (const Impl::Pending& p : d.pending)

@@ -3,11 +3,13 @@
 // use into one single-channel atlas texture, by face, pixel size and code point. New glyphs wait
 // in a small staging buffer and are sent to the GL texture once per frame (Upload); the texture
 // is the atlas's only whole copy. When the atlas is full it starts over and its generation rises,
-// so cached text layouts know to rebuild.
+// so cached text layouts know to rebuild. A small block of full coverage in its corner lets plain
+// colours be drawn with the glyphs' texture and program (SolidUv).
 //
 // Needs a current GL context for Upload and Texture; the rest is plain FreeType.
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 
 namespace engine {
@@ -48,6 +50,9 @@ class UiGlyphAtlas {
     void Upload();
     /// The GL texture name (0 before the first Upload). It reads as (1, 1, 1, coverage).
     unsigned Texture() const;
+    /// Where the texture reads as (1, 1, 1, 1) under linear filtering: the middle of the full
+    /// block, which no glyph ever covers.
+    static glm::vec2 SolidUv();
 
   private:
     struct Impl;

@@ -52,9 +52,6 @@ struct Vertex {
 // with its coverage as alpha (see UiGlyphAtlas).
 enum Mode : int { Solid = 0, Sprite = 1, Glyph = 2 };
 enum Program : int { Plain = 0, Textured = 1 };
-Program ProgramOf(Mode mode) {
-    return mode == Solid ? Plain : Textured;
-}
 
 const char* vertexSource = R"(#version 300 es
 precision highp float;
@@ -253,6 +250,8 @@ struct UiPainter::Impl {
     }
 
     bool Initialize();
+    /// The program a batch of `mode` is drawn with this frame.
+    Program ProgramFor(Mode mode) const;
     bool UseProgram(Program program, int width, int height);
     const SpriteTexture& SpriteFor(const std::string& name);
     const TextCache& Layout(const Text& text, glm::vec2 size);
@@ -324,9 +323,16 @@ bool UiPainter::Impl::Initialize() {
     return true;
 }
 
-// Both programs on the same vertex stage. Each is built the first time a batch needs it: a
-// software rasteriser compiles a program's code on its first draw, and the first frame (the
-// title card) should pay only for what it shows.
+// A software rasteriser compiles a program's code on its first draw, and its fragment code again
+// for each kind of texture (format, filtering) the program first samples. So the first frame (the
+// title card) draws its plain colours with the textured program through the glyph atlas's full
+// block: one program, and the glyphs' kind of texture, instead of a second program of its own.
+// From the second frame on they draw without a texture fetch per pixel.
+Program UiPainter::Impl::ProgramFor(Mode mode) const {
+    return mode == Solid && frame > 1 ? Plain : Textured;
+}
+
+// Both programs on the same vertex stage, each built the first time a batch needs it.
 bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
     if (!programs[program]) {
         const std::string source =
@@ -569,6 +575,7 @@ void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint
     // A new batch whenever the mode, the sprite texture or the scissor changes, and after a
     // cover, which stays alone.
     if (mode != Sprite) texture = 0;
+    if (mode == Solid) uv = UiGlyphAtlas::SolidUv();  // drawn either way (see ProgramFor)
     if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
         batches.back().scissor != scissor || (batches.back().cover && batches.back().count >= 6))
         batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor, false,
@@ -906,9 +913,9 @@ void UiPainter::Impl::Submit(bool folded) {
     int program = -1;
     for (const Batch& b : batches) {
         if (folded && b.cover) continue;  // left to the 3D pass
-        if (ProgramOf(b.mode) != program) {
-            program = ProgramOf(b.mode);
-            if (!UseProgram(ProgramOf(b.mode), width, height)) break;
+        if (ProgramFor(b.mode) != program) {
+            program = ProgramFor(b.mode);
+            if (!UseProgram(ProgramFor(b.mode), width, height)) break;
         }
         DrawBatch(b, program, folded);
     }
@@ -932,8 +939,8 @@ void UiPainter::Impl::DrawBatch(const Batch& b, int program, bool folded) {
         if (y1 <= y0) continue;
         if (!(programTints[program] == band.tint))
             SetTint(program, programTints[program] = band.tint);
-        if (!bound && b.mode != Solid)
-            glBindTexture(GL_TEXTURE_2D, b.mode == Glyph ? atlas.Texture() : b.texture);
+        if (!bound && program == Textured)
+            glBindTexture(GL_TEXTURE_2D, b.mode == Sprite ? b.texture : atlas.Texture());
         bound = true;
         glScissor(b.scissor.x, y0, b.scissor.z, y1 - y0);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);

@@ -389,6 +389,23 @@ TEST_F(Painter, PlainWhitePicturesDrawAsTheirColourUntilTheyChange) {
     EXPECT_EQ(gl.At(60 + 110 * 1 - 40, 60), glm::ivec3(0, 255, 0));
 }
 
+// The first frame draws plain colours through the glyph atlas's full block, later ones without a
+// texture: the pixels must not tell the two apart, whatever the alpha and whatever text is near.
+TEST_F(Painter, PlainColoursLookTheSameInTheFirstFrameAsLater) {
+    const glm::vec4 colours[] = {
+        {0.2f, 0.6f, 1.0f, 1.0f}, {1.0f, 0.3f, 0.1f, 0.5f}, {0.9f, 0.9f, 0.2f, 0.2f}};
+    for (int i = 0; i < 3; ++i)
+        UiFactory::CreateImage(Root(), "I", "", colours[i], {0.0f, 0.0f}, {200.0f, 120.0f},
+                               {150.0f + 250 * i, 200.0f});
+    UiFactory::CreateText(Root(), "T", "Lanesplit", 60, {0.0f, 0.0f}, {600.0f, 100.0f},
+                          {400.0f, 220.0f});
+    Draw();
+    const std::vector<uint8_t> first = gl.Pixels();
+    EXPECT_EQ(gl.At(150, 200), glm::ivec3(51, 153, 255));
+    Draw();
+    EXPECT_EQ(gl.Pixels(), first);
+}
+
 TEST_F(Painter, SlicedImagesKeepTheirCornersWhateverTheirShape) {
     // a wide rounded panel: 12-pixel border of the built-in picture, 2 units per pixel = 24-unit
     // corners
