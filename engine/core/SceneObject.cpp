@@ -72,6 +72,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const glm::vec3 position = transform.Position();
     const glm::quat rotation = transform.Rotation();
     const glm::vec3 scale = transform.LossyScale();
+    const uint64_t version = transform.Version();
     const bool was = ActiveInHierarchy();
 
     std::unique_ptr<SceneObject> self = world.TakeOwnership(*this);
@@ -84,13 +85,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         parent = nullptr;
         world.AttachRoot(std::move(self));
     }
+    transform.ParentChanged(version);
     if (keepWorld) {
         transform.SetRotation(rotation);
         transform.SetPosition(position);
         const glm::vec3 parentScale = parent ? parent->transform.LossyScale() : glm::vec3(1.0f);
         transform.SetLocalScale(scale / glm::max(parentScale, glm::vec3(1e-6f)));
     }
-    transform.MarkDirty();
 
     const bool now = ActiveInHierarchy();
     if (was && !now) world.PutToSleep(*this);

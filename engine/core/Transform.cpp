@@ -56,12 +56,33 @@ Transform* Transform::Parent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
+uint64_t Transform::Version() const {
+    uint64_t version = ownMoves;
+    for (const SceneObject* o = owner.Parent(); o; o = o->Parent())
+        version += o->GetTransform().ownMoves;
+    return version;
+}
+
 void Transform::MarkDirty() {
+    ++ownMoves;
+    ++moveCount;
+    MarkMatricesStale();
+}
+
+void Transform::ParentChanged(uint64_t versionBefore) {
+    ownMoves += versionBefore - Version();
+    MarkDirty();
+}
+
+void Transform::MarkMatricesStale() {
+    // A matrix is rebuilt from its parent's, so a stale one has only stale ones below it, and
+    // a subtree marked again before anything was read (a body placed several times a frame)
+    // costs nothing.
+    if (worldDirty) return;
     worldDirty = true;
     inverseDirty = true;
-    ++version;
-    ++moveCount;
-    for (size_t i = 0; i < owner.ChildCount(); ++i) owner.Child(i)->GetTransform().MarkDirty();
+    for (size_t i = 0; i < owner.ChildCount(); ++i)
+        owner.Child(i)->GetTransform().MarkMatricesStale();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

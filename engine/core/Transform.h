@@ -54,12 +54,15 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
-    /// Increases whenever this transform or an ancestor moves; lets caches (physics, drawing)
-    /// skip unchanged objects.
-    uint64_t Version() const { return version; }
+    /// Increases whenever this transform or an ancestor moves, by one for each such move; lets
+    /// caches (physics, sound) skip unchanged objects. Walks up to the root.
+    uint64_t Version() const;
 
     /// Marks this transform and every descendant as moved.
     void MarkDirty();
+    /// Call at once after the object was given another parent (or none), with Version() as it
+    /// read before: marks the subtree moved and keeps every version in it growing.
+    void ParentChanged(uint64_t versionBefore);
     /// Grows whenever any transform of the process moves; a cache of many objects that saw it
     /// unchanged knows that none of them moved.
     static uint64_t MoveCount() { return moveCount; }
@@ -68,6 +71,8 @@ private:
     /// The local values that put this transform at world position `p` / rotation `q`.
     glm::vec3 LocalPositionOf(const glm::vec3& p) const;
     glm::quat LocalRotationOf(const glm::quat& q) const;
+    /// Flags the cached matrices of this transform and its descendants for rebuilding.
+    void MarkMatricesStale();
 
     SceneObject& owner;
     glm::vec3 localPosition{0.0f};
@@ -77,7 +82,9 @@ private:
     mutable bool worldDirty = true;
     mutable glm::mat4 inverseMatrix{1.0f};
     mutable bool inverseDirty = true;
-    uint64_t version = 0;
+    // Moves of this transform itself; a version is the sum of these up the chain, so marking a
+    // subtree moved is one increment. Unsigned wrap-around is fine: versions are only compared.
+    uint64_t ownMoves = 0;
     static inline uint64_t moveCount = 0;  // compared only, so never reset
 };
 

@@ -87,10 +87,11 @@ SceneObject& World::Instantiate(const Template& tmpl, SceneObject* parent) {
     SceneObject& ref = *root;
     if (tmpl.build) tmpl.build(ref);
     if (parent) {
+        const uint64_t version = ref.GetTransform().Version();
         ref.parent = parent;
         parent->children.push_back(std::move(root));
         MarkInWorld(ref, parent->inWorld);
-        ref.GetTransform().MarkDirty();
+        ref.GetTransform().ParentChanged(version);
     } else {
         AttachRoot(std::move(root));
     }
