@@ -78,11 +78,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     std::unique_ptr<SceneObject> self = world.TakeOwnership(*this);
     if (!self) return;
     if (newParent) {
-        parent = newParent;
+        LinkParent(newParent);
         newParent->children.push_back(std::move(self));
         world.MarkInWorld(*this, newParent->inWorld);
     } else {
-        parent = nullptr;
+        LinkParent(nullptr);
         world.AttachRoot(std::move(self));
     }
     transform.ParentChanged(version);

@@ -51,18 +51,6 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Transform* Transform::Parent() const {
-    SceneObject* parent = owner.Parent();
-    return parent ? &parent->GetTransform() : nullptr;
-}
-
-uint64_t Transform::Version() const {
-    uint64_t version = ownMoves;
-    for (const SceneObject* o = owner.Parent(); o; o = o->Parent())
-        version += o->GetTransform().ownMoves;
-    return version;
-}
-
 void Transform::MarkDirty() {
     ++ownMoves;
     ++moveCount;
@@ -107,7 +95,6 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 const glm::mat4& Transform::LocalToWorld() const {
     if (worldDirty) {
         const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
-        const Transform* parent = Parent();
         worldMatrix = parent ? parent->LocalToWorld() * local : local;
         worldDirty = false;
     }
@@ -128,7 +115,6 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
     return parent ? parent->Rotation() * localRotation : localRotation;
 }
 
@@ -137,7 +123,6 @@ glm::vec3 Transform::EulerAngles() const {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
     return parent ? parent->LossyScale() * localScale : localScale;
 }
 
@@ -152,12 +137,10 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::LocalPositionOf(const glm::vec3& p) const {
-    const Transform* parent = Parent();
     return parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
 }
 
 glm::quat Transform::LocalRotationOf(const glm::quat& q) const {
-    const Transform* parent = Parent();
     return glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
