@@ -111,7 +111,15 @@ glm::mat4 Transform::WorldToLocal() const {
 }
 
 glm::vec3 Transform::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
+    if (!worldDirty) return glm::vec3(worldMatrix[3]);
+    // Most objects asked for a place (sound sources, roots, probes) are never drawn: their own
+    // matrix is not built for it. The sums are those of the matrix product, in its order, so the
+    // place is exactly the one the matrix would hold.
+    const glm::vec3 p = localPosition + 0.0f;
+    if (!parent) return p;
+    const glm::mat4& m = parent->LocalToWorld();
+    return glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y + glm::vec3(m[2]) * p.z +
+           glm::vec3(m[3]) * 1.0f;
 }
 
 glm::quat Transform::Rotation() const {

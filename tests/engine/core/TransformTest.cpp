@@ -111,15 +111,35 @@ TEST_F(TransformTest, TheWorldMatrixIsExactlyTranslateRotateScale) {
                                     glm::scale(glm::mat4(1.0f), t.LocalScale());
             const glm::mat4 expected =
                 object == &root ? local : parent.GetTransform().LocalToWorld() * local;
+            const glm::vec3 position = t.Position();  // asked before the matrix is built
             const glm::mat4& got = t.LocalToWorld();
             for (int c = 0; c < 4; ++c)
                 for (int r = 0; r < 4; ++r)
                     EXPECT_EQ(got[c][r], expected[c][r])
                         << p.name << ", " << object->Name() << " [" << c << "][" << r << "]";
-            for (int r = 0; r < 3; ++r)
+            for (int r = 0; r < 3; ++r) {
                 EXPECT_EQ(std::signbit(got[3][r]), std::signbit(expected[3][r]))
                     << p.name << ", " << object->Name() << " position " << r;
+                EXPECT_EQ(position[r], got[3][r]) << p.name << ", " << object->Name();
+                EXPECT_EQ(std::signbit(position[r]), std::signbit(got[3][r])) << p.name;
+            }
         }
+    }
+}
+
+// A place asked for before the matrix is built skips building it; it must still be the very
+// value the matrix then holds, over places whose sums round.
+TEST_F(TransformTest, APlaceAskedAloneIsTheOneItsMatrixHolds) {
+    parent.GetTransform().SetLocalRotation(
+        glm::angleAxis(1.3f, glm::normalize(glm::vec3(3, -1, 2))));
+    Transform& t = child.GetTransform();
+    for (int i = 0; i < 200; ++i) {
+        const float f = static_cast<float>(i);
+        t.SetLocalPosition({std::sin(f) * 37.1f, std::cos(f * 1.3f) * 5.3f, f * 0.37f - 20.0f});
+        const glm::vec3 alone = t.Position();
+        const glm::vec3 fromMatrix(t.LocalToWorld()[3]);
+        ASSERT_EQ(alone, fromMatrix) << "place " << i;
+        ASSERT_EQ(t.Position(), fromMatrix) << "place " << i << ", read again";
     }
 }
 
