@@ -91,7 +91,7 @@ void AudioSystem::PlaceListener(float realDt) {
     heardListener = heard;
     heardVersion = version;
     listenerPosition = position;
-    listenerRotation = rotation;
+    toListener = glm::inverse(rotation);  // once a present, not once a source
 }
 
 void AudioSystem::PushGlobals() {
@@ -107,7 +107,7 @@ void AudioSystem::PushGlobals() {
 }
 
 glm::vec3 AudioSystem::ToListener(const glm::vec3& worldPosition) const {
-    return glm::inverse(listenerRotation) * (worldPosition - listenerPosition);
+    return toListener * (worldPosition - listenerPosition);
 }
 
 bool AudioSystem::PresentSource(AudioSource& source, float realDt) {
@@ -120,7 +120,8 @@ bool AudioSystem::PresentSource(AudioSource& source, float realDt) {
         return false;
     }
     const Transform& transform = source.GetTransform();
-    bool moved = transform.Version() != source.pushedVersion;
+    const uint64_t version = transform.Version();
+    bool moved = version != source.pushedVersion;
     if (!moved && !source.dirty && !source.moving && source.pushedListener == listenerVersion)
         return true;
     glm::vec3 position = transform.Position();
@@ -130,10 +131,10 @@ bool AudioSystem::PresentSource(AudioSource& source, float realDt) {
     source.moving = moved;
     source.lastPosition = position;
     source.hasLastPosition = true;
-    source.pushedVersion = transform.Version();
+    source.pushedVersion = version;
     source.pushedListener = listenerVersion;
     source.dirty = false;
-    glm::vec3 relativeVelocity = glm::inverse(listenerRotation) * (velocity - listenerVelocity);
+    glm::vec3 relativeVelocity = toListener * (velocity - listenerVelocity);
     backend->SetParams(source.voice, source.BuildParams(ToListener(position), relativeVelocity));
     return true;
 }

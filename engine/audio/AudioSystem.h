@@ -53,7 +53,7 @@ private:
     std::vector<Ref<AudioSource>> sounding;
     std::vector<Ref<AudioListener>> listeners;  // the last one is heard
     glm::vec3 listenerPosition{0.0f};
-    glm::quat listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat toListener{1.0f, 0.0f, 0.0f, 0.0f};  // the listener's rotation undone
     glm::vec3 listenerVelocity{0.0f};
     const AudioListener* heardListener = nullptr;  // compared only, never dereferenced
     uint64_t heardVersion = 0;                     // its transform version at the last present

@@ -72,25 +72,26 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const glm::vec3 position = transform.Position();
     const glm::quat rotation = transform.Rotation();
     const glm::vec3 scale = transform.LossyScale();
+    const uint64_t version = transform.Version();
     const bool was = ActiveInHierarchy();
 
     std::unique_ptr<SceneObject> self = world.TakeOwnership(*this);
     if (!self) return;
     if (newParent) {
-        parent = newParent;
+        LinkParent(newParent);
         newParent->children.push_back(std::move(self));
         world.MarkInWorld(*this, newParent->inWorld);
     } else {
-        parent = nullptr;
+        LinkParent(nullptr);
         world.AttachRoot(std::move(self));
     }
+    transform.ParentChanged(version);
     if (keepWorld) {
         transform.SetRotation(rotation);
         transform.SetPosition(position);
         const glm::vec3 parentScale = parent ? parent->transform.LossyScale() : glm::vec3(1.0f);
         transform.SetLocalScale(scale / glm::max(parentScale, glm::vec3(1e-6f)));
     }
-    transform.MarkDirty();
 
     const bool now = ActiveInHierarchy();
     if (was && !now) world.PutToSleep(*this);

@@ -90,6 +90,11 @@ private:
     friend class SceneManager;
 
     void AttachComponent(std::unique_ptr<Component> component, uint8_t loops);
+    /// Sets the parent and the transform's link to the parent's transform together.
+    void LinkParent(SceneObject* newParent) {
+        parent = newParent;
+        transform.parent = newParent ? &newParent->transform : nullptr;
+    }
     template <typename T>
     static T* FindInSubtree(const SceneObject& o, bool includeInactive);
 

@@ -51,17 +51,26 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Transform* Transform::Parent() const {
-    SceneObject* parent = owner.Parent();
-    return parent ? &parent->GetTransform() : nullptr;
+void Transform::MarkDirty() {
+    ++ownMoves;
+    ++moveCount;
+    MarkMatricesStale();
 }
 
-void Transform::MarkDirty() {
+void Transform::ParentChanged(uint64_t versionBefore) {
+    ownMoves += versionBefore - Version();
+    MarkDirty();
+}
+
+void Transform::MarkMatricesStale() {
+    // A matrix is rebuilt from its parent's, so a stale one has only stale ones below it, and
+    // a subtree marked again before anything was read (a body placed several times a frame)
+    // costs nothing.
+    if (worldDirty) return;
     worldDirty = true;
     inverseDirty = true;
-    ++version;
-    ++moveCount;
-    for (size_t i = 0; i < owner.ChildCount(); ++i) owner.Child(i)->GetTransform().MarkDirty();
+    for (size_t i = 0; i < owner.ChildCount(); ++i)
+        owner.Child(i)->GetTransform().MarkMatricesStale();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -86,7 +95,6 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 const glm::mat4& Transform::LocalToWorld() const {
     if (worldDirty) {
         const glm::mat4 local = LocalMatrix(localPosition, localRotation, localScale);
-        const Transform* parent = Parent();
         worldMatrix = parent ? parent->LocalToWorld() * local : local;
         worldDirty = false;
     }
@@ -103,11 +111,18 @@ glm::mat4 Transform::WorldToLocal() const {
 }
 
 glm::vec3 Transform::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
+    if (!worldDirty) return glm::vec3(worldMatrix[3]);
+    // Most objects asked for a place (sound sources, roots, probes) are never drawn: their own
+    // matrix is not built for it. The sums are those of the matrix product, in its order, so the
+    // place is exactly the one the matrix would hold.
+    const glm::vec3 p = localPosition + 0.0f;
+    if (!parent) return p;
+    const glm::mat4& m = parent->LocalToWorld();
+    return glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y + glm::vec3(m[2]) * p.z +
+           glm::vec3(m[3]) * 1.0f;
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
     return parent ? parent->Rotation() * localRotation : localRotation;
 }
 
@@ -116,7 +131,6 @@ glm::vec3 Transform::EulerAngles() const {
 }
 
 glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
     return parent ? parent->LossyScale() * localScale : localScale;
 }
 
@@ -131,12 +145,10 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::LocalPositionOf(const glm::vec3& p) const {
-    const Transform* parent = Parent();
     return parent ? glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
 }
 
 glm::quat Transform::LocalRotationOf(const glm::quat& q) const {
-    const Transform* parent = Parent();
     return glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 

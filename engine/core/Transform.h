@@ -18,7 +18,7 @@ public:
 
     SceneObject& GetObject() const { return owner; }
     /// The parent's transform, or nullptr for a root.
-    Transform* Parent() const;
+    Transform* Parent() const { return parent; }
 
     glm::vec3 LocalPosition() const { return localPosition; }
     glm::quat LocalRotation() const { return localRotation; }
@@ -54,31 +54,46 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
-    /// Increases whenever this transform or an ancestor moves; lets caches (physics, drawing)
-    /// skip unchanged objects.
-    uint64_t Version() const { return version; }
+    /// Increases whenever this transform or an ancestor moves, by one for each such move; lets
+    /// caches (physics, sound) skip unchanged objects. Walks up to the root.
+    uint64_t Version() const {
+        uint64_t version = ownMoves;
+        for (const Transform* t = parent; t; t = t->parent) version += t->ownMoves;
+        return version;
+    }
 
     /// Marks this transform and every descendant as moved.
     void MarkDirty();
+    /// Call at once after the object was given another parent (or none), with Version() as it
+    /// read before: marks the subtree moved and keeps every version in it growing.
+    void ParentChanged(uint64_t versionBefore);
     /// Grows whenever any transform of the process moves; a cache of many objects that saw it
     /// unchanged knows that none of them moved.
     static uint64_t MoveCount() { return moveCount; }
 
 private:
-    /// The local values that put this transform at world position `p` / rotation `q`.
-    glm::vec3 LocalPositionOf(const glm::vec3& p) const;
-    glm::quat LocalRotationOf(const glm::quat& q) const;
+  friend class SceneObject;  // keeps `parent` the transform of the object's parent
 
-    SceneObject& owner;
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
-    mutable glm::mat4 worldMatrix{1.0f};
-    mutable bool worldDirty = true;
-    mutable glm::mat4 inverseMatrix{1.0f};
-    mutable bool inverseDirty = true;
-    uint64_t version = 0;
-    static inline uint64_t moveCount = 0;  // compared only, so never reset
+  /// The local values that put this transform at world position `p` / rotation `q`.
+  glm::vec3 LocalPositionOf(const glm::vec3& p) const;
+  glm::quat LocalRotationOf(const glm::quat& q) const;
+  /// Flags the cached matrices of this transform and its descendants for rebuilding.
+  void MarkMatricesStale();
+
+  SceneObject& owner;
+  // Side by side, so that summing a version reads one cache line a level.
+  Transform* parent = nullptr;
+  // Moves of this transform itself; a version is the sum of these up the chain, so marking a
+  // subtree moved is one increment. Unsigned wrap-around is fine: versions are only compared.
+  uint64_t ownMoves = 0;
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+  mutable glm::mat4 worldMatrix{1.0f};
+  mutable bool worldDirty = true;
+  mutable glm::mat4 inverseMatrix{1.0f};
+  mutable bool inverseDirty = true;
+  static inline uint64_t moveCount = 0;  // compared only, so never reset
 };
 
 /// Rotation from euler degrees, z first, then x, then y (the order of Transform's angles).

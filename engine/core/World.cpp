@@ -71,7 +71,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& ref = *object;
     ref.sceneIndex = buildingSceneIndex >= 0 ? buildingSceneIndex : scenes.ActiveSceneIndex();
     if (parent) {
-        ref.parent = parent;
+        ref.LinkParent(parent);
         ref.inWorld = parent->inWorld;
         parent->children.push_back(std::move(object));
     } else {
@@ -87,10 +87,11 @@ SceneObject& World::Instantiate(const Template& tmpl, SceneObject* parent) {
     SceneObject& ref = *root;
     if (tmpl.build) tmpl.build(ref);
     if (parent) {
-        ref.parent = parent;
+        const uint64_t version = ref.GetTransform().Version();
+        ref.LinkParent(parent);
         parent->children.push_back(std::move(root));
         MarkInWorld(ref, parent->inWorld);
-        ref.GetTransform().MarkDirty();
+        ref.GetTransform().ParentChanged(version);
     } else {
         AttachRoot(std::move(root));
     }
@@ -112,7 +113,7 @@ SceneObject& World::Instantiate(const Template& tmpl, const glm::vec3& position,
 }
 
 void World::AttachRoot(std::unique_ptr<SceneObject> root) {
-    root->parent = nullptr;
+    root->LinkParent(nullptr);
     if (staging) {
         MarkInWorld(*root, false);
         staging->push_back(std::move(root));
