@@ -103,6 +103,12 @@ void BlockPool::Free(void* block) {
     ++classes[c].waiting;
 }
 
+void BlockPool::Stock(size_t bytes) {
+    std::lock_guard<std::mutex> hold(lock);
+    for (unsigned c = 0; c < kClasses; ++c)
+        if (classes[c].made == 0) AddSlab(c, std::max<size_t>(1, bytes / Stride(c)));
+}
+
 size_t BlockPool::BlocksInUse() const {
     std::lock_guard<std::mutex> hold(lock);
     return inUse;

@@ -31,6 +31,9 @@ class BlockPool {
     void* Allocate(size_t size);
     /// Takes back a block from this pool's Allocate; nullptr does nothing.
     void Free(void* block);
+    /// Gives every size class that has no slab yet one of about `bytes` (at least one block),
+    /// for a user whose arrays grow into a larger class at a moment that must not allocate.
+    void Stock(size_t bytes);
 
     /// Blocks handed out and not yet freed, and blocks waiting on the free lists.
     size_t BlocksInUse() const;

@@ -63,6 +63,21 @@ TEST(BlockPool, ASlowlyGrowingClassReachesTheSystemAFewTimesAndAFreedOneNever) {
     for (void* p : blocks) pool.Free(p);
 }
 
+TEST(BlockPool, AStockedPoolHandsOutABlockOfEveryClassWithoutTheSystem) {
+    if (!bench::HeapCounter::Counting()) GTEST_SKIP() << "no allocation counter in this build";
+    BlockPool pool;
+    pool.Stock(64 << 10);
+    std::vector<void*> blocks;
+    blocks.reserve(16);
+    const uint64_t before = bench::HeapCounter::Allocations();
+    for (size_t size = 32; size <= (64 << 10); size *= 2) blocks.push_back(pool.Allocate(size));
+    EXPECT_EQ(bench::HeapCounter::Allocations() - before, 0u);
+    for (void* p : blocks) {
+        ASSERT_NE(p, nullptr);
+        pool.Free(p);
+    }
+}
+
 class Host : public Component {
   public:
     int finished = 0;
