@@ -14,6 +14,8 @@ constexpr unsigned kUnpooled = 0xffffffffu;
 constexpr size_t kHeader = 16;
 // A class's first slab holds at least this much, so small blocks do not take one slab each.
 constexpr size_t kFirstSlabBytes = 4096;
+// A stocked class holds at least this many, as several arrays may grow into it at once.
+constexpr size_t kLeastStocked = 4;
 // Past this a class grows by this much at a time rather than doubling.
 constexpr size_t kLargestSlabBytes = size_t{1} << 20;
 
@@ -106,7 +108,7 @@ void BlockPool::Free(void* block) {
 void BlockPool::Stock(size_t bytes) {
     std::lock_guard<std::mutex> hold(lock);
     for (unsigned c = 0; c < kClasses; ++c)
-        if (classes[c].made == 0) AddSlab(c, std::max<size_t>(1, bytes / Stride(c)));
+        if (classes[c].made == 0) AddSlab(c, std::max(kLeastStocked, bytes / Stride(c)));
 }
 
 size_t BlockPool::BlocksInUse() const {

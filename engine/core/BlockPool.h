@@ -31,7 +31,7 @@ class BlockPool {
     void* Allocate(size_t size);
     /// Takes back a block from this pool's Allocate; nullptr does nothing.
     void Free(void* block);
-    /// Gives every size class that has no slab yet one of about `bytes` (at least one block),
+    /// Gives every size class that has no slab yet one of about `bytes` (at least a few blocks),
     /// for a user whose arrays grow into a larger class at a moment that must not allocate.
     void Stock(size_t bytes);
 
