@@ -29,6 +29,8 @@ namespace {
 const glm::vec4 chargingColor{0.85f, 0.88f, 0.95f, 0.9f};
 const glm::vec4 readyColor{1.0f, 0.84f, 0.2f, 1.0f};
 const glm::vec4 wheelingColor{1.0f, 0.55f, 0.15f, 1.0f};
+// room for the longest key name and "WHEELIE READY"
+constexpr size_t kLongestHint = 64;
 
 bool Ready(WheelingState state) {
     return state == WheelingState::Charged || state == WheelingState::Preparing;
@@ -79,6 +81,7 @@ WheelieChargeDisplay& WheelieChargeDisplay::Build(engine::SceneObject& screen, H
     if (engine::SceneObject* caption = button.FindChild("Label"))
         if (auto* text = caption->GetComponent<engine::Text>())
             display.label = engine::Ref<engine::Text>(*text);
+    hint.ReserveText(kLongestHint);
     display.hint = engine::Ref<engine::Text>(hint);
     display.controlsFade = engine::Ref<RidingControlsFade>(controlsFade);
     return display;
@@ -128,12 +131,13 @@ void WheelieChargeDisplay::Pulse() {
     if (!button) return;
     engine::SceneObject& disc = button->GetObject();
     const float half = 0.5f * pulseTime, size = pulseScale;
+    // The disc is the tween's target, and a tween never completes once its target is gone, so
+    // the completion may hold the disc itself; a pointer and a float fit std::function's own
+    // storage, where a weak handle would take a heap block at every pulse.
     engine::Tweens::Scale(disc, size, half)
         .SetEase(engine::Ease::OutQuad)
         .SetRealTime()
-        .OnComplete([target = engine::Ref<engine::SceneObject>(disc), half] {
-            if (target) engine::Tweens::Scale(*target, 1.0f, half).SetRealTime();
-        });
+        .OnComplete([&disc, half] { engine::Tweens::Scale(disc, 1.0f, half).SetRealTime(); });
 }
 
 void WheelieChargeDisplay::ShowHint(WheelingState state, float charge) {
@@ -148,9 +152,8 @@ void WheelieChargeDisplay::ShowHint(WheelingState state, float charge) {
     fmt::memory_buffer text;
     WriteHint(state, charge, WheelieKey(), text);
     const std::string_view written(text.data(), text.size());
-    if (written == shownHint) return;
-    shownHint.assign(written);
-    hint->SetText(shownHint);
+    if (written == hint->GetText()) return;
+    hint->SetText(written);
     hint->SetColor(Ready(state) ? readyColor : chargingColor);
 }
 

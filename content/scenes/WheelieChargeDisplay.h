@@ -55,9 +55,8 @@ class WheelieChargeDisplay : public engine::Component {
     static void WriteHint(game::WheelingState state, float charge, const std::string& key,
                           fmt::memory_buffer& out);
 
-    bool ready = false;     // charged at the last frame
-    float sincePulse = 0;   // real s since the last pulse
-    std::string shownHint;  // what the hint shows
+    bool ready = false;    // charged at the last frame
+    float sincePulse = 0;  // real s since the last pulse
 };
 
 }  // namespace content

@@ -1,9 +1,13 @@
 #pragma once
 // A heap that keeps what it is given back. Freed blocks wait on lists by size (powers of two from
 // 32 bytes to 64 KiB) and are handed out again, so something made and dropped again and again
-// (a routine's coroutine frame, a pooled car's Bullet proxy) reaches the system heap only until
-// the game has seen its busiest moment. Larger blocks go to the system heap directly. Blocks are
-// never given back to the system while the pool lives. Thread-safe.
+// (a routine's coroutine frame, a pooled car's Bullet proxy) does not reach the system heap once
+// the game has seen its busiest moment. A size class with nothing waiting cuts a new block from a
+// slab taken from the system, and each new slab of a class holds as many blocks as the class has
+// made so far: a game that grows slowly towards its busiest moment reaches the system heap a few
+// times, not once per new block. A slab's untouched blocks cost address space, not memory.
+// Larger blocks go to the system heap directly. Nothing is given back to the system while the
+// pool lives. Thread-safe.
 //
 //   static BlockPool& Frames() { static BlockPool pool; return pool; }
 //   void* p = Frames().Allocate(n);
@@ -20,13 +24,16 @@ class BlockPool {
     BlockPool() = default;
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
-    /// Gives the waiting blocks back to the system; every block must have been freed by then.
+    /// Gives the slabs back to the system; every block must have been freed by then.
     ~BlockPool();
 
     /// A block of at least `size` bytes, aligned as malloc's; nullptr when the system has none.
     void* Allocate(size_t size);
     /// Takes back a block from this pool's Allocate; nullptr does nothing.
     void Free(void* block);
+    /// Gives every size class that has no slab yet one of about `bytes` (at least a few blocks),
+    /// for a user whose arrays grow into a larger class at a moment that must not allocate.
+    void Stock(size_t bytes);
 
     /// Blocks handed out and not yet freed, and blocks waiting on the free lists.
     size_t BlocksInUse() const;
@@ -37,12 +44,25 @@ class BlockPool {
     struct FreeBlock {
         FreeBlock* next;
     };
+    struct Slab {
+        Slab* next;
+    };
+    struct SizeClass {
+        FreeBlock* free = nullptr;
+        unsigned char* uncut = nullptr;  // the newest slab's blocks not yet handed out
+        unsigned char* end = nullptr;
+        size_t waiting = 0;
+        size_t made = 0;  // blocks of all its slabs
+    };
     mutable std::mutex lock;
-    std::array<FreeBlock*, kClasses> free{};
+    std::array<SizeClass, kClasses> classes{};
+    Slab* slabs = nullptr;
     size_t inUse = 0;
-    size_t waiting = 0;
 
     static unsigned ClassOf(size_t size);
+    static size_t Stride(unsigned c);
+    unsigned char* Take(unsigned c);
+    bool AddSlab(unsigned c, size_t blocks);
 };
 
 }  // namespace engine

@@ -5,9 +5,17 @@
 namespace engine {
 namespace {
 
+constexpr size_t kStockPerClass = size_t{64} << 10;
+
 BlockPool& ThePool() {
     // never destroyed: frames of routines still held by static objects are freed at exit
-    static BlockPool& pool = *new BlockPool;
+    static BlockPool& pool = []() -> BlockPool& {
+        // routines started together at a busy moment (a scrape's blink and push, a sound's
+        // wait) take their first blocks of a size without reaching the system heap
+        auto* made = new BlockPool;
+        made->Stock(kStockPerClass);
+        return *made;
+    }();
     return pool;
 }
 

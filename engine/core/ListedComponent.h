@@ -42,8 +42,15 @@ class ListedComponent : public Component {
     void OnDisable() final { Unlist(); }
 
   private:
+    // Room for a full traffic pool's members up front: a pooled car switched on for the first
+    // time mid-ride joins without growing the list.
+    static constexpr size_t kRoom = 4096;
     static std::vector<T*>& Items() {
-        static std::vector<T*> items;
+        static std::vector<T*> items = [] {
+            std::vector<T*> made;
+            made.reserve(kRoom);
+            return made;
+        }();
         return items;
     }
 

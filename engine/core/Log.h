@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 class Log {
-public:
+  public:
     /// Receives every message at or above the minimum level. The category names the subsystem
     /// ("core", "physics", "audio", "traffic", "ui", "ads", ...).
     using Sink = std::function<void(LogLevel, std::string_view category, std::string_view text)>;
@@ -42,12 +43,15 @@ public:
         Emit(LogLevel::Error, category, f, std::forward<Args>(args)...);
     }
 
-private:
+  private:
     template <typename... Args>
     static void Emit(LogLevel level, std::string_view category, fmt::format_string<Args...> f,
                      Args&&... args) {
         if (level < MinimumLevel()) return;
-        Write(level, category, fmt::format(f, std::forward<Args>(args)...));
+        // formatted on the stack: a line logged while riding takes no heap block
+        fmt::memory_buffer text;
+        fmt::format_to(std::back_inserter(text), f, std::forward<Args>(args)...);
+        Write(level, category, std::string_view(text.data(), text.size()));
     }
 };
 

@@ -1,16 +1,19 @@
 #include "engine/core/TimedCalls.h"
 
-#include "engine/core/Component.h"
-#include "engine/core/Time.h"
-
 #include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/FramePool.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
 void TimedCalls::Add(const Component& owner, std::string_view name, double due, float rate,
                      std::function<void()> fn) {
     calls.push_back({&owner, Ref<Component>(const_cast<Component*>(&owner)), std::string(name), due,
-                     rate, std::make_shared<std::function<void()>>(std::move(fn))});
+                     rate,
+                     std::allocate_shared<std::function<void()>>(
+                         FramePool::Allocator<std::function<void()>>{}, std::move(fn))});
 }
 
 void TimedCalls::Cancel(const Component& owner) {

@@ -32,10 +32,15 @@ struct WalkGuard {
     ~WalkGuard() { --depth; }
 };
 
+constexpr size_t kLoopRoom = 4096;
+
 }  // namespace
 
 World::World() : subsystemStamp(++lastSubsystemStamp) {
     MakeCurrent();
+    // room for a full traffic pool's components, so that a pooled car switched on for the first
+    // time mid-ride joins the loops without growing them
+    for (auto& loop : loops) loop.reserve(kLoopRoom);
 }
 
 World::~World() {

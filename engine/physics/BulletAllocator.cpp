@@ -7,6 +7,8 @@
 namespace engine {
 namespace {
 
+constexpr size_t kStockPerClass = size_t{64} << 10;
+
 BlockPool& ThePool() {
     static BlockPool& pool = *new BlockPool;  // never destroyed: Bullet frees into it until exit
     return pool;
@@ -32,6 +34,10 @@ void BulletAllocator::Free(void* block) {
 
 void BulletAllocator::Install() {
     static const bool installed = [] {
+        // Bullet's solver and island arrays double as the traffic thickens, each time into a
+        // size class they never used; a slab for every class up front lets them grow mid-ride
+        // without the system heap. Blocks not handed out are address space, not memory.
+        ThePool().Stock(kStockPerClass);
         btAlignedAllocSetCustom(BulletAlloc, BulletFree);
         return true;
     }();

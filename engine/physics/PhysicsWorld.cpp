@@ -21,6 +21,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/FramePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -113,16 +114,20 @@ struct ColliderEntry {
     bool inUse = false;
 };
 
+// A body's lists are made when a pooled car first joins the world, mid-ride; the pool keeps them.
+template <typename T>
+using Pooled = std::vector<T, FramePool::Allocator<T>>;
+
 struct BodyEntry {
     Rigidbody* component = nullptr;
     // One solid part is the body's shape itself, placed by `offset`; several make a compound.
     std::unique_ptr<btCompoundShape> compound;
     btTransform offset = btTransform::getIdentity();  // Bullet frame = object frame * offset
     btTransform offsetInverse = btTransform::getIdentity();
-    std::vector<std::unique_ptr<btBoxShape>> childShapes;
+    Pooled<std::unique_ptr<btBoxShape>> childShapes;
     std::unique_ptr<btRigidBody> body;
-    std::vector<int> solids;    // collider slots, in compound child order once rebuilt
-    std::vector<int> triggers;  // collider slots of triggers moving with the body
+    Pooled<int> solids;    // collider slots, in compound child order once rebuilt
+    Pooled<int> triggers;  // collider slots of triggers moving with the body
     // the object's poses after the last two steps, for interpolation
     btTransform previous = btTransform::getIdentity();
     btTransform current = btTransform::getIdentity();
@@ -531,7 +536,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
                                  ? btTransform(ToBt(b.component->GetTransform().Rotation()),
                                                ToBt(b.component->GetTransform().Position()))
                                  : b.ObjectPose();
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    Pooled<std::unique_ptr<btBoxShape>> shapes;
     b.layers = 0;
     b.collides = 0;
     for (size_t i = 0; i < b.solids.size(); ++i) {
@@ -1286,7 +1291,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.world = nullptr;
     rb.slot = -1;
     // its colliders stay, moving with the next body up or standing still
-    std::vector<int> attached = b.solids;
+    Pooled<int> attached = b.solids;
     attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
     for (int c : attached) {
         impl->Detach(c);
@@ -1349,7 +1354,7 @@ void PhysicsWorld::ReleaseParked(Rigidbody& rb) {
     assert(b.component == &rb && b.parked && "a parked body's slot holds that body");
     rb.parkedIn = nullptr;
     rb.parkedSlot = -1;
-    std::vector<int> attached = b.solids;
+    Pooled<int> attached = b.solids;
     attached.insert(attached.end(), b.triggers.begin(), b.triggers.end());
     for (int c : attached) {
         if (impl->ColliderAt(c).parked) {

@@ -36,6 +36,9 @@ class Text : public Graphic {
     const std::string& GetText() const { return text; }
     /// Changes the string; the layout is marked dirty only when the string really changes.
     void SetText(std::string_view value);
+    /// Keeps room for a string of `bytes`, for a label rewritten while riding (a hint, a
+    /// counter): SetText then takes no heap block for anything that long.
+    void ReserveText(size_t bytes) { text.reserve(bytes); }
 
     /// Height of a line in canvas units (the em size of the face).
     float FontSize() const { return fontSize; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -322,7 +322,11 @@ std::vector<Krel_TrafficPooling::Placed>& Krel_TrafficPooling::LaneOf(int line) 
 
 void Krel_TrafficPooling::BuildLaneIndex() {
     lanesByZ.resize(static_cast<size_t>(LaneCount()) + 1);
-    for (auto& lane : lanesByZ) lane.clear();
+    // room for every car in any one lane, so that a recycle never grows a lane mid-ride
+    for (auto& lane : lanesByZ) {
+        lane.clear();
+        lane.reserve(_trafficCars.size());
+    }
     volumeReach = 0;
     for (const auto& ref : _trafficCars)
         if (const Krel_TrafficCar* car = ref.Get(); car && car->GetObject().ActiveSelf())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FramePool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "game/core/EnvironmentPatchType.h"
@@ -23,7 +24,11 @@ class EnvironmentManager : public engine::Component {
         engine::Ref<engine::SceneObject> go;
         float length = 0;  ///< m
     };
-    using Pool = std::deque<engine::Ref<engine::SceneObject>>;
+    // Queues that are pushed at one end and popped at the other make and drop blocks as they
+    // go; the pool keeps them.
+    template <typename T>
+    using Queue = std::deque<T, engine::FramePool::Allocator<T>>;
+    using Pool = Queue<engine::Ref<engine::SceneObject>>;
 
     /// How far behind the rider a patch's end must be before it is recycled, m.
     static constexpr float recycleDistance = 20;
@@ -57,8 +62,8 @@ class EnvironmentManager : public engine::Component {
     engine::Ref<engine::SceneObject> player;  ///< only its z is read
 
     // ---- running ----
-    std::deque<ActivePatch> activePatches;  ///< oldest first
-    float spawnZ = 0;                       ///< m, where the next patch starts
+    Queue<ActivePatch> activePatches;  ///< oldest first
+    float spawnZ = 0;                  ///< m, where the next patch starts
     int normalPatchCounter = 0;
     EnvironmentPatchType currentCycleType = EnvironmentPatchType::none;
     std::vector<EnvironmentPatchType> normalTypes{

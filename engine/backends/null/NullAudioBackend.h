@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/FramePool.h"
 
 namespace engine {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     /// One sound started on a voice (main clip or one-shot).
     struct Started {
         VoiceId voice;
@@ -46,7 +47,7 @@ public:
     VoiceParams Params(VoiceId voice) const;
     size_t VoiceCount() const { return voices.size(); }
 
-private:
+  private:
     struct Sound {
         ClipPtr clip;
         float time = 0;  // s into the clip
@@ -55,13 +56,17 @@ private:
         VoiceParams params;
         Sound main;
         bool mainPlaying = false;
-        std::vector<Sound> oneShots;
+        std::vector<Sound, FramePool::Allocator<Sound>> oneShots;
     };
     const Voice* Find(VoiceId voice) const;
     Voice* Find(VoiceId voice);
     void Record(VoiceId voice, const ClipPtr& clip, float gain, bool oneShot);
 
-    std::unordered_map<VoiceId, Voice> voices;
+    // from the pool: a source that sounds for the first time, or a one-shot sound's own short-lived
+    // source, takes a voice mid-ride
+    std::unordered_map<VoiceId, Voice, std::hash<VoiceId>, std::equal_to<VoiceId>,
+                       FramePool::Allocator<std::pair<const VoiceId, Voice>>>
+        voices;
     VoiceId nextVoice = 1;
     float listenerGain = 1.0f;
     bool listenerPaused = false;

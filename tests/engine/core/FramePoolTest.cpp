@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "bench/support/HeapCounter.h"
@@ -39,6 +41,41 @@ TEST(BlockPool, AFreedBlockIsHandedOutAgainForTheSameSizeClass) {
     for (void* p : {a, b, larger}) pool.Free(p);
     EXPECT_EQ(pool.BlocksInUse(), 0u);
     EXPECT_EQ(pool.BlocksFree(), 3u);
+}
+
+TEST(BlockPool, ASlowlyGrowingClassReachesTheSystemAFewTimesAndAFreedOneNever) {
+    if (!bench::HeapCounter::Counting()) GTEST_SKIP() << "no allocation counter in this build";
+    BlockPool pool;
+    std::vector<void*> blocks;
+    blocks.reserve(2000);
+    const uint64_t before = bench::HeapCounter::Allocations();
+    for (int i = 0; i < 2000; ++i) blocks.push_back(pool.Allocate(120));
+    const uint64_t grown = bench::HeapCounter::Allocations() - before;
+    EXPECT_LE(grown, 12u) << "each new slab holds as many blocks as the class has made";
+    for (void* p : blocks) std::memset(p, 0xab, 120);  // every block is its own
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(std::adjacent_find(blocks.begin(), blocks.end()), blocks.end());
+    for (void* p : blocks) pool.Free(p);
+    EXPECT_EQ(pool.BlocksFree(), 2000u);
+    const uint64_t again = bench::HeapCounter::Allocations();
+    for (void*& p : blocks) p = pool.Allocate(128);
+    EXPECT_EQ(bench::HeapCounter::Allocations() - again, 0u);
+    for (void* p : blocks) pool.Free(p);
+}
+
+TEST(BlockPool, AStockedPoolHandsOutABlockOfEveryClassWithoutTheSystem) {
+    if (!bench::HeapCounter::Counting()) GTEST_SKIP() << "no allocation counter in this build";
+    BlockPool pool;
+    pool.Stock(64 << 10);
+    std::vector<void*> blocks;
+    blocks.reserve(16);
+    const uint64_t before = bench::HeapCounter::Allocations();
+    for (size_t size = 32; size <= (64 << 10); size *= 2) blocks.push_back(pool.Allocate(size));
+    EXPECT_EQ(bench::HeapCounter::Allocations() - before, 0u);
+    for (void* p : blocks) {
+        ASSERT_NE(p, nullptr);
+        pool.Free(p);
+    }
 }
 
 class Host : public Component {
