@@ -70,6 +70,13 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             error = a + " needs a whole number of at least 1, not '" + v + "'";
             return false;
         };
+        auto seconds = [&](float& out) {
+            if (!value(v)) return false;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            if (ec == std::errc() && end == v.data() + v.size() && out >= 0) return true;
+            error = a + " needs seconds, 0 or more, not '" + v + "'";
+            return false;
+        };
         if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {
@@ -139,6 +146,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             o.reportFirstFrame = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--crash-after") {
+            if (!seconds(o.crashAfter)) return false;
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);
@@ -157,6 +166,10 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
     }
     if (!o.record.empty() && o.weather >= 0) {
         error = "--record and --weather do not go together: a scenario has no forced weather";
+        return false;
+    }
+    if (o.crashAfter >= 0 && !o.autopilot) {
+        error = "--crash-after tells the autopilot when to crash; it needs --autopilot";
         return false;
     }
     const bool pictures = !o.screenshot.empty() || !o.capture.dir.empty();
@@ -180,7 +193,8 @@ void GameWindow::Register(App& app) {
     app.SetDefault(
         {"",
          "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
-         "[--mode NAME] [--view NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
+         "[--mode NAME] [--view NAME] [--autopilot [--crash-after SECONDS]] [--services FILE] "
+         "[--screenshot FILE] "
          "[--capture DIR [--capture-every K]] [--trace FILE] [--frames N [--count-from SCENE] "
          "[--ask-privacy] [--watch-video] [--press BUTTON]...] [--report-first-frame]",
          "plays the game in a window (F11: fullscreen) with the settings of "
@@ -188,7 +202,9 @@ void GameWindow::Register(App& app) {
          "shows that weather (stormy+fog, night+rain: with that effect); --view "
          "chase|seat|closeup starts the ride in that view (C changes it between chase and "
          "seat); --mode police|career|endless starts a run of that mode at once, past the "
-         "splash and the menu; --autopilot rides for you; --record writes the run as "
+         "splash and the menu; --autopilot rides for you, and with --crash-after SECONDS rides "
+         "into the car ahead (or off the road's edge) that many seconds into the ride and "
+         "whenever it is back on the road after; --record writes the run as "
          "a scenario that `lanesplit sim` replays; --frames N quits after N frames of the run "
          "(counted once loading is over); with --screenshot (N is 60 by default) "
          "every frame is 1/60 s of the run whatever the machine's speed, the settings "
@@ -337,7 +353,10 @@ bool GameWindow::Start(std::string& error) {
         game::PrefsManager::currentMode(options.mode);
         options.firstScene = content::GameplayScene::buildIndex;
     }
-    if (options.autopilot) autopilot = std::make_unique<game::Autopilot>();
+    if (options.autopilot) {
+        autopilot = std::make_unique<game::Autopilot>();
+        autopilot->crashAfter = options.crashAfter;
+    }
     ApplySettings();
     if (recordFile.is_open()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does
