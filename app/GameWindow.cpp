@@ -63,20 +63,15 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             return true;
         };
         std::string v;
-        auto whole = [&](int& out) {
+        // a number of at least `least`: a whole one for an int, seconds for a float
+        auto number = [&](auto& out, auto least, const char* needs) {
             if (!value(v)) return false;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-            if (ec == std::errc() && end == v.data() + v.size() && out >= 1) return true;
-            error = a + " needs a whole number of at least 1, not '" + v + "'";
+            if (ec == std::errc() && end == v.data() + v.size() && out >= least) return true;
+            error = a + " needs " + needs + ", not '" + v + "'";
             return false;
         };
-        auto seconds = [&](float& out) {
-            if (!value(v)) return false;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-            if (ec == std::errc() && end == v.data() + v.size() && out >= 0) return true;
-            error = a + " needs seconds, 0 or more, not '" + v + "'";
-            return false;
-        };
+        auto whole = [&](int& out) { return number(out, 1, "a whole number of at least 1"); };
         if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {
@@ -147,7 +142,7 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--crash-after") {
-            if (!seconds(o.crashAfter)) return false;
+            if (!number(o.crashAfter, 0.0f, "seconds, 0 or more")) return false;
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);
