@@ -63,13 +63,15 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             return true;
         };
         std::string v;
-        auto whole = [&](int& out) {
+        // a number of at least `least`: a whole one for an int, seconds for a float
+        auto number = [&](auto& out, auto least, const char* needs) {
             if (!value(v)) return false;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-            if (ec == std::errc() && end == v.data() + v.size() && out >= 1) return true;
-            error = a + " needs a whole number of at least 1, not '" + v + "'";
+            if (ec == std::errc() && end == v.data() + v.size() && out >= least) return true;
+            error = a + " needs " + needs + ", not '" + v + "'";
             return false;
         };
+        auto whole = [&](int& out) { return number(out, 1, "a whole number of at least 1"); };
         if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {
@@ -139,6 +141,8 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
             o.reportFirstFrame = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--crash-after") {
+            if (!number(o.crashAfter, 0.0f, "seconds, 0 or more")) return false;
         } else if (a == "--press") {
             if (!value(v)) return false;
             o.press.push_back(v);
@@ -157,6 +161,10 @@ bool GameWindow::ParseOptions(const std::vector<std::string>& args, Options& o,
     }
     if (!o.record.empty() && o.weather >= 0) {
         error = "--record and --weather do not go together: a scenario has no forced weather";
+        return false;
+    }
+    if (o.crashAfter >= 0 && !o.autopilot) {
+        error = "--crash-after tells the autopilot when to crash; it needs --autopilot";
         return false;
     }
     const bool pictures = !o.screenshot.empty() || !o.capture.dir.empty();
@@ -180,7 +188,8 @@ void GameWindow::Register(App& app) {
     app.SetDefault(
         {"",
          "[--fullscreen] [--data-dir DIR] [--config-dir DIR] [--record FILE] [--weather NAME] "
-         "[--mode NAME] [--view NAME] [--autopilot] [--services FILE] [--screenshot FILE] "
+         "[--mode NAME] [--view NAME] [--autopilot [--crash-after SECONDS]] [--services FILE] "
+         "[--screenshot FILE] "
          "[--capture DIR [--capture-every K]] [--trace FILE] [--frames N [--count-from SCENE] "
          "[--ask-privacy] [--watch-video] [--press BUTTON]...] [--report-first-frame]",
          "plays the game in a window (F11: fullscreen) with the settings of "
@@ -188,7 +197,9 @@ void GameWindow::Register(App& app) {
          "shows that weather (stormy+fog, night+rain: with that effect); --view "
          "chase|seat|closeup starts the ride in that view (C changes it between chase and "
          "seat); --mode police|career|endless starts a run of that mode at once, past the "
-         "splash and the menu; --autopilot rides for you; --record writes the run as "
+         "splash and the menu; --autopilot rides for you, and with --crash-after SECONDS rides "
+         "into the car ahead (or off the road's edge) that many seconds into the ride and "
+         "whenever it is back on the road after; --record writes the run as "
          "a scenario that `lanesplit sim` replays; --frames N quits after N frames of the run "
          "(counted once loading is over); with --screenshot (N is 60 by default) "
          "every frame is 1/60 s of the run whatever the machine's speed, the settings "
@@ -337,7 +348,10 @@ bool GameWindow::Start(std::string& error) {
         game::PrefsManager::currentMode(options.mode);
         options.firstScene = content::GameplayScene::buildIndex;
     }
-    if (options.autopilot) autopilot = std::make_unique<game::Autopilot>();
+    if (options.autopilot) {
+        autopilot = std::make_unique<game::Autopilot>();
+        autopilot->crashAfter = options.crashAfter;
+    }
     ApplySettings();
     if (recordFile.is_open()) {
         // the process starts with the generator's default seed, as a harness with seed 1 does

@@ -65,6 +65,9 @@ public:
         /// scene with that mode stored, past the splash and the menu. -1: as the menu says.
         int mode = -1;
         bool autopilot = false;  ///< the autopilot rides instead of the player
+        /// s of riding after which the autopilot rides into a crash on purpose (the car ahead
+        /// in its lane, else the road's edge); below 0: never. Only with `autopilot`.
+        float crashAfter = -1;
         /// Buttons (by object name) a run of a set number of frames presses in this order, each
         /// once it is on screen and takes clicks, instead of the menu's start buttons: a way to
         /// photograph a panel.
@@ -104,7 +107,7 @@ public:
     };
 
     /// Reads --fullscreen, --data-dir DIR, --config-dir DIR, --record FILE, --weather NAME,
-    /// --mode NAME, --view NAME, --autopilot, --services FILE, --screenshot FILE, --frames N,
+    /// --mode NAME, --view NAME, --autopilot, --crash-after SECONDS, --services FILE, --screenshot FILE, --frames N,
     /// --count-from SCENE, --ask-privacy, --press BUTTON, --capture DIR, --capture-every K,
     /// --trace FILE; the player's settings count unless it is a screenshot or a capture. False,
     /// with `error` naming the option, on anything else.

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMenuScene = 1;
 constexpr int kGameplayScene = 2;
-constexpr float kCrashSpeedShare = 0.6f;  // of the top speed, to steer off the road at
 
 // The buttons a player presses, in order, on the way to each phase.
 std::span<const std::string_view> ButtonsTo(RenderBenchTour::Phase phase) {
@@ -87,23 +86,20 @@ void RenderBenchTour::StepTowards(Phase phase) {
     game.AnswerForThePlayer();  // the privacy step of a first start
     const auto buttons = ButtonsTo(phase);
     if (pressed < buttons.size() && ClickIfReady(buttons[pressed])) ++pressed;
-    game::AutopilotKeys keys;
-    if (phase == Phase::Crash) {
-        // full throttle, and once well above half the top speed (where the road's edge is a
-        // crash) into the right-hand edge; a car ahead on the way does as well
-        const auto* bike = game.GetWorld().FindObjectOfType<game::BikeController>();
-        keys.gas = true;
-        keys.right = bike && bike->GetSpeedMs() > kCrashSpeedShare * bike->GetMaxSpeed();
-    }
-    HoldAutopilotKeys(game.GetInput(), keys, held);
+    // on the way to the crash the autopilot rides into one, from the first frame on
+    if (phase == Phase::Crash) autopilot.crashAfter = 0;
+    HoldAutopilotKeys(game.GetInput(), phase == Phase::Crash ? Ride() : game::AutopilotKeys{},
+                      held);
 }
 
 void RenderBenchTour::Play(Phase phase) {
-    game::AutopilotKeys keys;
+    HoldAutopilotKeys(game.GetInput(), phase == Phase::Ride ? Ride() : game::AutopilotKeys{}, held);
+}
+
+game::AutopilotKeys RenderBenchTour::Ride() {
     const auto* bike = game.GetWorld().FindObjectOfType<game::BikeController>();
-    if (phase == Phase::Ride && bike)
-        keys = autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance());
-    HoldAutopilotKeys(game.GetInput(), keys, held);
+    return bike ? autopilot.Decide(*bike, game::Krel_TrafficPooling::Instance())
+                : game::AutopilotKeys{};
 }
 
 bool RenderBenchTour::Showing(Phase phase, int measured) const {

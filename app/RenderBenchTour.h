@@ -1,9 +1,9 @@
 #pragma once
 // Takes the windowed game through a whole run for `bench render`, the way a player goes: the
-// main menu, the garage, the ride (the autopilot at the keys), a crash (the rider steers into the
-// road's edge at full throttle), the revive offer that follows and, once it is declined, the
-// results panel. Each phase is reached with unmeasured frames; the bench then measures the
-// frames that show it.
+// main menu, the garage, the ride (the autopilot at the keys), a crash (the autopilot rides into
+// the car ahead, or off the road's edge, at full throttle), the revive offer that follows and,
+// once it is declined, the results panel. Each phase is reached with unmeasured frames; the bench
+// then measures the frames that show it.
 
 #include <cstddef>
 #include <string>
@@ -49,6 +49,8 @@ class RenderBenchTour {
   private:
     bool Shows(Phase phase) const;
     void StepTowards(Phase phase);
+    /// The autopilot's keys for the bike, none while there is no bike.
+    game::AutopilotKeys Ride();
     bool ClickIfReady(std::string_view button);
     /// The object is active in the world.
     bool IsOn(std::string_view object) const;

@@ -204,6 +204,8 @@ bool ReadKey(Reader& r, const std::string& key, const Json& value, Scenario& s) 
         return r.Bool(value, key, s.traffic);
     } else if (key == "autopilot") {
         return r.Bool(value, key, s.autopilot);
+    } else if (key == "crash_after") {
+        return r.Within(value, key, 0, ScenarioParser::kMaxDuration, s.crashAfter);
     } else if (key == "input") {
         return ReadInput(r, value, s.input);
     } else if (key == "sample_every") {
@@ -218,7 +220,7 @@ bool ReadKey(Reader& r, const std::string& key, const Json& value, Scenario& s) 
     } else {
         return r.Fail(key,
                       "is not a scenario key (seed, fps, duration, scene, prefs, traffic, "
-                      "autopilot, input, sample_every, services, frame_steps)");
+                      "autopilot, crash_after, input, sample_every, services, frame_steps)");
     }
     return true;
 }
@@ -230,6 +232,12 @@ bool CheckFrameCount(Reader& r, const Scenario& s) {
     if (frames <= static_cast<double>(ScenarioParser::kMaxFrames)) return true;
     return r.Fail("duration", fmt::format("asks for {} frames at {} fps; a run has at most {}",
                                           frames, s.fps, ScenarioParser::kMaxFrames));
+}
+
+// Only the autopilot can be told to crash: a timeline rides as it was written.
+bool CheckCrashAfter(Reader& r, const Scenario& s) {
+    if (s.crashAfter < 0 || s.autopilot) return true;
+    return r.Fail("crash_after", "asks the autopilot to crash, but \"autopilot\" is not true");
 }
 
 ScenarioError NotJson(const engine::JsonText::Error& e) {
@@ -367,7 +375,8 @@ std::variant<Scenario, ScenarioError> ScenarioParser::Parse(std::string_view tex
     Reader reader;
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!ReadKey(reader, it.key(), it.value(), scenario)) return *reader.error;
-    if (!CheckFrameCount(reader, scenario)) return *reader.error;
+    if (!CheckFrameCount(reader, scenario) || !CheckCrashAfter(reader, scenario))
+        return *reader.error;
     return scenario;
 }
 
@@ -439,6 +448,7 @@ std::string ScenarioParser::Write(const Scenario& s) {
         std::visit([&](auto value) { doc["prefs"][pref.key] = value; }, pref.value);
     doc["traffic"] = s.traffic;
     doc["autopilot"] = s.autopilot;
+    if (s.crashAfter >= 0) doc["crash_after"] = s.crashAfter;
     doc["input"] = nlohmann::ordered_json::array();
     for (const auto& in : s.input) doc["input"].push_back(InputJson(in));
     doc["sample_every"] = s.sampleEvery;

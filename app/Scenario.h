@@ -3,7 +3,7 @@
 // balancing question and a bug report are all one of these: a seed and an input timeline.
 //
 //   { "seed": 1, "fps": 60, "duration": 60, "scene": 2,
-//     "prefs": { "currentMode": 2 }, "traffic": true, "autopilot": false,
+//     "prefs": { "currentMode": 2 }, "traffic": true, "autopilot": false, "crash_after": 40,
 //     "input": [ { "t": 0.0, "press": "gas" }, { "t": 31.0, "click": "timeoutNoButton" },
 //                { "t": 40.0, "tilt": 0.1 } ],
 //     "sample_every": 0.1, "services": { } }
@@ -55,6 +55,9 @@ struct Scenario {
     std::vector<ScenarioPref> prefs;
     bool traffic = true;
     bool autopilot = false;
+    /// s of riding after which the autopilot rides into a crash on purpose (the car ahead in
+    /// its lane, else the road's edge); below 0: never. Only with `autopilot`.
+    double crashAfter = -1;
     std::vector<ScenarioInput> input;  ///< sorted by t, stable
     double sampleEvery = 0.1;
     std::string servicesJson = "{}";  ///< passed on to the simulated outside services

@@ -27,7 +27,9 @@ engine::Key KeyOf(Control control) {
 }
 
 ScenarioControls::ScenarioControls(engine::Harness& harness, const Scenario& scenario)
-    : harness(harness), scenario(scenario) {}
+    : harness(harness), scenario(scenario) {
+    autopilot.crashAfter = static_cast<float>(scenario.crashAfter);
+}
 
 void ScenarioControls::Apply(double now) {
     constexpr double kEpsilon = 1e-9;

@@ -2,12 +2,13 @@
 # Makes the README's pictures with the game's own capture, under a virtual display:
 #   docs/gameplay-day.png, gameplay-night.png    the ride by day and by night (--screenshot)
 #   docs/gameplay-crash.png
-#       a run the autopilot rides until it crashes: the revive offer counting down
-#       (--autopilot --capture --trace, the frame picked by the trace's events)
+#       a run the autopilot rides until it is told to crash: the revive offer counting down
+#       (--autopilot --crash-after --capture --trace, the frame picked by the trace's events)
 #   docs/look-crash.png, look-results.png
-#       an endless run the autopilot rides from a fresh save: the crash as the tumbling camera
-#       faces the road and the car hit, before the revive offer comes into view, and the results
-#       with the run's earnings and its new best (frames picked by the trace's events)
+#       an endless run the autopilot rides from a fresh save until it rides into the car ahead:
+#       the crash as the tumbling camera faces the road and the car hit, before the revive offer
+#       comes into view, and the results with the run's earnings and its new best (frames picked
+#       by the trace's events)
 #   docs/look-wheelie.png
 #       an endless run seen by the close-up camera, which travels level beside the bike: the
 #       autopilot's first wheelie, front wheel high (the frame picked by the wheelie's end)
@@ -23,6 +24,8 @@
 #       the banner over a ride; the interstitial after an endless run's results; the rewarded
 #       video an endless rider watches to revive (--watch-video), frames picked by the trace's
 #       ad_shown events
+# The autopilot hardly ever crashes by itself: the runs that need a crash ask for one with
+# --crash-after, a minute or so into the ride, when the run has earned something to show.
 # Every frame is 1/60 s of the run, so the same build makes the same pictures on any machine.
 # Needs xvfb-run and ImageMagick's convert (apt-get install xvfb imagemagick).
 set -euo pipefail
@@ -41,8 +44,9 @@ game() {
 game --weather day --screenshot docs/gameplay-day.png --frames 300
 game --weather night --screenshot docs/gameplay-night.png --frames 300
 
-game --mode endless --weather day --autopilot --capture "$work/run" --capture-every 30 --frames 5400 \
-  --trace "$work/run.jsonl"
+# 45 s in, it rides into a car and the offer shows over the road (at 30 or 40 s into the edge)
+game --mode endless --weather day --autopilot --crash-after 45 --capture "$work/run" \
+  --capture-every 30 --frames 3600 --trace "$work/run.jsonl"
 python3 - "$work/run.jsonl" "$work/run" <<'PY'
 import json, pathlib, shutil, sys
 events = [e for e in map(json.loads, open(sys.argv[1])) if e['kind'] == 'event']
@@ -57,8 +61,8 @@ for name, wait, out in (('revive_offer', 120, 'docs/gameplay-crash.png'),):
 PY
 
 rm -rf "$work/data"  # a fresh save: the run before set the best this one would match
-game --mode endless --weather day --autopilot --capture "$work/look" --capture-every 6 \
-  --frames 6000 --trace "$work/look.jsonl"
+game --mode endless --weather day --autopilot --crash-after 60 --capture "$work/look" \
+  --capture-every 6 --frames 5400 --trace "$work/look.jsonl"
 python3 - "$work/look.jsonl" "$work/look" <<'PY'
 import json, pathlib, shutil, sys
 events = [e for e in map(json.loads, open(sys.argv[1])) if e['kind'] == 'event']
@@ -73,8 +77,9 @@ for frame, out in ((crash + 24, 'docs/look-crash.png'), (results + 300, 'docs/lo
     print(f'make-docs: {out} from frame {at(frame)}')
 PY
 
+# the autopilot's first wheelie of a day run ends near frame 1800
 game --mode endless --weather day --autopilot --view closeup --capture "$work/wheelie" \
-  --capture-every 6 --frames 1500 --trace "$work/wheelie.jsonl"
+  --capture-every 6 --frames 2400 --trace "$work/wheelie.jsonl"
 python3 - "$work/wheelie.jsonl" "$work/wheelie" <<'PY'
 import json, pathlib, shutil, sys
 events = [e for e in map(json.loads, open(sys.argv[1])) if e['kind'] == 'event']
@@ -106,11 +111,10 @@ ads_game() {
     "$binary" --data-dir "$work/adsdata" "$@" >>"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 }
 ads_game --weather cloudy --screenshot docs/ad-banner.png --frames 420
-# the autopilot's first crash of a day run comes near frame 4700
-ads_game --weather day --mode endless --autopilot --capture "$work/inter" --capture-every 30 \
-  --frames 6300 --trace "$work/inter.jsonl"
-ads_game --weather day --mode endless --autopilot --watch-video --capture "$work/video" \
-  --capture-every 30 --frames 5100 --trace "$work/video.jsonl"
+ads_game --weather day --mode endless --autopilot --crash-after 60 --capture "$work/inter" \
+  --capture-every 30 --frames 6000 --trace "$work/inter.jsonl"
+ads_game --weather day --mode endless --autopilot --crash-after 60 --watch-video \
+  --capture "$work/video" --capture-every 30 --frames 5100 --trace "$work/video.jsonl"
 python3 - "$work" <<'PY'
 import json, pathlib, shutil, sys
 work = pathlib.Path(sys.argv[1])

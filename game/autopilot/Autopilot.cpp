@@ -26,6 +26,7 @@ AutopilotKeys Autopilot::Decide(const BikeController& controller, const Krel_Tra
     bike.x = position.x;
     bike.z = position.z;
     bike.speed = controller.GetSpeedMs();
+    bike.topSpeed = controller.GetMaxSpeed();
     bike.halfWidth = controller.GetHalfWidth();
     bike.halfLength = controller.GetFrontLength();
     bike.leftLimit = controller.settings.leftEnvLimit;
@@ -37,6 +38,11 @@ AutopilotKeys Autopilot::Decide(const BikeController& controller, const Krel_Tra
     // the key must stay held through the preparation, or the wheelie never lifts
     bike.wheeling = controller.GetWheelieState() == WheelingState::Wheeling ||
                     controller.GetWheelieState() == WheelingState::Preparing;
+    if (ridden != &controller) {
+        ridden = &controller;
+        rideStart = engine::Time::GameTime();
+    }
+    bike.rideTime = static_cast<float>(engine::Time::GameTime() - rideStart);
 
     int count = 0;
     std::span<const float> lanes;
@@ -167,6 +173,14 @@ AutopilotKeys Autopilot::Decide(const AutopilotBike& bike, std::span<const Autop
                                 std::span<const float> lanes) {
     AutopilotKeys keys;
     if (bike.crashed) return keys;
+    const bool crashDue = crashAfter >= 0 && bike.rideTime >= crashAfter;
+    if (crashDue) {
+        if (const std::optional<float> aim = crashCourse.Aim(bike, cars)) {
+            keys = Steer(bike, *aim);
+            keys.gas = true;
+            return keys;
+        }
+    }
     if (!hasChoice) {
         chosenX = bike.x;
         hasChoice = true;
@@ -213,6 +227,8 @@ AutopilotKeys Autopilot::Decide(const AutopilotBike& bike, std::span<const Autop
     const bool onLine = std::fabs(chosenX - bike.x) < kSameLine;
     keys.wheelie = bike.wheeling ? !keys.brake
                                  : bike.wheelieCharged && onLine && best.free >= wheelieClearRoad;
+    // too slow yet to go down: full throttle along the clearest line
+    if (crashDue) keys = {.gas = true, .left = keys.left, .right = keys.right};
     return keys;
 }
 

@@ -10,9 +10,13 @@
 // enough for its side ray (a near miss) are worth a little more. The throttle holds a speed from
 // which the bike can still slow to the speed of the car that shuts the chosen line before it
 // reaches it, and the bars steer at a lateral pace that shrinks as the bike nears its line. On a
-// clear road and once charged, it pulls a wheelie.
+// clear road and once charged, it pulls a wheelie. Told to crash after a while of riding, it
+// follows a CrashCourse from then on instead.
 
 #include <span>
+
+#include "engine/core/Ref.h"
+#include "game/autopilot/CrashCourse.h"
 
 namespace game {
 
@@ -43,6 +47,7 @@ struct AutopilotCar {
 struct AutopilotBike {
     float x = 0, z = 0;
     float speed = 0;            ///< m/s
+    float topSpeed = 40;        ///< m/s
     float lateralVelocity = 0;  ///< m/s along +x
     float halfWidth = 0.6f;     ///< m
     float halfLength = 1;       ///< m
@@ -51,6 +56,7 @@ struct AutopilotBike {
     bool crashed = false;
     bool wheelieCharged = false;
     bool wheeling = false;  ///< a wheelie is under way: preparing or up
+    float rideTime = 0;     ///< s of game time the autopilot has ridden this bike
 };
 
 /// How a line looks: how far it is free and what shuts it there.
@@ -83,8 +89,13 @@ class Autopilot {
     float brakingDecel = 9.0f;        ///< m/s^2 the bike is assumed to slow at off the throttle
     float switchGain = 6.0f;          ///< m more free road a new line needs to be taken
     float wheelieClearRoad = 70.0f;   ///< m of free road needed to start a wheelie
+    /// s of riding a bike after which it rides that bike into a crash on purpose, and again
+    /// whenever it is back on the road; a new bike (a new run) is timed afresh. Below 0: never.
+    float crashAfter = -1.0f;
+    CrashCourse crashCourse;  ///< where it steers once the crash is due
 
-    /// Decides from the live game: the bike's controller and the pool's active cars.
+    /// Decides from the live game: the bike's controller and the pool's active cars. Its ride
+    /// of a bike is timed from the first frame it decides for that bike.
     AutopilotKeys Decide(const BikeController& bike, const Krel_TrafficPooling* pool);
     /// Decides from a plain picture of the road; `lanes` are the lane centres, left to right.
     AutopilotKeys Decide(const AutopilotBike& bike, std::span<const AutopilotCar> cars,
@@ -120,8 +131,10 @@ class Autopilot {
     // ---- running ----
     float chosenX = 0;
     bool hasChoice = false;
-    AutopilotCar scratch[kMaxCars];  // the live cars, copied without allocating
-    Encounter encounters[kMaxCars];  // the cars that matter this frame
+    engine::Ref<const BikeController> ridden;  // the bike whose ride is being timed
+    double rideStart = 0;                      // s of game time when its ride began
+    AutopilotCar scratch[kMaxCars];            // the live cars, copied without allocating
+    Encounter encounters[kMaxCars];            // the cars that matter this frame
 };
 
 }  // namespace game

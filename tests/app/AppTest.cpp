@@ -125,6 +125,11 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
     ASSERT_TRUE(app::GameWindow::ParseOptions({"--mode", "career", "--autopilot"}, career, error));
     EXPECT_EQ(career.mode, 1);
     EXPECT_TRUE(career.autopilot);
+    EXPECT_LT(career.crashAfter, 0) << "the autopilot never crashes on purpose unless told";
+    app::GameWindow::Options crashing;
+    ASSERT_TRUE(
+        app::GameWindow::ParseOptions({"--crash-after", "42.5", "--autopilot"}, crashing, error));
+    EXPECT_FLOAT_EQ(crashing.crashAfter, 42.5f);
 
     struct Bad {
         std::vector<std::string> args;
@@ -137,7 +142,10 @@ TEST(GameWindow, OptionsAreReadOrRefusedByName) {
                {{"--weather", "foggy"}, "--weather takes day, night"},
                {{"--weather", "night+snow"}, "with +rain or +fog"},
                {{"--mode", "race"}, "--mode takes police, career or endless"},
-               {{"--weather", "day", "--record", "r.json"}, "do not go together"}};
+               {{"--weather", "day", "--record", "r.json"}, "do not go together"},
+               {{"--autopilot", "--crash-after", "-1"}, "--crash-after needs seconds"},
+               {{"--autopilot", "--crash-after", "soon"}, "--crash-after needs seconds"},
+               {{"--crash-after", "30"}, "it needs --autopilot"}};
     for (const Bad& b : bad) {
         app::GameWindow::Options x;
         EXPECT_FALSE(app::GameWindow::ParseOptions(b.args, x, error));

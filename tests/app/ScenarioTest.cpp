@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"SceneNotInteger", R"({"scene":"gameplay"})", "scene"},
         BadScenario{"PrefNotNumber", R"({"prefs":{"numOfCoins":"lots"}})", "prefs.numOfCoins"},
         BadScenario{"TrafficNotBool", R"({"traffic":1})", "traffic"},
+        BadScenario{"CrashAfterNegative", R"({"autopilot":true,"crash_after":-1})", "crash_after"},
+        BadScenario{"CrashAfterWithoutTheAutopilot", R"({"crash_after":30})", "crash_after"},
         BadScenario{"InputNotArray", R"({"input":{"t":0}})", "input"},
         BadScenario{"InputWithoutTime", R"({"input":[{"press":"gas"}]})", "input[0].t"},
         BadScenario{"UnknownControl",
@@ -257,6 +259,34 @@ TEST(ScenarioRun, AutopilotRidesThroughTrafficThatCrashesAHeldThrottle) {
     EXPECT_NE(trace.find("\"name\":\"race_started\""), std::string::npos);
     EXPECT_EQ(pilotedRun.crashes, 0);
     EXPECT_GT(pilotedRun.distance, 0.4f);  // km: well above the base pace
+}
+
+// The seconds of the first crash event of a trace; -1 when it has none.
+double FirstCrashTime(const std::string& trace) {
+    const size_t at = trace.find("\"name\":\"crash\"");
+    if (at == std::string::npos) return -1;
+    const size_t line = trace.rfind('\n', at) + 1;  // npos + 1: the first line
+    const size_t t = trace.find("\"t\":", line) + 4;
+    return std::stod(trace.substr(t, trace.find(',', t) - t));
+}
+
+TEST(ScenarioRun, AnAutopilotToldToCrashCrashesAtTheTimeAskedAndNotBefore) {
+    // the autopilot rides these roads without a crash (see above); told to, it goes down
+    // within a few seconds of the time, into the car ahead or off the road's edge
+    constexpr double kWithin = 6;  // s
+    for (const double crashAfter : {12.0, 35.0}) {
+        Scenario s;
+        s.seed = 2;
+        s.duration = crashAfter + kWithin;
+        s.prefs.push_back({"currentMode", 2});
+        s.autopilot = true;
+        s.crashAfter = crashAfter;
+        s.sampleEvery = 1;
+        SimSummary summary;
+        const double crashedAt = FirstCrashTime(TraceOf(s, summary));
+        EXPECT_GE(crashedAt, crashAfter);
+        EXPECT_EQ(summary.crashes, 1) << crashAfter;
+    }
 }
 
 TEST(ScenarioRun, AStartSceneThatDoesNotExistIsAnErrorOnScene) {

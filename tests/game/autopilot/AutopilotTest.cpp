@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "content/Scenes.h"
@@ -162,6 +163,66 @@ TEST(AutopilotThrottle, FollowsACarBeyondTheBrakingRoomAndBrakesInsideIt) {
     EXPECT_EQ(keysAt(60, 20), AutopilotKeys{.gas = true});
     EXPECT_EQ(keysAt(12, 20), AutopilotKeys{.brake = true});
     EXPECT_EQ(keysAt(8, 10), AutopilotKeys{.gas = true});  // at its pace, with room to close
+}
+
+struct CrashCase {
+    const char* name;
+    AutopilotBike bike;
+    std::vector<AutopilotCar> cars;
+    std::optional<float> aim;  // m, x; none: too slow to crash yet
+};
+
+class CrashCourseAim : public testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashCourseAim, SteersForTheCarAheadInItsLaneElseTheEdge) {
+    const CrashCase& c = GetParam();
+    EXPECT_EQ(CrashCourse().Aim(c.bike, c.cars), c.aim);
+}
+
+// the bike's top speed is 40 m/s and the right edge at 9 m
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrashCourseAim,
+    testing::Values(
+        CrashCase{"TheNearestCarAheadInTheLane",
+                  BikeAt(1.75f, 30),
+                  {{1.75f, 50, 9, 0.9f, 2.2f},
+                   {2.5f, 30, 9, 0.9f, 2.2f},
+                   {5.25f, 20, 9, 0.9f, 2.2f},    // a lane over
+                   {1.75f, -10, 9, 0.9f, 2.2f}},  // behind
+                  2.5f},
+        CrashCase{
+            "AnOncomingCarInTheLane", BikeAt(-1.75f, 30), {{-1.75f, 60, -12, 0.9f, 2.2f}}, -1.75f},
+        CrashCase{"NoCarNearAndFastPastTheRightEdge",
+                  BikeAt(1.75f, 30),
+                  {{1.75f, 120, 9, 0.9f, 2.2f}, {-5.25f, 20, 9, 0.9f, 2.2f}},
+                  11.0f},
+        // a car is a crash above a third of the top speed, the edge above half of it
+        CrashCase{"TooSlowForACar", BikeAt(1.75f, 15), {{1.75f, 30, 9, 0.9f, 2.2f}}, {}},
+        CrashCase{"FastEnoughForACarButTooSlowForTheEdge", BikeAt(1.75f, 20), {}, {}}),
+    [](const testing::TestParamInfo<CrashCase>& info) { return info.param.name; });
+
+TEST(AutopilotCrash, RidesAsEverUntilTheTimeAskedThenIntoTheCarAhead) {
+    AutopilotBike bike = BikeAt(1.75f, 25);
+    const std::vector<AutopilotCar> car{{2.5f, 30, 9, 0.9f, 2.2f}};
+    auto keysAt = [&](float crashAfter, float rideTime) {
+        Autopilot autopilot;
+        autopilot.crashAfter = crashAfter;
+        bike.rideTime = rideTime;
+        return autopilot.Decide(bike, car, kLanes);
+    };
+    const AutopilotKeys riding = keysAt(-1, 1e6f);
+    EXPECT_NE(riding, (AutopilotKeys{.gas = true, .right = true}));
+    EXPECT_EQ(keysAt(10, 9.9f), riding);
+    EXPECT_EQ(keysAt(10, 10), (AutopilotKeys{.gas = true, .right = true}));
+    EXPECT_EQ(keysAt(0, 0), (AutopilotKeys{.gas = true, .right = true}));
+}
+
+TEST(AutopilotCrash, TooSlowToGoDownItGathersSpeedWhateverIsAhead) {
+    const AutopilotBike bike = BikeAt(0.0f, 12);
+    Autopilot careful, crashing;
+    crashing.crashAfter = 0;
+    EXPECT_EQ(careful.Decide(bike, WallAt(8), kLanes), AutopilotKeys{.brake = true});
+    EXPECT_EQ(crashing.Decide(bike, WallAt(8), kLanes), AutopilotKeys{.gas = true});
 }
 
 }  // namespace
