@@ -78,6 +78,11 @@ void Krel_TrafficCar::BehindPlayerReAlignSelf() {
     OnReAligned();
 }
 
+void Krel_TrafficCar::JoinPool(Krel_TrafficPooling& pool, int slot) {
+    ownerPool = &pool;
+    poolSlot = slot;
+}
+
 void Krel_TrafficCar::SoundState(bool state) {
     if (engine::AudioSource* source = engineSoundSource.Get())
         source->SetVolume(state ? 1.0f : 0.0f);
@@ -202,6 +207,14 @@ void Krel_TrafficCar::CreateEngineSound() {
         GetObject(), "Engine Sound", 2.0f, 5.0f, 1.0f, engineSound, true, true, false);
     source->SetPitch(1.5f);
     engineSoundSource = source;
+}
+
+void Krel_TrafficCar::OnEnable() {
+    if (Krel_TrafficPooling* pool = ownerPool.Get()) pool->CarSwitched(poolSlot, true);
+}
+
+void Krel_TrafficCar::OnDisable() {
+    if (Krel_TrafficPooling* pool = ownerPool.Get()) pool->CarSwitched(poolSlot, false);
 }
 
 void Krel_TrafficCar::OnStart() {

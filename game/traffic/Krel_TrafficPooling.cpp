@@ -258,6 +258,7 @@ bool Krel_TrafficPooling::LaySpikeBlock(float baseZ, int openLane, float spacing
         });
         if (tooClose) continue;
         picked.emplace_back(car);
+        pickedSlots.Set(car->PoolSlot(), true);
         const float target = baseZ + engine::Random::Range(-10.0f, 10.0f);
         Hold(*car, 1);
         const bool placed = TryPlaceCar(*car, lane, target, spacing, zJitter);
@@ -269,12 +270,16 @@ bool Krel_TrafficPooling::LaySpikeBlock(float baseZ, int openLane, float spacing
 }
 
 Krel_TrafficCar* Krel_TrafficPooling::NextUnpickedIdleCar() const {
-    for (const auto& ref : _trafficCars) {
-        Krel_TrafficCar* c = ref.Get();
-        if (c && !IsActive(*c) && std::find(picked.begin(), picked.end(), ref) == picked.end())
-            return c;
+    for (int slot = idleSlots.FirstWithout(pickedSlots, 0); slot >= 0;
+         slot = idleSlots.FirstWithout(pickedSlots, slot + 1)) {
+        Krel_TrafficCar* c = _trafficCars[static_cast<size_t>(slot)].Get();
+        if (c && !IsActive(*c)) return c;
     }
     return nullptr;
+}
+
+void Krel_TrafficPooling::CarSwitched(int slot, bool on) {
+    if (slot >= 0 && static_cast<size_t>(slot) < _trafficCars.size()) idleSlots.Set(slot, !on);
 }
 
 // ---- recycling ----
@@ -401,6 +406,11 @@ float Krel_TrafficPooling::RiderZ() const {
 void Krel_TrafficPooling::CreateTraffic() {
     engine::SceneObject& box = GetWorld().CreateObject("Traffic Container");
     container = &box;
+    int count = 0;
+    for (const TrafficCars& entry : trafficCars) count += std::max(0, entry.frequence);
+    idleSlots.Reset(count);
+    pickedSlots.Reset(count);
+    picked.reserve(static_cast<size_t>(count));  // a car is picked once at most
     const BikeController* bike = Krel_GamePlayHandler::RiderBike();
     const float riderBase = bike ? bike->GetLastFrameBaseSpeed() : 0.0f;
     for (const TrafficCars& entry : trafficCars) {
@@ -416,9 +426,12 @@ void Krel_TrafficPooling::CreateTraffic() {
                 GetWorld().Destroy(made);
                 break;
             }
+            const auto slot = static_cast<int>(_trafficCars.size());
             _trafficCars.emplace_back(car);
             car->GetBikeController(riderBase);
+            car->JoinPool(*this, slot);
             made.SetActive(false);
+            idleSlots.Set(slot, true);
             made.SetParent(&box, true);
         }
     }

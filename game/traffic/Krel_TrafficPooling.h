@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/render/Bounds.h"
+#include "game/traffic/SlotSet.h"
 #include "game/traffic/TrafficDensity.h"
 
 namespace engine {
@@ -103,6 +104,8 @@ class Krel_TrafficPooling : public engine::Component {
     void CreateTraffic();
     /// Recycles every car out of range of the camera.
     void AnimateTraffic();
+    /// Told by the car in `slot` (its place in _trafficCars) each time it is switched on or off.
+    void CarSwitched(int slot, bool on);
 
     int LaneCount() const { return static_cast<int>(lines.size()); }
     /// x of every lane marker, in lane order.
@@ -157,6 +160,10 @@ class Krel_TrafficPooling : public engine::Component {
     float volumeReach = 0;  ///< farthest any indexed car's volume may reach from its position
     bool indexLive = false;
     std::array<Krel_TrafficCar*, 2> held{};  ///< the recycled car, then a spike-block car
+    // By slot: every car that is switched off is in idleSlots (so is one whose component alone
+    // was switched off, which the pick then passes over); every car ever picked is in pickedSlots.
+    SlotSet idleSlots;
+    SlotSet pickedSlots;
 };
 
 }  // namespace game
