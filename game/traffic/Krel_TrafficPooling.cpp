@@ -236,8 +236,6 @@ bool Krel_TrafficPooling::TrySpikeBlock(float baseZ) {
     const float s = GetMinSameLaneSpacing();
     placedX.clear();
     const int openLane = engine::Random::Range(0, LaneCount());
-    // the recycled car comes on before the block's cars, in the order the rules switch them on
-    if (Krel_TrafficCar* recycled = held[0]) recycled->GetObject().SetActive(true);
     const bool laid = LaySpikeBlock(baseZ, openLane, s);
     // every block drawn is traced, also one that ran out of cars, so balancing runs see how
     // often the walls really close the road
@@ -262,6 +260,11 @@ bool Krel_TrafficPooling::LaySpikeBlock(float baseZ, int openLane, float spacing
         const float target = baseZ + engine::Random::Range(-10.0f, 10.0f);
         Hold(*car, 1);
         const bool placed = TryPlaceCar(*car, lane, target, spacing, zJitter);
+        // The recycled car comes on before the block's cars, in the order the rules switch them
+        // on. Held, it counts as on already, so a block that lays no car leaves its body out of
+        // the simulation, as a failed placement does.
+        if (Krel_TrafficCar* recycled = held[0]; placed && recycled)
+            recycled->GetObject().SetActive(true);
         Release(*car, 1, placed);
         if (!placed) return false;
         placedX.push_back(x);
