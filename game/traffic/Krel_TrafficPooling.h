@@ -137,8 +137,10 @@ class Krel_TrafficPooling : public engine::Component {
     // its body join and leave the simulation.
     struct Placed {
         float z = 0;
+        int line = 0;  ///< the car's lane when indexed; an indexed car keeps it
         const Krel_TrafficCar* car = nullptr;
     };
+    using PlacedIt = std::vector<Placed>::const_iterator;
 
     void BuildLaneIndex();
     void IndexCar(const Krel_TrafficCar& car);
@@ -149,7 +151,16 @@ class Krel_TrafficPooling : public engine::Component {
     /// Ends a hold: the car switches on or off for real and takes its place in the index.
     void Release(Krel_TrafficCar& car, int level, bool on);
     bool PlaceRealigned(Krel_TrafficCar& car);
-    bool NearInLane(const std::vector<Placed>& lane, int laneIdx, float z, float minSpacing) const;
+    const std::vector<Placed>& LaneOf(int line) const;
+    /// The index's list for cars on `line`: the lane's own, or the last one for cars off the lanes.
+    size_t LaneSlot(int line) const;
+    bool HeldNear(int laneIdx, float z, float minSpacing) const;
+    /// Some indexed car from `from` on is on `laneIdx` closer than `minSpacing` to `z`; `from`
+    /// must not lie past the first car within reach of `z`.
+    bool NearInLane(PlacedIt from, PlacedIt end, int laneIdx, float z, float minSpacing) const;
+    /// From `attempt` on, the first attempt whose z has no car near it on `laneIdx`
+    /// (placeAttempts when none has); `z` is advanced half a spacing for every attempt passed.
+    int SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing, int attempt) const;
     /// `box` (the world box of `bound`) overlaps `volume`, the volume of a car `bound` is not
     /// part of.
     bool Clips(const engine::Bounds& box, const engine::BoxCollider& bound,
