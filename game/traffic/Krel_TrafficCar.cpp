@@ -314,15 +314,16 @@ void Krel_TrafficCar::UpdateLights(float dt) {
     for (const auto& ref : signalLights) {
         engine::GlowLight* lamp = ref.Get();
         if (!lamp) continue;
-        lamp->intensity = IndicatorIntensity(
-            signalsOn, signalTimer, lamp->GetTransform().LocalPosition().x, lamp->intensity);
+        lamp->SetIntensity(IndicatorIntensity(
+            signalsOn, signalTimer, lamp->GetTransform().LocalPosition().x, lamp->Intensity()));
         if (signalsOn != SignalsOn::Off && signalTimer >= blinkPeriod) signalTimer = 0;
     }
     for (const auto& ref : headLights)
-        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = HeadLightIntensity(headlightsOn);
+        if (engine::GlowLight* lamp = ref.Get())
+            lamp->SetIntensity(HeadLightIntensity(headlightsOn));
     const float brake = BrakeLightIntensity(brakingOn, headlightsOn, isDarkWeather);
     for (const auto& ref : brakeLights)
-        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = brake;
+        if (engine::GlowLight* lamp = ref.Get()) lamp->SetIntensity(brake);
 }
 
 void Krel_TrafficCar::SpinWheels(float dt) {
