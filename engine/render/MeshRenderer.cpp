@@ -35,6 +35,13 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> material, int index) {
     if (owned.size() < materials.size()) owned.resize(materials.size(), false);
     materials[index] = std::move(material);
     owned[index] = false;
+    if (swapped) swapped();
+}
+
+void MeshRenderer::SetMaterials(std::vector<std::shared_ptr<Material>> values) {
+    materials = std::move(values);
+    owned.assign(materials.size(), false);  // copies made for the old ones are gone with them
+    if (swapped) swapped();
 }
 
 Material& MeshRenderer::OwnMaterial(int index) {

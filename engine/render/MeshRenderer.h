@@ -3,6 +3,7 @@
 // switched off (disabled, or its object inactive) is not in the drawing lists at all, so it
 // costs nothing.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,9 +28,11 @@ class MeshRenderer : public ListedComponent<MeshRenderer, ListOrder::Any> {
     Material* GetMaterial(int index = 0) const;
     const std::shared_ptr<Material>& SharedMaterial(int index = 0) const;
     void SetMaterial(std::shared_ptr<Material> material, int index = 0);
-    void SetMaterials(std::vector<std::shared_ptr<Material>> values) {
-        materials = std::move(values);
-    }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> values);
+    /// Called after SetMaterial or SetMaterials gave the renderer other materials (OwnMaterial's
+    /// copy keeps the look and calls nothing); an empty function clears it. Whoever sets it
+    /// clears it before it goes.
+    void SetMaterialListener(std::function<void()> listener) { swapped = std::move(listener); }
     size_t MaterialCount() const { return materials.size(); }
     /// A copy of material `index` owned by this renderer alone, made on the first call, so that
     /// changing its colours leaves the other users of the shared material alone.
@@ -46,6 +49,7 @@ class MeshRenderer : public ListedComponent<MeshRenderer, ListOrder::Any> {
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<bool> owned;  // materials[i] is this renderer's own copy
+    std::function<void()> swapped;
 };
 
 }  // namespace engine

@@ -131,8 +131,8 @@ void RenderQueue::FindSpot(const World& world) {
 void RenderQueue::GatherGlows(const World& world) {
     for (const GlowLight* g : GlowLight::Active()) {
         if (&g->GetWorld() != &world) continue;
-        const glm::vec4 color = g->color * g->intensity;
-        if (g->intensity <= 0 || g->range <= 0 || glm::vec3(color) == glm::vec3(0.0f)) continue;
+        const glm::vec4 color = g->Color() * g->Intensity();
+        if (g->Intensity() <= 0 || g->range <= 0 || glm::vec3(color) == glm::vec3(0.0f)) continue;
         const glm::vec3 p = g->GetTransform().Position();
         if (!Visible(p, g->range)) continue;
         glows.push_back({WorldBend::BendPoint(p, view.bendPivot, view.bend), g->range, color});

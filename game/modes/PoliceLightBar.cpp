@@ -22,9 +22,9 @@ void PoliceLightBar::OnFrame() {
     const bool red = RedPhase(clock, flashPeriod);
     const float lit = StrobeOn(clock, flashPeriod) ? litIntensity : 0.0f;
     for (auto& lamp : redLights)
-        if (lamp) lamp->intensity = red ? lit : 0.0f;
+        if (lamp) lamp->SetIntensity(red ? lit : 0.0f);
     for (auto& lamp : blueLights)
-        if (lamp) lamp->intensity = red ? 0.0f : lit;
+        if (lamp) lamp->SetIntensity(red ? 0.0f : lit);
 }
 
 }  // namespace game

@@ -12,18 +12,33 @@ void Krel_LightBox::OnCreate() {
     boxRenderer = GetObject().GetComponentInChildren<engine::MeshRenderer>(true);
 }
 
-void Krel_LightBox::OnFrame() {
-    engine::GlowLight* light = _light.Get();
-    engine::MeshRenderer* renderer = boxRenderer.Get();
+void Krel_LightBox::OnEnable() {
+    heardLight = _light;
+    heardRenderer = boxRenderer;
+    // both live at least as long as this lamp is enabled, or are gone with its object
+    if (engine::GlowLight* light = heardLight.Get())
+        light->SetChangeListener([this] { ShowLight(); });
+    if (engine::MeshRenderer* lens = heardRenderer.Get())
+        lens->SetMaterialListener([this] { ShowLight(); });
+    ShowLight();
+}
+
+void Krel_LightBox::OnDisable() {
+    if (engine::GlowLight* light = heardLight.Get()) light->SetChangeListener({});
+    if (engine::MeshRenderer* lens = heardRenderer.Get()) lens->SetMaterialListener({});
+    heardLight.Reset();
+    heardRenderer.Reset();
+}
+
+void Krel_LightBox::ShowLight() {
+    const engine::GlowLight* light = heardLight.Get();
+    engine::MeshRenderer* renderer = heardRenderer.Get();
     if (!light || !renderer) return;
-    const glm::vec4 colour = light->color * light->intensity;
-    if (shownOn && colour == shown && renderer->GetMaterial() == shownOn) return;
+    const glm::vec4 colour = light->Color() * light->Intensity();
     engine::Material& material = renderer->OwnMaterial();
     // "_BaseColor" and "_EmissionColor" are the material's base and emission colours
     material.SetBaseColor(colour);
     material.SetEmissionColor(colour);
-    shownOn = &material;
-    shown = colour;
 }
 
 }  // namespace game

@@ -1,15 +1,13 @@
 #pragma once
-// Makes a lamp's glow mesh (the lens box) follow the lamp: every frame the mesh's base and
-// emission colours become the light's colour times its intensity, so a dark lamp shows a dark lens.
-
-#include <glm/glm.hpp>
+// Makes a lamp's glow mesh (the lens box) follow the lamp: the mesh's base and emission colours
+// are the light's colour times its intensity, so a dark lamp shows a dark lens. The lamp does its
+// work when the light changes or the lens is given another material, never every frame.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class GlowLight;
-class Material;
 class MeshRenderer;
 }  // namespace engine
 
@@ -22,12 +20,16 @@ class Krel_LightBox : public engine::Component {
     engine::Ref<engine::MeshRenderer> boxRenderer;  ///< first mesh renderer on the object or below
 
     void OnCreate() override;
-    void OnFrame() override;
+    /// Shows the light at once and listens to it and to the lens while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
-    // what the lens was last given: most frames a lamp keeps its colour and nothing is written
-    const engine::Material* shownOn = nullptr;
-    glm::vec4 shown{0.0f};
+    void ShowLight();
+
+    // what OnEnable listens to, so that OnDisable leaves the same ones even if the fields moved
+    engine::Ref<engine::GlowLight> heardLight;
+    engine::Ref<engine::MeshRenderer> heardRenderer;
 };
 
 }  // namespace game

@@ -78,6 +78,11 @@ void Krel_TrafficCar::BehindPlayerReAlignSelf() {
     OnReAligned();
 }
 
+void Krel_TrafficCar::JoinPool(Krel_TrafficPooling& pool, int slot) {
+    ownerPool = &pool;
+    poolSlot = slot;
+}
+
 void Krel_TrafficCar::SoundState(bool state) {
     if (engine::AudioSource* source = engineSoundSource.Get())
         source->SetVolume(state ? 1.0f : 0.0f);
@@ -204,6 +209,14 @@ void Krel_TrafficCar::CreateEngineSound() {
     engineSoundSource = source;
 }
 
+void Krel_TrafficCar::OnEnable() {
+    if (Krel_TrafficPooling* pool = ownerPool.Get()) pool->CarSwitched(poolSlot, true);
+}
+
+void Krel_TrafficCar::OnDisable() {
+    if (Krel_TrafficPooling* pool = ownerPool.Get()) pool->CarSwitched(poolSlot, false);
+}
+
 void Krel_TrafficCar::OnStart() {
     isDarkWeather = headlightsOn = Krel_GamePlayHandler::IsDarkWeather();
     InvokeRepeating("SpeedUp", 4.0f, 4.0f, [this] { SpeedUp(); });
@@ -301,15 +314,16 @@ void Krel_TrafficCar::UpdateLights(float dt) {
     for (const auto& ref : signalLights) {
         engine::GlowLight* lamp = ref.Get();
         if (!lamp) continue;
-        lamp->intensity = IndicatorIntensity(
-            signalsOn, signalTimer, lamp->GetTransform().LocalPosition().x, lamp->intensity);
+        lamp->SetIntensity(IndicatorIntensity(
+            signalsOn, signalTimer, lamp->GetTransform().LocalPosition().x, lamp->Intensity()));
         if (signalsOn != SignalsOn::Off && signalTimer >= blinkPeriod) signalTimer = 0;
     }
     for (const auto& ref : headLights)
-        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = HeadLightIntensity(headlightsOn);
+        if (engine::GlowLight* lamp = ref.Get())
+            lamp->SetIntensity(HeadLightIntensity(headlightsOn));
     const float brake = BrakeLightIntensity(brakingOn, headlightsOn, isDarkWeather);
     for (const auto& ref : brakeLights)
-        if (engine::GlowLight* lamp = ref.Get()) lamp->intensity = brake;
+        if (engine::GlowLight* lamp = ref.Get()) lamp->SetIntensity(brake);
 }
 
 void Krel_TrafficCar::SpinWheels(float dt) {

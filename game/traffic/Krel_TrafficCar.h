@@ -66,6 +66,11 @@ class Krel_TrafficCar : public engine::Component {
     void OnReAligned();
     /// Switches the car off at once, then resets it like OnReAligned; the pool places it again.
     void BehindPlayerReAlignSelf();
+    /// The pool that made the car, and the car's place in it; from then on the car tells the
+    /// pool each time it is switched on or off.
+    void JoinPool(Krel_TrafficPooling& pool, int slot);
+    /// The car's place in its pool, -1 before it joined one.
+    int PoolSlot() const { return poolSlot; }
     /// Engine sound on (volume 1) or off (0).
     void SoundState(bool state);
     /// World x and z (the car has no moving parent in play).
@@ -128,11 +133,13 @@ class Krel_TrafficCar : public engine::Component {
 
     // ---- lifecycle ----
     void OnCreate() override;
+    void OnEnable() override;
     void OnStart() override;
     void OnPhysicsStep() override;
     void OnFrame() override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnDisable() override;
 
   private:
     void ApplySpeedRule();
@@ -145,6 +152,8 @@ class Krel_TrafficCar : public engine::Component {
     Krel_TrafficPooling* Pool() const;
 
     // ---- running ----
+    engine::Ref<Krel_TrafficPooling> ownerPool;
+    int poolSlot = -1;
     engine::Ref<engine::Rigidbody> rigidbody;
     ChangingLines changingLines = ChangingLines::Straight;
     int currentLine = 0;

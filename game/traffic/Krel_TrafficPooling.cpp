@@ -1,6 +1,7 @@
 #include "game/traffic/Krel_TrafficPooling.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -29,6 +30,8 @@ constexpr float zJitter = 4.0f;
 // The index narrows a test to the cars near a z; the test itself stays the exact one, so the
 // window is widened by this much against rounding.
 constexpr float kIndexSlack = 1.0f;
+// orders the index's entries against a z, for the binary searches
+constexpr auto BelowZ = [](const auto& placed, float z) { return placed.z < z; };
 
 float LargestScale(const engine::Transform& t) {
     const glm::vec3 s = glm::abs(t.LocalScale());
@@ -126,13 +129,11 @@ bool Krel_TrafficPooling::IsHeld(const Krel_TrafficCar& car) const {
 
 bool Krel_TrafficPooling::LaneHasCarNearZ(int laneIdx, float z, float minSpacing) const {
     if (indexLive) {
-        for (const Krel_TrafficCar* car : held)
-            if (car && car->GetCurrentLine() == laneIdx &&
-                std::fabs(car->GetTransform().Position().z - z) < minSpacing)
-                return true;
-        const bool onLane = laneIdx >= 0 && laneIdx < LaneCount();
-        return NearInLane(lanesByZ[onLane ? static_cast<size_t>(laneIdx) : lanesByZ.size() - 1],
-                          laneIdx, z, minSpacing);
+        const std::vector<Placed>& lane = LaneOf(laneIdx);
+        return HeldNear(laneIdx, z, minSpacing) ||
+               NearInLane(
+                   std::lower_bound(lane.begin(), lane.end(), z - minSpacing - kIndexSlack, BelowZ),
+                   lane.end(), laneIdx, z, minSpacing);
     }
     for (const auto& ref : _trafficCars) {
         const Krel_TrafficCar* car = ref.Get();
@@ -142,13 +143,39 @@ bool Krel_TrafficPooling::LaneHasCarNearZ(int laneIdx, float z, float minSpacing
     return false;
 }
 
-bool Krel_TrafficPooling::NearInLane(const std::vector<Placed>& lane, int laneIdx, float z,
-                                     float minSpacing) const {
-    auto it = std::lower_bound(lane.begin(), lane.end(), z - minSpacing - kIndexSlack,
-                               [](const Placed& p, float v) { return p.z < v; });
-    for (; it != lane.end() && it->z <= z + minSpacing + kIndexSlack; ++it)
-        if (it->car->GetCurrentLine() == laneIdx && std::fabs(it->z - z) < minSpacing) return true;
+bool Krel_TrafficPooling::HeldNear(int laneIdx, float z, float minSpacing) const {
+    for (const Krel_TrafficCar* car : held)
+        if (car && car->GetCurrentLine() == laneIdx &&
+            std::fabs(car->GetTransform().Position().z - z) < minSpacing)
+            return true;
     return false;
+}
+
+bool Krel_TrafficPooling::NearInLane(PlacedIt from, PlacedIt end, int laneIdx, float z,
+                                     float minSpacing) const {
+    for (; from != end && from->z <= z + minSpacing + kIndexSlack; ++from)
+        if (from->line == laneIdx && std::fabs(from->z - z) < minSpacing) return true;
+    return false;
+}
+
+int Krel_TrafficPooling::SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing,
+                                             int attempt) const {
+    if (!indexLive) {
+        for (; attempt < placeAttempts && LaneHasCarNearZ(laneIdx, z, minSpacing); ++attempt)
+            z += 0.5f * minSpacing;
+        return attempt;
+    }
+    // the attempts walk up the lane, so one pass over its cars in z order serves them all
+    const std::vector<Placed>& lane = LaneOf(laneIdx);
+    auto from = std::lower_bound(lane.begin(), lane.end(), z - minSpacing - kIndexSlack, BelowZ);
+    for (; attempt < placeAttempts; ++attempt) {
+        while (from != lane.end() && from->z < z - minSpacing - kIndexSlack) ++from;
+        if (!HeldNear(laneIdx, z, minSpacing) &&
+            !NearInLane(from, lane.end(), laneIdx, z, minSpacing))
+            return attempt;
+        z += 0.5f * minSpacing;
+    }
+    return attempt;
 }
 
 bool Krel_TrafficPooling::Clips(const engine::Bounds& box, const engine::BoxCollider& bound,
@@ -166,8 +193,7 @@ bool Krel_TrafficPooling::CheckIfClipping(const engine::BoxCollider& trafficCarB
         const float from = bound.Min().z - volumeReach - kIndexSlack;
         const float to = bound.Max().z + volumeReach + kIndexSlack;
         for (const std::vector<Placed>& lane : lanesByZ) {
-            auto it = std::lower_bound(lane.begin(), lane.end(), from,
-                                       [](const Placed& p, float v) { return p.z < v; });
+            auto it = std::lower_bound(lane.begin(), lane.end(), from, BelowZ);
             for (; it != lane.end() && it->z <= to; ++it) {
                 const engine::BoxCollider* volume = it->car->triggerCollider.Get();
                 if (volume && Clips(bound, trafficCarBound, *it->car, volume->GetBounds()))
@@ -204,10 +230,8 @@ bool Krel_TrafficPooling::TryPlaceCar(Krel_TrafficCar& car, int laneIdx, float t
     float z = targetZ + engine::Random::Range(-jitter, jitter);
     const TrafficType type = Krel_GamePlayHandler::CurrentTrafficType();
     for (int attempt = 0; attempt < placeAttempts; ++attempt) {
-        if (LaneHasCarNearZ(laneIdx, z, minSpacing)) {
-            z += 0.5f * minSpacing;
-            continue;
-        }
+        attempt = SkipCrowdedAttempts(laneIdx, z, minSpacing, attempt);
+        if (attempt == placeAttempts) break;
         car.SetCurrentLine(laneIdx);
         engine::Transform& t = car.GetTransform();
         t.SetPosition({lane.x + engine::Random::Range(-0.1f, 0.1f), lane.y, z});
@@ -236,8 +260,6 @@ bool Krel_TrafficPooling::TrySpikeBlock(float baseZ) {
     const float s = GetMinSameLaneSpacing();
     placedX.clear();
     const int openLane = engine::Random::Range(0, LaneCount());
-    // the recycled car comes on before the block's cars, in the order the rules switch them on
-    if (Krel_TrafficCar* recycled = held[0]) recycled->GetObject().SetActive(true);
     const bool laid = LaySpikeBlock(baseZ, openLane, s);
     // every block drawn is traced, also one that ran out of cars, so balancing runs see how
     // often the walls really close the road
@@ -258,9 +280,15 @@ bool Krel_TrafficPooling::LaySpikeBlock(float baseZ, int openLane, float spacing
         });
         if (tooClose) continue;
         picked.emplace_back(car);
+        pickedSlots.Set(car->PoolSlot(), true);
         const float target = baseZ + engine::Random::Range(-10.0f, 10.0f);
         Hold(*car, 1);
         const bool placed = TryPlaceCar(*car, lane, target, spacing, zJitter);
+        // The recycled car comes on before the block's cars, in the order the rules switch them
+        // on. Held, it counts as on already, so a block that lays no car leaves its body out of
+        // the simulation, as a failed placement does.
+        if (Krel_TrafficCar* recycled = held[0]; placed && recycled)
+            recycled->GetObject().SetActive(true);
         Release(*car, 1, placed);
         if (!placed) return false;
         placedX.push_back(x);
@@ -269,12 +297,16 @@ bool Krel_TrafficPooling::LaySpikeBlock(float baseZ, int openLane, float spacing
 }
 
 Krel_TrafficCar* Krel_TrafficPooling::NextUnpickedIdleCar() const {
-    for (const auto& ref : _trafficCars) {
-        Krel_TrafficCar* c = ref.Get();
-        if (c && !IsActive(*c) && std::find(picked.begin(), picked.end(), ref) == picked.end())
-            return c;
+    for (int slot = idleSlots.FirstWithout(pickedSlots, 0); slot >= 0;
+         slot = idleSlots.FirstWithout(pickedSlots, slot + 1)) {
+        Krel_TrafficCar* c = _trafficCars[static_cast<size_t>(slot)].Get();
+        if (c && !IsActive(*c)) return c;
     }
     return nullptr;
+}
+
+void Krel_TrafficPooling::CarSwitched(int slot, bool on) {
+    if (slot >= 0 && static_cast<size_t>(slot) < _trafficCars.size()) idleSlots.Set(slot, !on);
 }
 
 // ---- recycling ----
@@ -303,7 +335,8 @@ bool Krel_TrafficPooling::PlaceRealigned(Krel_TrafficCar& car) {
 }
 
 void Krel_TrafficPooling::Hold(Krel_TrafficCar& car, int level) {
-    if (indexLive) UnindexCar(car);
+    // the index holds exactly the cars switched on: an idle car has nothing to leave
+    if (indexLive && car.GetObject().ActiveSelf()) UnindexCar(car);
     held[static_cast<size_t>(level)] = &car;
 }
 
@@ -315,9 +348,17 @@ void Krel_TrafficPooling::Release(Krel_TrafficCar& car, int level, bool on) {
 
 // ---- lane index ----
 
-std::vector<Krel_TrafficPooling::Placed>& Krel_TrafficPooling::LaneOf(int line) {
+size_t Krel_TrafficPooling::LaneSlot(int line) const {
     const bool onLane = line >= 0 && line < LaneCount();
-    return lanesByZ[onLane ? static_cast<size_t>(line) : lanesByZ.size() - 1];
+    return onLane ? static_cast<size_t>(line) : lanesByZ.size() - 1;
+}
+
+std::vector<Krel_TrafficPooling::Placed>& Krel_TrafficPooling::LaneOf(int line) {
+    return lanesByZ[LaneSlot(line)];
+}
+
+const std::vector<Krel_TrafficPooling::Placed>& Krel_TrafficPooling::LaneOf(int line) const {
+    return lanesByZ[LaneSlot(line)];
 }
 
 void Krel_TrafficPooling::BuildLaneIndex() {
@@ -357,6 +398,7 @@ float Krel_TrafficPooling::VolumeReach(const Krel_TrafficCar& car) {
 void Krel_TrafficPooling::IndexCar(const Krel_TrafficCar& car) {
     Placed p;
     p.z = car.GetTransform().Position().z;
+    p.line = car.GetCurrentLine();
     p.car = &car;
     volumeReach = std::max(volumeReach, VolumeReach(car));
     std::vector<Placed>& lane = LaneOf(car.GetCurrentLine());
@@ -366,8 +408,16 @@ void Krel_TrafficPooling::IndexCar(const Krel_TrafficCar& car) {
 }
 
 void Krel_TrafficPooling::UnindexCar(const Krel_TrafficCar& car) {
-    for (auto& lane : lanesByZ)
-        if (std::erase_if(lane, [&](const Placed& p) { return p.car == &car; }) > 0) return;
+    // indexed cars stay where they were indexed, so the car is found by its z in its own lane
+    std::vector<Placed>& own = LaneOf(car.GetCurrentLine());
+    const float z = car.GetTransform().Position().z;
+    auto it = std::lower_bound(own.begin(), own.end(), z, BelowZ);
+    for (; it != own.end() && it->z == z; ++it)
+        if (it->car == &car) {
+            own.erase(it);
+            return;
+        }
+    assert(false && "an indexed car is found in its lane at its z");
 }
 
 void Krel_TrafficPooling::AnimateTraffic() {
@@ -401,6 +451,11 @@ float Krel_TrafficPooling::RiderZ() const {
 void Krel_TrafficPooling::CreateTraffic() {
     engine::SceneObject& box = GetWorld().CreateObject("Traffic Container");
     container = &box;
+    int count = 0;
+    for (const TrafficCars& entry : trafficCars) count += std::max(0, entry.frequence);
+    idleSlots.Reset(count);
+    pickedSlots.Reset(count);
+    picked.reserve(static_cast<size_t>(count));  // a car is picked once at most
     const BikeController* bike = Krel_GamePlayHandler::RiderBike();
     const float riderBase = bike ? bike->GetLastFrameBaseSpeed() : 0.0f;
     for (const TrafficCars& entry : trafficCars) {
@@ -416,9 +471,12 @@ void Krel_TrafficPooling::CreateTraffic() {
                 GetWorld().Destroy(made);
                 break;
             }
+            const auto slot = static_cast<int>(_trafficCars.size());
             _trafficCars.emplace_back(car);
             car->GetBikeController(riderBase);
+            car->JoinPool(*this, slot);
             made.SetActive(false);
+            idleSlots.Set(slot, true);
             made.SetParent(&box, true);
         }
     }

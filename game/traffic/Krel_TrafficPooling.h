@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/render/Bounds.h"
+#include "game/traffic/SlotSet.h"
 #include "game/traffic/TrafficDensity.h"
 
 namespace engine {
@@ -103,6 +104,8 @@ class Krel_TrafficPooling : public engine::Component {
     void CreateTraffic();
     /// Recycles every car out of range of the camera.
     void AnimateTraffic();
+    /// Told by the car in `slot` (its place in _trafficCars) each time it is switched on or off.
+    void CarSwitched(int slot, bool on);
 
     int LaneCount() const { return static_cast<int>(lines.size()); }
     /// x of every lane marker, in lane order.
@@ -134,8 +137,10 @@ class Krel_TrafficPooling : public engine::Component {
     // its body join and leave the simulation.
     struct Placed {
         float z = 0;
+        int line = 0;  ///< the car's lane when indexed; an indexed car keeps it
         const Krel_TrafficCar* car = nullptr;
     };
+    using PlacedIt = std::vector<Placed>::const_iterator;
 
     void BuildLaneIndex();
     void IndexCar(const Krel_TrafficCar& car);
@@ -146,7 +151,16 @@ class Krel_TrafficPooling : public engine::Component {
     /// Ends a hold: the car switches on or off for real and takes its place in the index.
     void Release(Krel_TrafficCar& car, int level, bool on);
     bool PlaceRealigned(Krel_TrafficCar& car);
-    bool NearInLane(const std::vector<Placed>& lane, int laneIdx, float z, float minSpacing) const;
+    const std::vector<Placed>& LaneOf(int line) const;
+    /// The index's list for cars on `line`: the lane's own, or the last one for cars off the lanes.
+    size_t LaneSlot(int line) const;
+    bool HeldNear(int laneIdx, float z, float minSpacing) const;
+    /// Some indexed car from `from` on is on `laneIdx` closer than `minSpacing` to `z`; `from`
+    /// must not lie past the first car within reach of `z`.
+    bool NearInLane(PlacedIt from, PlacedIt end, int laneIdx, float z, float minSpacing) const;
+    /// From `attempt` on, the first attempt whose z has no car near it on `laneIdx`
+    /// (placeAttempts when none has); `z` is advanced half a spacing for every attempt passed.
+    int SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing, int attempt) const;
     /// `box` (the world box of `bound`) overlaps `volume`, the volume of a car `bound` is not
     /// part of.
     bool Clips(const engine::Bounds& box, const engine::BoxCollider& bound,
@@ -157,6 +171,10 @@ class Krel_TrafficPooling : public engine::Component {
     float volumeReach = 0;  ///< farthest any indexed car's volume may reach from its position
     bool indexLive = false;
     std::array<Krel_TrafficCar*, 2> held{};  ///< the recycled car, then a spike-block car
+    // By slot: every car that is switched off is in idleSlots (so is one whose component alone
+    // was switched off, which the pick then passes over); every car ever picked is in pickedSlots.
+    SlotSet idleSlots;
+    SlotSet pickedSlots;
 };
 
 }  // namespace game

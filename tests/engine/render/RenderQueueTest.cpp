@@ -117,7 +117,7 @@ TEST_F(RenderQueueTest, GlowsAtZeroIntensityCostNothing) {
     ASSERT_EQ(q.Glows().size(), 1u);
     EXPECT_EQ(q.Glows()[0].color, glm::vec4(0.5f, 0.5f, 0.4f, 0.5f));
     EXPECT_EQ(q.Stats().drawCalls, 2u);  // sprites and sky
-    head.intensity = 0;
+    head.SetIntensity(0);
     EXPECT_TRUE(Build().Glows().empty());
 }
 

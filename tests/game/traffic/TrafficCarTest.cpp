@@ -216,7 +216,7 @@ TEST_F(TrafficCar, TheLampsOfACarShowItsIndicator) {
     for (int frame = 0; frame < 60; ++frame) {  // a second of blinking
         harness.StepFrames(1);
         for (const auto& lamp : car.signalLights)
-            (lamp->GetTransform().LocalPosition().x < 0 ? leftLit : rightLit) += lamp->intensity;
+            (lamp->GetTransform().LocalPosition().x < 0 ? leftLit : rightLit) += lamp->Intensity();
     }
     const float perLeftLamp = leftLit / (0.5f * static_cast<float>(car.signalLights.size()));
     EXPECT_NEAR(perLeftLamp, 30, 1.5f) << "lit half of every blink second";
@@ -264,16 +264,22 @@ TEST_F(TrafficCar, LensesShowTheirLampsAndEnginesFollowTheSoundState) {
     Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
     car.SetEnabled(false);  // keep the lamps where the test puts them
     engine::GlowLight& head = *car.headLights[0];
-    head.intensity = 0.5f;
+    head.SetIntensity(0.5f);
     harness.StepFrames(1);
     auto* lens = head.GetObject().GetComponent<engine::MeshRenderer>();
     ASSERT_NE(lens, nullptr);
-    EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.color * 0.5f);
-    EXPECT_EQ(lens->GetMaterial()->EmissionColor(), head.color * 0.5f);
+    EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.Color() * 0.5f);
+    EXPECT_EQ(lens->GetMaterial()->EmissionColor(), head.Color() * 0.5f);
     // a lens given another material shows the lamp on it, though the lamp kept its colour
     lens->SetMaterial(std::make_shared<engine::Material>("swapped lens"));
     harness.StepFrames(1);
-    EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.color * 0.5f);
+    EXPECT_EQ(lens->GetMaterial()->BaseColor(), head.Color() * 0.5f);
+    // a lamp changed while its car waits idle shows the change once the car is back
+    car.GetObject().SetActive(false);
+    head.SetIntensity(0.2f);
+    head.SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    car.GetObject().SetActive(true);
+    EXPECT_EQ(lens->GetMaterial()->EmissionColor(), glm::vec4(1.0f, 0.5f, 0.0f, 1.0f) * 0.2f);
 
     ASSERT_TRUE(car.GetEngineSoundSource());
     EXPECT_TRUE(car.GetEngineSoundSource()->IsPlaying());

@@ -141,6 +141,36 @@ TEST_F(TrafficPooling, CarsOnceInASpikeBlockAreNeverDrawnAgain) {
     EXPECT_EQ(ActiveCars(pool), 0);
 }
 
+TEST_F(TrafficPooling, SpikeBlocksDrawTheFirstIdleUnpickedCarsInPoolOrder) {
+    Krel_TrafficPooling& pool = MakePool({-18.0f, -6.0f, 6.0f, 18.0f}, 8);
+    pool.trafficGapDifficulty = 4.0f;
+    auto car = [&](size_t slot) -> Krel_TrafficCar& { return *pool._trafficCars[slot]; };
+    auto slotsPicked = [&] {
+        std::vector<int> slots;
+        for (const auto& ref : pool.picked) slots.push_back(ref->PoolSlot());
+        return slots;
+    };
+    auto park = [&](size_t slot, float z) {  // switched on from outside the pool, out of the way
+        car(slot).GetObject().SetActive(true);
+        car(slot).GetTransform().SetPosition({30.0f, laneY, z});
+    };
+    park(0, -500.0f);
+    park(2, -600.0f);
+    ASSERT_TRUE(pool.TrySpikeBlock(200.0f));
+    EXPECT_EQ(slotsPicked(), (std::vector{1, 3, 4})) << "cars riding are passed over";
+
+    car(0).GetObject().SetActive(false);
+    car(2).GetObject().SetActive(false);
+    // a car whose behaviour alone is off still rides, so it is passed over too
+    park(5, -700.0f);
+    car(5).SetEnabled(false);
+    ASSERT_TRUE(pool.TrySpikeBlock(400.0f));
+    EXPECT_EQ(slotsPicked(), (std::vector{1, 3, 4, 0, 2, 6})) << "switched off again: drawn";
+
+    EXPECT_FALSE(pool.TrySpikeBlock(600.0f)) << "car 7 alone is left";
+    EXPECT_EQ(slotsPicked(), (std::vector{1, 3, 4, 0, 2, 6, 7}));
+}
+
 TEST_F(TrafficPooling, NoSpikeBlockWhenTheChanceIsZero) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 4);
     pool.trafficGapDifficulty = 0.0f;
