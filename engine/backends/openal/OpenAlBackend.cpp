@@ -24,6 +24,10 @@ namespace engine {
 namespace {
 // Enough for every cue of a busy moment; past it a one-shot is dropped rather than cutting others.
 constexpr int kMaxOneShotSources = 48;
+// A stream starts on this many blocks and is topped up by one a frame: a block is made in a
+// fifth of a millisecond, and a frame never pays for more than one, while playback takes a new
+// one every ten frames or so.
+constexpr int kBlocksAtStart = 2;
 // EFX filters are shelves with fixed corners; a first-order response of the wanted cutoff,
 // read at that corner, gives the shelf gain.
 constexpr float kLowPassCorner = 5000.0f;  // Hz
@@ -122,8 +126,9 @@ struct OpenAlBackend::State {
     void Detach(Voice& v);
     /// Starts streaming the voice's clip at `offsetSeconds`.
     void StartStream(Voice& v, float offsetSeconds);
-    /// Takes played blocks off the queue, queues fresh ones, and restarts a source that ran dry.
-    void Refill(Voice& v);
+    /// Takes played blocks off the queue, queues up to `blocks` fresh ones, and restarts a
+    /// source that ran dry.
+    void Refill(Voice& v, int blocks);
 };
 
 // ---------------------------------------------------------------- [SECTION] device and context
@@ -345,12 +350,12 @@ void OpenAlBackend::State::StartStream(Voice& v, float offsetSeconds) {
     }
     v.stream.emplace(
         Streaming{StreamQueue(v.clip, offsetSeconds), v.clip->OpenStream(offsetSeconds)});
-    Refill(v);
+    Refill(v, kBlocksAtStart);
     alSourcePlay(v.source);
     StartPausedIfHeld(v.source, v.params);
 }
 
-void OpenAlBackend::State::Refill(Voice& v) {
+void OpenAlBackend::State::Refill(Voice& v, int blocks) {
     Streaming& s = *v.stream;
     ALint played = 0;
     alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &played);
@@ -361,7 +366,7 @@ void OpenAlBackend::State::Refill(Voice& v) {
         s.queue.Played();
     }
     const bool ranDry = s.queue.QueuedBlocks() == 0;
-    while (size_t samples = s.queue.NextBlock(v.params.loop)) {
+    for (size_t samples; blocks > 0 && (samples = s.queue.NextBlock(v.params.loop)); --blocks) {
         std::span<float> floats(blockFloats.data(), samples);
         if (s.cursor)
             s.cursor->Read(floats);
@@ -538,7 +543,7 @@ void OpenAlBackend::Update(float /*realDt*/) {
     State& s = *state;
     if (!s.Ready()) return;
     for (auto& [id, v] : s.voices) {
-        if (v.stream) s.Refill(v);
+        if (v.stream) s.Refill(v, 1);
         std::erase_if(v.oneShots, [&](const OneShot& o) {
             if (Sounding(o.source)) return false;
             alSourcei(o.source, AL_BUFFER, 0);
