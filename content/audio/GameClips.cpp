@@ -357,10 +357,8 @@ ClipSynth Horn(float low, float high, int beeps, float beepLength, uint32_t seed
 }
 
 template <MusicLoop::Theme theme>
-ClipSynth Music() {
-    ClipSynth s(0, 41);
-    s.Samples() = MusicLoop::Render(theme, ClipSynth::kRate);
-    return s;
+engine::ClipPtr Music(std::string name) {
+    return MusicLoop::Clip(theme, std::move(name), ClipSynth::kRate);
 }
 
 // ---------------------------------------------------------------- [SECTION] table and cache
@@ -369,6 +367,7 @@ struct Entry {
     const char* name;
     ClipSynth (*build)();
     float peak = 0.85f;  // level the clip is scaled to; 0 = as built
+    engine::ClipPtr (*streamed)(std::string name) = nullptr;  // instead of `build`
 };
 // Every traffic car plays its engine at once, so one of them must be quiet on its own.
 constexpr float kTrafficEnginePeak = 0.3f;
@@ -394,9 +393,9 @@ const std::array<Entry, size_t(GameClip::Count)> kTable{{
     {"horn_double", [] { return Horn(523, 659, 2, 0.14f, 53); }},
     {"traffic_engine", TrafficEngine, kTrafficEnginePeak},
     {"near_miss", NearMiss},
-    {"music", Music<MusicLoop::Theme::Menu>, 0},
-    {"gameplay_theme_a", Music<MusicLoop::Theme::GameplayA>, 0},
-    {"gameplay_theme_b", Music<MusicLoop::Theme::GameplayB>, 0},
+    {"music", nullptr, 0, Music<MusicLoop::Theme::Menu>},
+    {"gameplay_theme_a", nullptr, 0, Music<MusicLoop::Theme::GameplayA>},
+    {"gameplay_theme_b", nullptr, 0, Music<MusicLoop::Theme::GameplayB>},
 }};
 
 }  // namespace
@@ -408,6 +407,7 @@ const char* GameClips::Name(GameClip clip) {
 engine::ClipPtr GameClips::Synthesize(GameClip clip) {
     if (clip >= GameClip::Count) return nullptr;
     const Entry& e = kTable[size_t(clip)];
+    if (e.streamed) return e.streamed(e.name);
     ClipSynth synth = e.build();
     if (e.peak > 0) synth.Normalize(e.peak);
     return std::move(synth).ToClip(e.name);

@@ -1,8 +1,8 @@
 #pragma once
 // Every clip the game plays, synthesized by our own code on first use and kept for the rest of
-// the process. A clip is built in a few milliseconds (the music loop in the tens); the window
-// has them all made on a thread of their own while it opens, so that the first scene finds
-// them ready.
+// the process. A clip is built in a few milliseconds (a music loop, which streams and keeps only
+// its score, in the tens: it is played through once for its level); the window has them all
+// made on a thread of their own while it opens, so that the first scene finds them ready.
 
 #include <cstdint>
 #include <string_view>

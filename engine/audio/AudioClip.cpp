@@ -37,6 +37,24 @@ ClipPtr AudioClip::FromInt16(std::string name, std::vector<int16_t> samples, int
     return clip;
 }
 
+ClipPtr AudioClip::Streamed(std::string name, size_t sampleCount, int sampleRate,
+                            StreamOpener open) {
+    int rate = CheckedRate(name, sampleRate);
+    auto clip = std::make_shared<AudioClip>(Private{}, std::move(name), Format::Float32, rate);
+    clip->count = sampleCount;
+    clip->opener = std::move(open);
+    return clip;
+}
+
+std::unique_ptr<AudioClipStream> AudioClip::OpenStream(float seconds) const {
+    return opener ? opener(SampleIndex(seconds)) : nullptr;
+}
+
+size_t AudioClip::SampleIndex(float seconds) const {
+    if (count == 0 || !(seconds > 0)) return 0;
+    return size_t(double(seconds) * sampleRate) % count;
+}
+
 float AudioClip::SampleAt(size_t i) const {
     if (i >= floats.size() + ints.size()) return 0.0f;
     if (format == Format::Float32) return std::clamp(floats[i], -1.0f, 1.0f);

@@ -50,6 +50,8 @@ void NullAudioBackend::Play(VoiceId voice, const ClipPtr& clip, float offsetSeco
     v->main.clip = clip;
     v->main.time = std::clamp(offsetSeconds, 0.0f, clip->Length());
     v->mainPlaying = clip->Length() > 0;
+    v->stream.reset();
+    if (clip->IsStreamed() && v->mainPlaying) StartStream(*v);
     Record(voice, clip, v->params.gain, false);
 }
 
@@ -65,6 +67,7 @@ void NullAudioBackend::Stop(VoiceId voice) {
     if (!v) return;
     v->mainPlaying = false;
     v->main.time = 0;
+    v->stream.reset();
     v->oneShots.clear();
 }
 
@@ -85,7 +88,30 @@ float NullAudioBackend::MainTime(VoiceId voice) const {
 
 void NullAudioBackend::SetMainTime(VoiceId voice, float seconds) {
     Voice* v = Find(voice);
-    if (v && v->mainPlaying) v->main.time = std::clamp(seconds, 0.0f, v->main.clip->Length());
+    if (!v || !v->mainPlaying) return;
+    v->main.time = std::clamp(seconds, 0.0f, v->main.clip->Length());
+    if (v->stream) StartStream(*v);
+}
+
+const StreamQueue* NullAudioBackend::Stream(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v && v->stream ? &*v->stream : nullptr;
+}
+
+void NullAudioBackend::StartStream(Voice& v) {
+    v.stream.emplace(v.main.clip, v.main.time);
+    v.intoOldest = 0;
+    AdvanceStream(v, 0.0f);
+}
+
+void NullAudioBackend::AdvanceStream(Voice& v, float dt) {
+    StreamQueue& q = *v.stream;
+    v.intoOldest += double(dt) * q.Clip()->SampleRate();
+    while (q.QueuedBlocks() > 0 && v.intoOldest >= double(q.OldestBlock())) {
+        v.intoOldest -= double(q.OldestBlock());
+        q.Played();
+    }
+    while (size_t samples = q.NextBlock(v.params.loop)) q.Queued(samples);
 }
 
 void NullAudioBackend::Update(float realDt) {
@@ -93,6 +119,8 @@ void NullAudioBackend::Update(float realDt) {
         if (listenerPaused && !v.params.ignorePause) continue;
         float dt = realDt * v.params.pitch;
         if (v.mainPlaying) v.mainPlaying = Advance(v.main.time, *v.main.clip, dt, v.params.loop);
+        if (v.stream) AdvanceStream(v, dt);
+        if (!v.mainPlaying) v.stream.reset();
         std::erase_if(v.oneShots, [&](Sound& s) { return !Advance(s.time, *s.clip, dt, false); });
     }
 }

@@ -2,12 +2,17 @@
 // The output of headless runs: nothing is heard, but every voice keeps its playing state and
 // playback time as a real output would (advancing with real time and pitch, looping, pausing with
 // the listener), so a clip stops playing when it ends. Optionally records every start for tests.
+//
+// A streamed clip's blocks are queued and refilled as playback passes them, as OpenAL's would be,
+// but never rendered: nobody would hear them, and a headless run should not pay for the music.
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/StreamQueue.h"
 #include "engine/core/FramePool.h"
 
 namespace engine {
@@ -46,6 +51,8 @@ class NullAudioBackend : public AudioBackend {
     /// The last parameters pushed to a voice (defaults for an unknown one).
     VoiceParams Params(VoiceId voice) const;
     size_t VoiceCount() const { return voices.size(); }
+    /// The queue of the voice's streamed main clip; nullptr when it plays none.
+    const StreamQueue* Stream(VoiceId voice) const;
 
   private:
     struct Sound {
@@ -57,10 +64,15 @@ class NullAudioBackend : public AudioBackend {
         Sound main;
         bool mainPlaying = false;
         std::vector<Sound, FramePool::Allocator<Sound>> oneShots;
+        std::optional<StreamQueue> stream;
+        double intoOldest = 0;  // samples played of the stream's oldest block
     };
     const Voice* Find(VoiceId voice) const;
     Voice* Find(VoiceId voice);
     void Record(VoiceId voice, const ClipPtr& clip, float gain, bool oneShot);
+    static void StartStream(Voice& v);
+    /// Moves the stream's playhead on by `dt` of playback, then refills it.
+    static void AdvanceStream(Voice& v, float dt);
 
     // from the pool: a source that sounds for the first time, or a one-shot sound's own short-lived
     // source, takes a voice mid-ride

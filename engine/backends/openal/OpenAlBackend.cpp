@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/StreamQueue.h"
 #include "engine/core/Log.h"
 
 // [SECTION] device and context
 // [SECTION] buffers, sources and filters
+// [SECTION] streamed clips
 // [SECTION] the backend interface
 
 namespace engine {
@@ -21,6 +24,10 @@ namespace engine {
 namespace {
 // Enough for every cue of a busy moment; past it a one-shot is dropped rather than cutting others.
 constexpr int kMaxOneShotSources = 48;
+// A stream starts on this many blocks and is topped up by one a frame: a block is made in a
+// fifth of a millisecond, and a frame never pays for more than one, while playback takes a new
+// one every ten frames or so.
+constexpr int kBlocksAtStart = 2;
 // EFX filters are shelves with fixed corners; a first-order response of the wanted cutoff,
 // read at that corner, gives the shelf gain.
 constexpr float kLowPassCorner = 5000.0f;  // Hz
@@ -39,12 +46,20 @@ struct OneShot {
     float scale;
 };
 
+// A main clip that streams: the source's buffer queue, refilled from the clip's cursor.
+struct Streaming {
+    StreamQueue queue;
+    std::unique_ptr<AudioClipStream> cursor;
+};
+
 struct Voice {
     ALuint source = 0;
     ALuint filter = 0;
     VoiceParams params;
     ClipPtr clip;
     std::vector<OneShot> oneShots;
+    std::optional<Streaming> stream;
+    std::vector<ALuint> spareBlocks;  // the stream's buffers not queued, made on its first play
 };
 
 bool Sounding(ALuint source) {
@@ -72,6 +87,10 @@ struct OpenAlBackend::State {
     bool paused = false;
     bool warnedFull = false;
     bool releaseUploaded = false;
+    bool warnedStreamedOneShot = false;
+    // one block on its way from a cursor to OpenAL, made once so that a refill never allocates
+    std::vector<float> blockFloats = std::vector<float>(StreamQueue::kBlockSamples);
+    std::vector<int16_t> blockInts = std::vector<int16_t>(StreamQueue::kBlockSamples);
 
     bool Ready() {
         if (!context) return false;
@@ -84,7 +103,8 @@ struct OpenAlBackend::State {
     }
     ALuint Buffer(const AudioClip& clip);
     ALuint TakeOneShotSource();
-    void Apply(ALuint source, const VoiceParams& p, float gainScale, bool main) const;
+    void Apply(ALuint source, const VoiceParams& p, float gainScale, bool main,
+               bool streamed = false) const;
     void ApplyFilter(Voice& v);
     /// Pauses (or resumes) what the voice plays.
     void Hold(Voice& v, bool hold) const {
@@ -100,6 +120,15 @@ struct OpenAlBackend::State {
     void StartPausedIfHeld(ALuint source, const VoiceParams& p) const {
         if (paused && !p.ignorePause) alSourcePause(source);
     }
+    bool Held(const Voice& v) const { return paused && !v.params.ignorePause; }
+
+    /// Stops the main clip and takes every buffer off the source.
+    void Detach(Voice& v);
+    /// Starts streaming the voice's clip at `offsetSeconds`.
+    void StartStream(Voice& v, float offsetSeconds);
+    /// Takes played blocks off the queue, queues up to `blocks` fresh ones, and restarts a
+    /// source that ran dry.
+    void Refill(Voice& v, int blocks);
 };
 
 // ---------------------------------------------------------------- [SECTION] device and context
@@ -165,7 +194,10 @@ OpenAlBackend::~OpenAlBackend() {
     if (!s.Ready()) return;
     for (auto& [id, v] : s.voices) {
         for (const OneShot& o : v.oneShots) s.spareOneShots.push_back(o.source);
+        s.Detach(v);
         alDeleteSources(1, &v.source);
+        if (!v.spareBlocks.empty())
+            alDeleteBuffers(ALsizei(v.spareBlocks.size()), v.spareBlocks.data());
         if (v.filter && s.efx.Available()) s.efx.deleteFilters(1, &v.filter);
     }
     if (!s.spareOneShots.empty())
@@ -246,8 +278,8 @@ ALuint OpenAlBackend::State::TakeOneShotSource() {
     return source;
 }
 
-void OpenAlBackend::State::Apply(ALuint source, const VoiceParams& p, float gainScale,
-                                 bool main) const {
+void OpenAlBackend::State::Apply(ALuint source, const VoiceParams& p, float gainScale, bool main,
+                                 bool streamed) const {
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     SetVector(source, AL_POSITION, p.spatial ? p.position : glm::vec3(0.0f));
     SetVector(source, AL_VELOCITY, p.spatial ? p.velocity : glm::vec3(0.0f));
@@ -258,7 +290,8 @@ void OpenAlBackend::State::Apply(ALuint source, const VoiceParams& p, float gain
     alSourcef(source, AL_REFERENCE_DISTANCE, reference);
     alSourcef(source, AL_MAX_DISTANCE, std::max(p.maxDistance, reference));
     alSourcef(source, AL_ROLLOFF_FACTOR, p.spatial ? 1.0f : 0.0f);
-    alSourcei(source, AL_LOOPING, main && p.loop ? AL_TRUE : AL_FALSE);
+    // a streamed clip loops by being queued on, never by OpenAL going back over its queue
+    alSourcei(source, AL_LOOPING, main && p.loop && !streamed ? AL_TRUE : AL_FALSE);
 }
 
 void OpenAlBackend::State::ApplyFilter(Voice& v) {
@@ -292,6 +325,68 @@ void OpenAlBackend::State::ApplyFilter(Voice& v) {
     for (const OneShot& o : v.oneShots) alSourcei(o.source, AL_DIRECT_FILTER, attach);
 }
 
+// ---------------------------------------------------------------- [SECTION] streamed clips
+
+void OpenAlBackend::State::Detach(Voice& v) {
+    alSourceStop(v.source);
+    if (v.stream) {
+        // a stopped source has played every queued buffer: all of them come off
+        ALint queued = 0;
+        alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+        for (ALint i = 0; i < queued; ++i) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(v.source, 1, &buffer);
+            v.spareBlocks.push_back(buffer);
+        }
+        v.stream.reset();
+    }
+    alSourcei(v.source, AL_BUFFER, 0);
+}
+
+void OpenAlBackend::State::StartStream(Voice& v, float offsetSeconds) {
+    if (v.spareBlocks.empty()) {
+        v.spareBlocks.resize(StreamQueue::kBlocks);
+        alGenBuffers(StreamQueue::kBlocks, v.spareBlocks.data());
+    }
+    v.stream.emplace(
+        Streaming{StreamQueue(v.clip, offsetSeconds), v.clip->OpenStream(offsetSeconds)});
+    Refill(v, kBlocksAtStart);
+    alSourcePlay(v.source);
+    StartPausedIfHeld(v.source, v.params);
+}
+
+void OpenAlBackend::State::Refill(Voice& v, int blocks) {
+    Streaming& s = *v.stream;
+    ALint played = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &played);
+    for (ALint i = 0; i < played && s.queue.QueuedBlocks() > 0; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(v.source, 1, &buffer);
+        v.spareBlocks.push_back(buffer);
+        s.queue.Played();
+    }
+    const bool ranDry = s.queue.QueuedBlocks() == 0;
+    for (size_t samples; blocks > 0 && (samples = s.queue.NextBlock(v.params.loop)); --blocks) {
+        std::span<float> floats(blockFloats.data(), samples);
+        if (s.cursor)
+            s.cursor->Read(floats);
+        else
+            std::fill(floats.begin(), floats.end(), 0.0f);
+        for (size_t i = 0; i < samples; ++i)
+            blockInts[i] = int16_t(std::lround(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f));
+        ALuint buffer = v.spareBlocks.back();
+        v.spareBlocks.pop_back();
+        alBufferData(buffer, AL_FORMAT_MONO16, blockInts.data(), ALsizei(samples * 2),
+                     v.clip->SampleRate());
+        alSourceQueueBuffers(v.source, 1, &buffer);
+        s.queue.Queued(samples);
+    }
+    // A frame long enough to play the whole queue stops the source; it goes on from the fresh
+    // blocks, a gap heard but no end.
+    if (ranDry && s.queue.QueuedBlocks() > 0 && !Held(v) && !Sounding(v.source))
+        alSourcePlay(v.source);
+}
+
 // ---------------------------------------------------------------- [SECTION] the backend interface
 
 VoiceId OpenAlBackend::CreateVoice() {
@@ -315,6 +410,8 @@ void OpenAlBackend::DestroyVoice(VoiceId voice) {
     if (!v) return;
     Stop(voice);
     alDeleteSources(1, &v->source);
+    if (!v->spareBlocks.empty())
+        alDeleteBuffers(ALsizei(v->spareBlocks.size()), v->spareBlocks.data());
     if (v->filter) s.efx.deleteFilters(1, &v->filter);
     s.voices.erase(voice);
 }
@@ -327,7 +424,7 @@ void OpenAlBackend::SetParams(VoiceId voice, const VoiceParams& params) {
                          params.highPassCutoff != v->params.highPassCutoff;
     bool pauseChanged = params.ignorePause != v->params.ignorePause;
     v->params = params;
-    s.Apply(v->source, params, 1.0f, true);
+    s.Apply(v->source, params, 1.0f, true, v->stream.has_value());
     for (const OneShot& o : v->oneShots) s.Apply(o.source, params, o.scale, false);
     if (filterChanged) s.ApplyFilter(*v);
     if (pauseChanged && s.paused) s.Hold(*v, !params.ignorePause);
@@ -337,9 +434,15 @@ void OpenAlBackend::Play(VoiceId voice, const ClipPtr& clip, float offsetSeconds
     State& s = *state;
     Voice* v = s.Ready() ? s.Find(voice) : nullptr;
     if (!v || !clip) return;
-    alSourceStop(v->source);
-    alSourcei(v->source, AL_BUFFER, ALint(s.Buffer(*clip)));
+    s.Detach(*v);
     v->clip = clip;
+    if (clip->IsStreamed()) {
+        alSourcei(v->source, AL_LOOPING, AL_FALSE);
+        s.StartStream(*v, offsetSeconds);
+        return;
+    }
+    alSourcei(v->source, AL_BUFFER, ALint(s.Buffer(*clip)));
+    alSourcei(v->source, AL_LOOPING, v->params.loop ? AL_TRUE : AL_FALSE);
     alSourcef(v->source, AL_SEC_OFFSET, std::clamp(offsetSeconds, 0.0f, clip->Length()));
     alSourcePlay(v->source);
     s.StartPausedIfHeld(v->source, v->params);
@@ -349,6 +452,15 @@ void OpenAlBackend::PlayOneShot(VoiceId voice, const ClipPtr& clip, float volume
     State& s = *state;
     Voice* v = s.Ready() ? s.Find(voice) : nullptr;
     if (!v || !clip) return;
+    if (clip->IsStreamed()) {
+        if (!s.warnedStreamedOneShot)
+            Log::Warning("audio",
+                         "Clip '{}' streams and cannot play as a one-shot; play it as a "
+                         "source's clip instead.",
+                         clip->Name());
+        s.warnedStreamedOneShot = true;
+        return;
+    }
     ALuint source = s.TakeOneShotSource();
     if (!source) return;
     alSourcei(source, AL_BUFFER, ALint(s.Buffer(*clip)));
@@ -363,7 +475,7 @@ void OpenAlBackend::Stop(VoiceId voice) {
     State& s = *state;
     Voice* v = s.Ready() ? s.Find(voice) : nullptr;
     if (!v) return;
-    alSourceStop(v->source);
+    s.Detach(*v);
     for (const OneShot& o : v->oneShots) {
         alSourceStop(o.source);
         alSourcei(o.source, AL_BUFFER, 0);
@@ -376,7 +488,9 @@ void OpenAlBackend::Stop(VoiceId voice) {
 bool OpenAlBackend::IsPlayingMain(VoiceId voice) const {
     State& s = *state;
     Voice* v = s.Ready() ? s.Find(voice) : nullptr;
-    return v && Sounding(v->source);
+    if (!v) return false;
+    // a stream that ran dry in a long frame is refilled and restarted by the next update
+    return Sounding(v->source) || (v->stream && v->stream->queue.MoreToQueue(v->params.loop));
 }
 
 int OpenAlBackend::OneShotsPlaying(VoiceId voice) const {
@@ -391,6 +505,11 @@ float OpenAlBackend::MainTime(VoiceId voice) const {
     State& s = *state;
     Voice* v = s.Ready() ? s.Find(voice) : nullptr;
     if (!v || !Sounding(v->source)) return 0.0f;
+    if (v->stream) {
+        ALint intoQueue = 0;
+        alGetSourcei(v->source, AL_SAMPLE_OFFSET, &intoQueue);
+        return v->stream->queue.Time(size_t(std::max(intoQueue, 0)));
+    }
     ALfloat seconds = 0;
     alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
     return seconds;
@@ -399,8 +518,13 @@ float OpenAlBackend::MainTime(VoiceId voice) const {
 void OpenAlBackend::SetMainTime(VoiceId voice, float seconds) {
     State& s = *state;
     Voice* v = s.Ready() ? s.Find(voice) : nullptr;
-    if (v && v->clip)
-        alSourcef(v->source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, v->clip->Length()));
+    if (!v || !v->clip) return;
+    if (v->stream) {
+        s.Detach(*v);
+        s.StartStream(*v, seconds);
+        return;
+    }
+    alSourcef(v->source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, v->clip->Length()));
 }
 
 void OpenAlBackend::SetListenerGain(float gain) {
@@ -419,6 +543,7 @@ void OpenAlBackend::Update(float /*realDt*/) {
     State& s = *state;
     if (!s.Ready()) return;
     for (auto& [id, v] : s.voices) {
+        if (v.stream) s.Refill(v, 1);
         std::erase_if(v.oneShots, [&](const OneShot& o) {
             if (Sounding(o.source)) return false;
             alSourcei(o.source, AL_BUFFER, 0);

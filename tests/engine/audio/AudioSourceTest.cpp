@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/StreamQueue.h"
 #include "engine/backends/null/NullAudioBackend.h"
 #include "engine/core/Statics.h"
 #include "engine/testing/Harness.h"
@@ -100,6 +102,52 @@ TEST_F(AudioSourceTest, ListenerPauseHoldsTimeExceptForSourcesThatIgnoreIt) {
     AudioListener::SetPause(false);
     h.StepFrames(10);
     EXPECT_NEAR(held.Time(), 0.2f, 1e-3f);
+}
+
+// A streamed clip of 2.5 blocks at a rate where one block lasts 1 s (100 frames). The output
+// counts its blocks but never reads them, so it needs no cursor.
+ClipPtr StreamedClipOf(std::string name = "stream") {
+    constexpr int rate = int(StreamQueue::kBlockSamples);
+    return AudioClip::Streamed(std::move(name), size_t(2.5 * rate), rate,
+                               [](size_t) { return std::unique_ptr<AudioClipStream>(); });
+}
+
+TEST_F(AudioSourceTest, AStreamedClipKeepsAFewBlocksQueuedAndRefillsThemAsItPlays) {
+    AudioSource& s = MakeSource(StreamedClipOf());
+    s.SetLoop(true);
+    s.Play();
+    const StreamQueue* q = output.Stream(s.Voice());
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->QueuedBlocks(), StreamQueue::kBlocks);
+    h.StepFrames(1050);  // 10.5 s: ten blocks played
+    ASSERT_EQ(output.Stream(s.Voice()), q);
+    EXPECT_EQ(q->QueuedBlocks(), StreamQueue::kBlocks) << "every played block is refilled";
+    EXPECT_NEAR(double(q->BlocksQueued()), StreamQueue::kBlocks + 10, 1);
+    EXPECT_NEAR(s.Time(), 0.5f, 0.02f) << "four rounds of 2.5 s, and a little";
+
+    AudioListener::SetPause(true);
+    const uint64_t queued = q->BlocksQueued();
+    h.StepFrames(300);
+    EXPECT_EQ(q->BlocksQueued(), queued) << "a paused stream is not refilled";
+    AudioListener::SetPause(false);
+
+    s.SetTime(1.25f);
+    EXPECT_EQ(output.Stream(s.Voice())->BlocksQueued(), uint64_t(StreamQueue::kBlocks))
+        << "a jump queues afresh from the new place";
+    s.Stop();
+    EXPECT_EQ(output.Stream(s.Voice()), nullptr);
+}
+
+TEST_F(AudioSourceTest, AStreamedClipThatDoesNotLoopEndsWithItsLastBlock) {
+    AudioSource& s = MakeSource(StreamedClipOf());
+    s.Play();
+    EXPECT_EQ(output.Stream(s.Voice())->QueuedBlocks(), 3) << "two blocks and a half";
+    h.StepFrames(150);
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_EQ(output.Stream(s.Voice())->QueuedBlocks(), 2) << "one played, none to add";
+    h.StepFrames(101);
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(output.Stream(s.Voice()), nullptr);
 }
 
 TEST_F(AudioSourceTest, PlacementIsRelativeToTheHeardListenerAndBlendZeroIsFlat) {

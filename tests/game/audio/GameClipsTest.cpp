@@ -1,10 +1,12 @@
-#include "content/audio/GameClips.h"
-#include "content/audio/MusicLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
+
+#include "content/audio/GameClips.h"
+#include "content/audio/MusicLoop.h"
 
 namespace content {
 namespace {
@@ -30,8 +32,25 @@ Shape Measure(const engine::AudioClip& clip) {
     return s;
 }
 
-GameClip At(int i) { return GameClip(i); }
+GameClip At(int i) {
+    return GameClip(i);
+}
 constexpr int kClips = int(GameClip::Count);
+
+// The clip with its samples in hand: a streamed one read through once, in blocks of an odd size
+// so that no block edge lines up with a note.
+engine::ClipPtr Held(const engine::ClipPtr& clip) {
+    if (!clip->IsStreamed()) return clip;
+    std::vector<float> samples(clip->SampleCount());
+    std::unique_ptr<engine::AudioClipStream> stream = clip->OpenStream(0.0f);
+    for (size_t at = 0; at < samples.size(); at += 1000)
+        stream->Read(std::span(samples).subspan(at, std::min<size_t>(1000, samples.size() - at)));
+    return engine::AudioClip::FromFloat(clip->Name(), std::move(samples), clip->SampleRate());
+}
+
+engine::ClipPtr HeldClip(GameClip clip) {
+    return Held(GameClips::Get(clip));
+}
 
 TEST(GameClips, EveryClipIsAudibleCentredUnclippedAndTheSameOnEveryBuild) {
     for (int i = 0; i < kClips; ++i) {
@@ -41,12 +60,13 @@ TEST(GameClips, EveryClipIsAudibleCentredUnclippedAndTheSameOnEveryBuild) {
         EXPECT_EQ(clip, GameClips::Get(At(i))) << "cached";
         EXPECT_EQ(clip->Name(), GameClips::Name(At(i)));
         EXPECT_GT(clip->Length(), 0.05f);
+        clip = Held(clip);
         Shape s = Measure(*clip);
         EXPECT_GT(s.peak, 0.25f);
         EXPECT_LE(s.peak, 1.0f);
         EXPECT_GT(s.rms, 0.02f);
         EXPECT_LT(std::abs(s.mean), 0.01f) << "no offset from the centre line";
-        engine::ClipPtr again = GameClips::Synthesize(At(i));
+        engine::ClipPtr again = Held(GameClips::Synthesize(At(i)));
         ASSERT_EQ(again->SampleCount(), clip->SampleCount());
         EXPECT_TRUE(std::equal(clip->Int16Samples().begin(), clip->Int16Samples().end(),
                                again->Int16Samples().begin()));
@@ -72,10 +92,14 @@ double Correlation(const engine::AudioClip& x, const engine::AudioClip& y) {
 // music loops, which share their instruments, when their waveforms match.
 TEST(GameClips, NoTwoClipsSoundAlike) {
     Shape shapes[kClips];
-    for (int i = 0; i < kClips; ++i) shapes[i] = Measure(*GameClips::Get(At(i)));
+    engine::ClipPtr clips[kClips];
+    for (int i = 0; i < kClips; ++i) {
+        clips[i] = HeldClip(At(i));
+        shapes[i] = Measure(*clips[i]);
+    }
     for (int a = 0; a < kClips; ++a)
         for (int b = a + 1; b < kClips; ++b) {
-            engine::ClipPtr x = GameClips::Get(At(a)), y = GameClips::Get(At(b));
+            const engine::ClipPtr &x = clips[a], &y = clips[b];
             const Shape &sx = shapes[a], &sy = shapes[b];
             auto near = [](float p, float q) { return std::abs(p - q) <= 0.1f * std::max(p, q); };
             bool sameShape = near(x->Length(), y->Length()) && near(sx.rms, sy.rms) &&
@@ -87,14 +111,15 @@ TEST(GameClips, NoTwoClipsSoundAlike) {
 }
 
 TEST(GameClips, LoopsJoinWithoutAClick) {
-    for (GameClip c : {GameClip::EngineIdle, GameClip::EngineRunning, GameClip::TrafficEngine,
-                       GameClip::Ticking, GameClip::Music, GameClip::GameplayThemeA,
-                       GameClip::GameplayThemeB}) {
+    for (GameClip c :
+         {GameClip::EngineIdle, GameClip::EngineRunning, GameClip::TrafficEngine, GameClip::Ticking,
+          GameClip::Music, GameClip::GameplayThemeA, GameClip::GameplayThemeB}) {
         SCOPED_TRACE(GameClips::Name(c));
-        engine::ClipPtr clip = GameClips::Get(c);
+        engine::ClipPtr clip = HeldClip(c);
         float largestStep = 0;
         for (size_t i = 1; i < clip->SampleCount(); ++i)
-            largestStep = std::max(largestStep, std::abs(clip->SampleAt(i) - clip->SampleAt(i - 1)));
+            largestStep =
+                std::max(largestStep, std::abs(clip->SampleAt(i) - clip->SampleAt(i - 1)));
         float seam = std::abs(clip->SampleAt(0) - clip->SampleAt(clip->SampleCount() - 1));
         EXPECT_LE(seam, largestStep);
     }
@@ -108,7 +133,7 @@ TEST(GameClips, EachMusicIsALongLoopWithABeat) {
     };
     for (auto [clip, theme] : themes) {
         SCOPED_TRACE(GameClips::Name(clip));
-        engine::ClipPtr music = GameClips::Get(clip);
+        engine::ClipPtr music = HeldClip(clip);
         EXPECT_GE(music->Length(), 30.0f);
         EXPECT_NEAR(music->Length(), MusicLoop::Seconds(theme), 1e-3f);
         // Energy in each eighth of a beat: the kick on every other beat makes the first eighth

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -27,13 +29,33 @@ ClipPtr Sine(float hz, float seconds) {
     return AudioClip::FromFloat("sine", std::move(s), 22050);
 }
 
+// A sine made as it is read; its period divides the clip, so that it loops without a seam.
+class SineStream : public AudioClipStream {
+  public:
+    SineStream(float cyclesPerSample, size_t first) : step(cyclesPerSample), at(first) {}
+    void Read(std::span<float> out) override {
+        for (float& s : out)
+            s = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * step * float(at++));
+    }
+
+  private:
+    float step;
+    size_t at;
+};
+
+ClipPtr StreamedSine(float hz, float seconds) {
+    return AudioClip::Streamed("streamed sine", size_t(seconds * 22050), 22050, [hz](size_t first) {
+        return std::make_unique<SineStream>(hz / 22050, first);
+    });
+}
+
 struct Levels {
     float left = 0, right = 0;
     float Both() const { return std::sqrt((left * left + right * right) / 2); }
 };
 
 class OpenAlBackendTest : public ::testing::Test {
-protected:
+  protected:
     OpenAlBackend* output = nullptr;
     Harness h{{.frameStep = 0.01f, .audioOutput = [this] {
                    auto b = std::make_unique<OpenAlBackend>(OpenAlBackend::Output::Loopback, kRate);
@@ -154,6 +176,36 @@ TEST_F(OpenAlBackendTest, AReleasedClipStillPlaysWhereItWasUploadedAndNowhereEls
     ASSERT_EQ(errors.size(), 1u) << "reported once, however often it is played";
     EXPECT_NE(errors[0].find("'sine'"), std::string::npos) << errors[0];
     other.DestroyVoice(voice);
+}
+
+// Each Listen mixes 0.2 s and steps one frame, which refills the queue: nine of them play the
+// 0.5 s clip through and past its end three times.
+TEST_F(OpenAlBackendTest, AStreamedClipSoundsAsTheClipHeldWholeLoopsOnAndEnds) {
+    AudioSource& held = MakeSource(Sine(440, 0.5f), {0, 0, 0}, 0.0f);
+    held.Play();
+    const float level = Listen().Both();
+    held.Stop();
+
+    AudioSource& looped = MakeSource(StreamedSine(440, 0.5f), {0, 0, 0}, 0.0f);
+    looped.Play();
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(Listen().Both(), level, 0.02f * level) << i;
+    EXPECT_TRUE(looped.IsPlaying());
+    EXPECT_NEAR(looped.Time(), 0.3f, 0.05f) << "1.8 s into a clip of 0.5 s";
+    AudioListener::SetPause(true);
+    EXPECT_LT(Listen().Both(), 1e-4f);
+    AudioListener::SetPause(false);
+    EXPECT_NEAR(Listen().Both(), level, 0.02f * level) << "the pause holds the stream";
+    looped.Stop();
+    EXPECT_LT(Listen().Both(), 1e-4f);
+
+    AudioSource& once = MakeSource(StreamedSine(440, 0.5f), {0, 0, 0}, 0.0f);
+    once.SetLoop(false);
+    once.Play();
+    EXPECT_NEAR(Listen().Both(), level, 0.02f * level);
+    Listen();
+    Listen();
+    EXPECT_FALSE(once.IsPlaying()) << "0.6 s mixed of a 0.5 s clip";
+    EXPECT_LT(Listen().Both(), 1e-4f);
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ class SoundCueMixTest : public ::testing::Test {
         for (float v : buffer) sum += double(v) * v;
         return float(std::sqrt(sum / double(buffer.size())));
     }
+    // RMS of the next `seconds` of the mix, a frame stepped every 50 ms as the game would: what
+    // streams is refilled between frames.
+    float MixWhileRunning(float seconds) {
+        double sum = 0;
+        int slices = int(seconds / 0.05f);
+        for (int i = 0; i < slices; ++i) {
+            h.StepFrames(1);
+            float rms = Mix(0.05f);
+            sum += double(rms) * rms;
+        }
+        return float(std::sqrt(sum / std::max(slices, 1)));
+    }
     // The loudest sample of the next `seconds` of the stereo mix.
     float Peak(float seconds) {
         std::vector<float> buffer(2 * size_t(seconds * kRate));
@@ -119,13 +131,13 @@ TEST_F(SoundCueMixTest, TheMusicLoopsThroughTheMix) {
     engine::Prefs::SetInt("music", 1);
     SoundManager::Instance()->PlayMusic();
     h.StepFrames(1);
-    EXPECT_GT(Mix(1.0f), 0.02f);
+    EXPECT_GT(MixWhileRunning(1.0f), 0.02f);
     engine::AudioSource& music = *SoundManager::Instance()->musicSource;
     music.SetTime(music.Clip()->Length() - 0.2f);
-    Mix(0.5f);  // across the end of the clip
+    MixWhileRunning(0.5f);  // across the end of the clip
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_LT(music.Time(), 0.5f) << "it started over";
-    EXPECT_GT(Mix(0.5f), 0.02f);
+    EXPECT_GT(MixWhileRunning(2.0f), 0.02f);
 }
 
 }  // namespace
