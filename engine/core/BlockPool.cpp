@@ -52,6 +52,7 @@ bool BlockPool::AddSlab(unsigned c, size_t blocks) {
     if (!slab) return false;
     reinterpret_cast<Slab*>(slab)->next = slabs;
     slabs = reinterpret_cast<Slab*>(slab);
+    ++slabCount;
     k.uncut = slab + kHeader;
     k.end = k.uncut + blocks * Stride(c);
     k.made += blocks;
@@ -107,8 +108,20 @@ void BlockPool::Free(void* block) {
 
 void BlockPool::Stock(size_t bytes) {
     std::lock_guard<std::mutex> hold(lock);
-    for (unsigned c = 0; c < kClasses; ++c)
-        if (classes[c].made == 0) AddSlab(c, std::max(kLeastStocked, bytes / Stride(c)));
+    for (unsigned c = 0; c < kClasses; ++c) {
+        SizeClass& k = classes[c];
+        if (k.made == 0 && AddSlab(c, std::max(kLeastStocked, bytes / Stride(c))))
+            k.stocked = k.made;
+    }
+}
+
+void BlockPool::Reserve(size_t size, size_t blocks) {
+    const unsigned c = ClassOf(size);
+    if (c == kUnpooled) return;
+    std::lock_guard<std::mutex> hold(lock);
+    SizeClass& k = classes[c];
+    const size_t wanted = k.stocked + blocks;
+    if (k.made < wanted) AddSlab(c, std::max(wanted - k.made, k.made));
 }
 
 size_t BlockPool::BlocksInUse() const {
@@ -121,6 +134,11 @@ size_t BlockPool::BlocksFree() const {
     size_t waiting = 0;
     for (const SizeClass& k : classes) waiting += k.waiting;
     return waiting;
+}
+
+size_t BlockPool::Slabs() const {
+    std::lock_guard<std::mutex> hold(lock);
+    return slabCount;
 }
 
 }  // namespace engine

@@ -34,10 +34,20 @@ class BlockPool {
     /// Gives every size class that has no slab yet one of about `bytes` (at least a few blocks),
     /// for a user whose arrays grow into a larger class at a moment that must not allocate.
     void Stock(size_t bytes);
+    /// Room for `blocks` blocks of `size` bytes on top of the class's stock: the class makes
+    /// what it lacks of them now, at least doubling, so that a user who knows how many it will
+    /// hold at once (a block per object it has registered) takes them later without the system.
+    /// Larger sizes than the pool keeps do nothing.
+    void Reserve(size_t size, size_t blocks);
+    /// Whether blocks of sizes `a` and `b` come from the same class (and so share a Reserve).
+    static bool SameClass(size_t a, size_t b) { return ClassOf(a) == ClassOf(b); }
 
     /// Blocks handed out and not yet freed, and blocks waiting on the free lists.
     size_t BlocksInUse() const;
     size_t BlocksFree() const;
+    /// Slabs taken from the system so far; a count that stays put means every block since came
+    /// from the pool.
+    size_t Slabs() const;
 
   private:
     static constexpr int kClasses = 12;
@@ -52,11 +62,13 @@ class BlockPool {
         unsigned char* uncut = nullptr;  // the newest slab's blocks not yet handed out
         unsigned char* end = nullptr;
         size_t waiting = 0;
-        size_t made = 0;  // blocks of all its slabs
+        size_t made = 0;     // blocks of all its slabs
+        size_t stocked = 0;  // blocks its Stock slab brought
     };
     mutable std::mutex lock;
     std::array<SizeClass, kClasses> classes{};
     Slab* slabs = nullptr;
+    size_t slabCount = 0;
     size_t inUse = 0;
 
     static unsigned ClassOf(size_t size);

@@ -17,6 +17,12 @@ void RoutineRunner::DestroyFrames() {
     current = {};
 }
 
+RoutineScheduler::RoutineScheduler() {
+    // A ride keeps a few dozen routines going and starts more in a busy moment (a traffic
+    // hit's shove, a stunt, popups): room up front keeps a new busiest moment off the heap.
+    runners.reserve(kRoom);
+}
+
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(const Component& owner, Routine routine) {

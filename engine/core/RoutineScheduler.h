@@ -25,7 +25,7 @@ struct RoutineRunner {
 
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
 
@@ -47,6 +47,7 @@ private:
     void Stop(RoutineRunner& runner);
     void Compact();
 
+    static constexpr size_t kRoom = 256;  // routines held before the list must grow
     std::vector<std::shared_ptr<RoutineRunner>> runners;
 };
 

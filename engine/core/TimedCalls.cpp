@@ -10,7 +10,7 @@ namespace engine {
 
 void TimedCalls::Add(const Component& owner, std::string_view name, double due, float rate,
                      std::function<void()> fn) {
-    calls.push_back({&owner, Ref<Component>(const_cast<Component*>(&owner)), std::string(name), due,
+    calls.push_back({&owner, Ref<Component>(const_cast<Component*>(&owner)), CallName(name), due,
                      rate,
                      std::allocate_shared<std::function<void()>>(
                          FramePool::Allocator<std::function<void()>>{}, std::move(fn))});

@@ -2,11 +2,11 @@
 // Timed calls by name: after a delay, or repeatedly, in game time; cancelled by name or all of a
 // component at once.
 
+#include "engine/core/CallName.h"
 #include "engine/core/Ref.h"
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +30,7 @@ private:
     struct Call {
         const Component* owner;
         Ref<Component> alive;
-        std::string name;
+        CallName name;
         double due;
         float rate;
         std::shared_ptr<std::function<void()>> fn;

@@ -401,14 +401,21 @@ Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* object, int child
 
 // ---------------------------------------------------------------- [registration]
 
+// Every registered body and collider may be in the broadphase at once (a collider on a body
+// shares its object, so this counts high), parked ones included: room for all of them is made
+// as they register, before a ride switches any of them on.
 int PhysicsWorld::Impl::AllocCollider() {
     ++colliderCount;
-    return TakeSlot(colliders, freeColliders);
+    const int slot = TakeSlot(colliders, freeColliders);
+    BulletAllocator::ReserveObjects(colliders.size() + bodies.size());
+    return slot;
 }
 
 int PhysicsWorld::Impl::AllocBody() {
     ++bodyCount;
-    return TakeSlot(bodies, freeBodies);
+    const int slot = TakeSlot(bodies, freeBodies);
+    BulletAllocator::ReserveObjects(colliders.size() + bodies.size());
+    return slot;
 }
 
 // The nearest registered body on the collider's object or an ancestor.

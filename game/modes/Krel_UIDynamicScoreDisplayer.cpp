@@ -16,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/audio/Krel_CreateAudioSource.h"
 #include "game/core/Krel_DunewickProperties.h"
 #include "game/core/ModeEnum.h"
 #include "game/core/PrefsManager.h"
@@ -190,11 +189,17 @@ void Krel_UIDynamicScoreDisplayer::LiftVisiblePopups() {
     }
 }
 
-void Krel_UIDynamicScoreDisplayer::PlayNearMissSound() {
+void Krel_UIDynamicScoreDisplayer::StockNearMissSounds() {
+    if (nearMissSounds.Size() > 0) return;
     const Krel_DunewickProperties* props = Krel_DunewickProperties::Instance();
-    const std::string name = props ? props->nearMissAudioClip : std::string("near_miss");
-    engine::AudioSource* source = Krel_CreateAudioSource::NewAudioSource(
-        GetObject(), name, 0.0f, 0.0f, 1.0f, nearMissClip, false, true, true);
+    nearMissSounds.Stock(GetObject(),
+                         {.audioName = props ? props->nearMissAudioClip : std::string("near_miss")},
+                         nearMissVoices);
+}
+
+void Krel_UIDynamicScoreDisplayer::PlayNearMissSound() {
+    StockNearMissSounds();
+    engine::AudioSource* source = nearMissSounds.Play(nearMissClip);
     nearMissSound = engine::Ref<engine::AudioSource>(source);
     if (source) source->SetIgnoreListenerPause(true);
 }

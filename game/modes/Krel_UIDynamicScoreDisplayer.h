@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/audio/OneShotSoundPool.h"
 #include "game/traffic/Side.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ class Krel_UIDynamicScoreDisplayer : public engine::Component {
     int index = 0;           ///< pool slot of the newest popup
     float timer = 0;         ///< s left of the newest popup's full visibility
     glm::vec2 defPos{0.0f};  ///< canvas position of the popups' centre point
-    engine::Ref<engine::AudioSource> nearMissSound;  ///< the last near-miss sound made
+    engine::Ref<engine::AudioSource> nearMissSound;  ///< the last near-miss sound played
 
     /// The cached displayer, else the first active one of the current world (then cached).
     static Krel_UIDynamicScoreDisplayer* Instance();
@@ -63,19 +64,28 @@ class Krel_UIDynamicScoreDisplayer : public engine::Component {
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnStart() override { BuildPool(); }
+    void OnStart() override {
+        BuildPool();
+        StockNearMissSounds();
+    }
     void OnFrame() override { Fade(); }
 
   private:
     void BuildPool();
     void Fade();
     std::string PopupText(float score) const;
+    /// Makes the near-miss sound objects once, so that near misses reuse them.
+    void StockNearMissSounds();
     void PlayNearMissSound();
     /// Lifts every popup still in view by stackStep, clear of the one about to show.
     void LiftVisiblePopups();
 
     static constexpr float invisibleAlpha = 1e-4f;  // below this a fading label is left alone
     bool fading = false;                            // some label is still visible
+    // Near misses come faster than the clip plays out only in a quick run of them: a few
+    // objects cover it, and the pool makes another when they all still sound.
+    static constexpr int nearMissVoices = 4;
+    OneShotSoundPool nearMissSounds;
 };
 
 }  // namespace game

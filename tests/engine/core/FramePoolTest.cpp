@@ -78,6 +78,26 @@ TEST(BlockPool, AStockedPoolHandsOutABlockOfEveryClassWithoutTheSystem) {
     }
 }
 
+TEST(BlockPool, ReservedRoomOnTopOfTheStockIsHandedOutWithoutTheSystem) {
+    BlockPool pool;
+    pool.Stock(4 << 10);
+    pool.Reserve(100, 10);
+    pool.Reserve(120, 1000);  // same class: the larger count wins, it does not add up
+    const size_t slabs = pool.Slabs();
+    pool.Reserve(128, 1000);
+    pool.Reserve(1 << 20, 5);  // past the largest class: nothing to keep
+    EXPECT_EQ(pool.Slabs(), slabs) << "a count already covered makes nothing";
+
+    // the stock's blocks are taken by someone else first, and still the reserved ones come
+    const int stocked = (4 << 10) / (16 + 128);  // a block of the class carries a 16-byte header
+    std::vector<void*> blocks;
+    for (int i = 0; i < stocked + 1000; ++i) blocks.push_back(pool.Allocate(128));
+    EXPECT_EQ(pool.Slabs(), slabs);
+    blocks.push_back(pool.Allocate(128));
+    EXPECT_EQ(pool.Slabs(), slabs + 1) << "past the room the class grows as before";
+    for (void* p : blocks) pool.Free(p);
+}
+
 class Host : public Component {
   public:
     int finished = 0;

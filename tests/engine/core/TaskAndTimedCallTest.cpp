@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/CallName.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -144,6 +145,26 @@ TEST_F(TimedCallTest, CancelByNameLeavesOtherNamesAndCancelAllEndsThem) {
     EXPECT_FALSE(host.IsInvoking("b"));
     Run(30);
     EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST_F(TimedCallTest, NamesOfAnyLengthCallAndCancelByEveryCharacter) {
+    // Two names alike up to their last character, around the length held inline: a name cut
+    // short, or compared only as far as the inline room, would cancel its twin too.
+    for (size_t length : {size_t{1}, CallName::inlineRoom - 1, CallName::inlineRoom,
+                          CallName::inlineRoom + 1, 3 * CallName::inlineRoom}) {
+        SCOPED_TRACE(length);
+        const std::string kept = std::string(length - 1, 'n') + "a";
+        const std::string cancelled = std::string(length - 1, 'n') + "b";
+        std::vector<std::string> ran;
+        host.Invoke(kept, 0.05f, [&] { ran.push_back("kept"); });
+        host.Invoke(cancelled, 0.05f, [&] { ran.push_back("cancelled"); });
+        host.CancelInvoke(cancelled);
+        EXPECT_TRUE(host.IsInvoking(kept));
+        EXPECT_FALSE(host.IsInvoking(cancelled));
+        EXPECT_FALSE(host.IsInvoking(kept.substr(0, length - 1))) << "a prefix is another name";
+        Run(6);
+        EXPECT_EQ(ran, (std::vector<std::string>{"kept"}));
+    }
 }
 
 TEST_F(TimedCallTest, ACallThatCancelsItselfOrAddsAnotherIsSafe) {

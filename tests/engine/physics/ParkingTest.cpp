@@ -77,6 +77,23 @@ TEST_F(ParkingTest, SwitchingACarOffAndOnAgainTakesNoNewBulletMemory) {
     EXPECT_EQ(BulletAllocator::BlocksInUse() + BulletAllocator::BlocksFree(), blocks);
 }
 
+TEST_F(ParkingTest, AFleetMadeSwitchedOffFirstJoinsBulletWithoutTheSystemHeap) {
+    // More cars than Bullet's stock holds proxies and tree nodes for, each switched off in the
+    // frame it is made, as a pool makes its cars: none has been in Bullet before the ride.
+    std::vector<SceneObject*> fleet;
+    for (int i = 0; i < 400; ++i) {
+        const glm::vec3 at{10.0f * float(i % 40), 0, 30.0f * float(i / 40)};
+        fleet.push_back(&Car("Car " + std::to_string(i), at));
+        fleet.back()->SetActive(false);
+    }
+    Step();
+    const size_t slabs = BulletAllocator::Slabs();
+    for (SceneObject* car : fleet) car->SetActive(true);
+    Step();
+    EXPECT_EQ(Bodies(), 400u);
+    EXPECT_EQ(BulletAllocator::Slabs(), slabs);
+}
+
 TEST_F(ParkingTest, PartsThatChangedWhileParkedRegisterAfresh) {
     SceneObject& car = Car("Car", {0, 0, 0});
     SceneObject* body = car.Child(0);
