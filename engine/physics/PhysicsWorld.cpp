@@ -138,6 +138,8 @@ struct BodyEntry {
     bool inWorld = false;
     bool dirty = true;    // compound or settings must be rebuilt
     bool parked = false;  // its object is off; the entry and its Bullet body wait for it
+    // while parked, a collider below it registered and moved with a body above or stood still
+    bool claimBelow = false;
     bool inUse = false;
 
     btTransform ObjectPose() const { return body->getWorldTransform() * offsetInverse; }
@@ -249,7 +251,7 @@ struct PhysicsWorld::Impl {
     // [registration]
     int AllocCollider();
     int AllocBody();
-    int FindBodyFor(const Collider& c, int excluding) const;
+    int FindBodyFor(const Collider& c, int excluding);
     void Attach(int slot, int bodySlot);
     void Detach(int slot);
     void CreateOwnObject(ColliderEntry& e, int slot, bool attachedToBody);
@@ -418,13 +420,18 @@ int PhysicsWorld::Impl::AllocBody() {
     return slot;
 }
 
-// The nearest registered body on the collider's object or an ancestor.
-int PhysicsWorld::Impl::FindBodyFor(const Collider& c, int excluding) const {
+// The nearest registered body on the collider's object or an ancestor. A body parked here on
+// the way up is told to claim the collider when it returns, so that a returning body walks its
+// parts only when one of them registered past it.
+int PhysicsWorld::Impl::FindBodyFor(const Collider& c, int excluding) {
     for (const SceneObject* o = &c.GetObject(); o; o = o->Parent())
         for (size_t i = 0; i < o->ComponentCount(); ++i)
-            if (auto* rb = dynamic_cast<Rigidbody*>(o->ComponentAt(i)))
+            if (auto* rb = dynamic_cast<Rigidbody*>(o->ComponentAt(i))) {
                 if (rb->PhysicsSlot() >= 0 && rb->PhysicsSlot() != excluding)
                     return rb->PhysicsSlot();
+                if (rb->parkedIn && rb->parkedIn->impl.get() == this)
+                    BodyAt(rb->parkedSlot).claimBelow = true;
+            }
     return -1;
 }
 
@@ -694,7 +701,8 @@ bool PhysicsWorld::Impl::Unpark(Rigidbody& rb, PhysicsWorld& owner) {
     }
     for (int t : b.triggers)
         if (!ColliderAt(t).objectInWorld) AddOwnObject(ColliderAt(t));
-    ClaimCollidersBelow(rb.GetObject(), slot);
+    if (b.claimBelow) ClaimCollidersBelow(rb.GetObject(), slot);
+    b.claimBelow = false;
     return true;
 }
 
