@@ -84,17 +84,23 @@ void RenderQueue::GatherRenderers(const World& world) {
         if (!Visible(b.Center(), glm::length(b.Extents()))) continue;
         ++stats.visible;
         const glm::mat4& model = r->GetTransform().LocalToWorld();
+        const glm::vec3 away = b.Center() - view.cameraPosition;
+        const float distance = glm::dot(away, away);
         for (int s = 0; s < mesh->SubmeshCount(); ++s) {
             const Material* material = r->GetMaterial(s);
             if (!material || mesh->IndexCount(s) == 0) continue;
-            (material->Glow() ? glowItems : opaqueItems).push_back({mesh, s, material, model});
+            (material->Glow() ? glowItems : opaqueItems)
+                .push_back({mesh, s, material, model, distance});
         }
     }
 }
 
+// A batch's instances nearest first: what is drawn first hides what lies behind it from the
+// depth test, which then skips shading it.
 void RenderQueue::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+        return std::tie(a.material, a.mesh, a.submesh, a.distance) <
+               std::tie(b.material, b.mesh, b.submesh, b.distance);
     });
     for (const Item& item : items) {
         const bool joins = !out.empty() && out.back().mesh == item.mesh &&

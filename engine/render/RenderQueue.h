@@ -78,6 +78,7 @@ class RenderQueue {
         int submesh;
         const Material* material;
         glm::mat4 model;
+        float distance;  ///< of its bounds' centre from the camera, squared, m²
     };
     bool Visible(const glm::vec3& center, float radius) const;
     void GatherRenderers(const World& world);

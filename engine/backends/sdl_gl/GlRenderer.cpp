@@ -303,6 +303,12 @@ void PutFrame(ViewRecord& r, const RenderQueue& queue, const RenderSettings::Val
         r.Put(band.tint.add);
         r.Put(band.tint.keep);
     }
+    for (const PixelRect& hole : bands.Holes()) {
+        r.Put(hole.x0);
+        r.Put(hole.y0);
+        r.Put(hole.x1);
+        r.Put(hole.y1);
+    }
     PutSettings(r, settings, world);
     PutView(r, queue.GetView());
     PutBatches(r, queue.OpaqueBatches());
@@ -313,6 +319,17 @@ void PutFrame(ViewRecord& r, const RenderQueue& queue, const RenderSettings::Val
         r.Put(g.radius);
         r.Put(g.color);
     }
+}
+
+// What shows of a band's rows once the interface's holes are cut away.
+ScreenRects Shown(const ViewBand& band, const ViewBands& bands, int width) {
+    ScreenRects shown({0, band.y0, width, band.y1});
+    for (const PixelRect& hole : bands.Holes()) shown.Cut(hole);
+    return shown;
+}
+
+void Scissor(const PixelRect& r) {
+    glScissor(r.x0, r.y0, r.Width(), r.Height());
 }
 
 }  // namespace
@@ -679,15 +696,18 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewBan
         glClear(GL_DEPTH_BUFFER_BIT);
         d.UploadInstances();
     }
-    const bool banded = bands.Bands().size() > 1;
+    const bool banded = bands.Bands().size() > 1 || !bands.Holes().empty();
     if (banded) glEnable(GL_SCISSOR_TEST);
     for (const ViewBand& band : bands.Bands()) {
         if (band.y1 <= band.y0) continue;
-        if (banded) glScissor(0, band.y0, width, band.y1 - band.y0);
         if (draws && !band.tint.Hides()) {
-            d.DrawTinted(world, settings, band.tint);
+            for (const PixelRect& r : Shown(band, bands, width).Rects()) {
+                if (banded) Scissor(r);
+                d.DrawTinted(world, settings, band.tint);
+            }
             continue;
         }
+        if (banded) glScissor(0, band.y0, width, band.y1 - band.y0);
         // without a camera only the sky's colour shows, as the interface leaves it
         const glm::vec3 colour = band.tint.Hides()
                                      ? band.tint.add
@@ -712,7 +732,9 @@ bool GlRenderer::Impl::ReuseLastView(const World& world, const RenderSettings::V
     if (!atRest) viewCache.Forget();  // it holds a view of other things
     if (!viewCache.Holds(width, height)) return false;
     glDisable(GL_SCISSOR_TEST);
-    viewCache.Restore();
+    for (const ViewBand& band : bands.Bands())
+        for (const PixelRect& r : Shown(band, bands, width).Rects())
+            viewCache.Restore(r.x0, r.y0, r.x1, r.y1);
     last = queue.Stats();
     last.viewReused = true;
     return true;

@@ -71,11 +71,11 @@ bool GlViewCache::Holds(int w, int h) const {
     return stored && w == width && h == height;
 }
 
-void GlViewCache::Restore() {
+void GlViewCache::Restore(int x0, int y0, int x1, int y1) {
     if (!stored) return;
     const BoundFramebuffers bound;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 }  // namespace engine

@@ -22,9 +22,9 @@ class GlViewCache {
     bool Store(int width, int height);
     /// Whether a copy of that size is held.
     bool Holds(int width, int height) const;
-    /// Copies the held picture back into the framebuffer bound for drawing (the scissor test
-    /// off).
-    void Restore();
+    /// Copies rows and columns [x0, x1) x [y0, y1) of the held picture back into the
+    /// framebuffer bound for drawing (the scissor test off).
+    void Restore(int x0, int y0, int x1, int y1);
     /// The held picture no longer counts; its memory stays for the next Store.
     void Forget() { stored = false; }
     /// Gives the copy's memory back.

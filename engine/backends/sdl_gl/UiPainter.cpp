@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/backends/sdl_gl/GlProgramCache.h"
+#include "engine/backends/sdl_gl/ScreenRects.h"
 #include "engine/backends/sdl_gl/UiGlyphAtlas.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -95,11 +96,18 @@ struct Batch {
     bool cover = false;
     glm::vec4 coverColor{0.0f};
     glm::ivec2 coverRows{0};
-    glm::vec2 extent{0.0f};  // lowest and highest y of its vertices, px
+    glm::vec2 low{0.0f}, high{0.0f};  // the corners of its vertices' bounds, px
     // What the covers drawn after this batch make of its colours, band by band, when they are
     // left to the 3D pass: the same operation that they are on the view, since both lie under
     // them. [firstBand, firstBand + bandCount) of the painter's batchBands.
     int firstBand = 0, bandCount = 0;
+};
+
+// A large opaque plain quad: nothing drawn before it shows through `rect`, neither the view nor
+// the batches before `batch`, its own.
+struct Occluder {
+    PixelRect rect;
+    int batch;
 };
 
 struct TextCache {
@@ -182,6 +190,17 @@ std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int h
     return out;
 }
 
+// An opaque quad this large is worth drawing around: a smaller one would break the draws under it
+// into more pieces than it spares pixels.
+bool WorthCuttingAround(const PixelRect& r) {
+    constexpr int kLeast = 200;  // px a side
+    return r.Width() >= kLeast && r.Height() >= kLeast;
+}
+
+PixelRect ScissorRect(glm::ivec4 scissor) {
+    return {scissor.x, scissor.y, scissor.x + scissor.z, scissor.y + scissor.w};
+}
+
 // The rows whose pixel centres lie in [low, high), as the rasteriser fills them.
 glm::ivec2 RowsOf(float low, float high) {
     return {int(std::ceil(low - 0.5f)), int(std::ceil(high - 0.5f))};
@@ -227,6 +246,8 @@ struct UiPainter::Impl {
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
     std::vector<ViewBand> batchBands;  // the bands each batch lies in, see Batch
+    static constexpr size_t kMaxOccluders = 16;
+    std::vector<Occluder> occluders;  // by batch, first to last
     std::vector<Canvas*> canvases;
     std::vector<Line> lines;  // scratch of Layout, kept so a changing text allocates nothing
     std::unordered_map<std::string, SpriteTexture> sprites;
@@ -266,6 +287,7 @@ struct UiPainter::Impl {
     void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, Mode mode);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
+    void AddOccluder(glm::vec2 min, glm::vec2 max);
     void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
                     const UiMapping& mapping, glm::u8vec4 c);
     bool DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px) const;
@@ -283,10 +305,11 @@ struct UiPainter::Impl {
                const UiMapping& parentMapping, glm::ivec4 clip, float alpha);
     bool SpansScreen(glm::vec2 min, glm::vec2 max) const;
     void TintUnderCovers();
+    void CutViewHoles();
     /// Gives the program in use the tint of what it draws next.
     void SetTint(int program, const ViewTint& tint);
     void Submit(bool folded);
-    void DrawBatch(const Batch& b, int program, bool folded);
+    void DrawBatch(int index, int program, bool folded);
     void PruneTexts();
 };
 
@@ -319,6 +342,7 @@ bool UiPainter::Impl::Initialize() {
     vertices.reserve(6 * 2048);
     batches.reserve(64);
     batchBands.reserve(64);
+    occluders.reserve(kMaxOccluders);
     canvases.reserve(8);
     return true;
 }
@@ -578,11 +602,17 @@ void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint
     if (mode == Solid) uv = UiGlyphAtlas::SolidUv();  // drawn either way (see ProgramFor)
     if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
         batches.back().scissor != scissor || (batches.back().cover && batches.back().count >= 6))
-        batches.push_back({mode, texture, static_cast<int>(vertices.size()), 0, scissor, false,
-                           glm::vec4(0.0f), glm::ivec2(0), glm::vec2(p.y), 0, 0});
+        batches.push_back({.mode = mode,
+                           .texture = texture,
+                           .first = static_cast<int>(vertices.size()),
+                           .count = 0,
+                           .scissor = scissor,
+                           .low = p,
+                           .high = p});
     vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w});
     Batch& b = batches.back();
-    b.extent = {std::min(b.extent.x, p.y), std::max(b.extent.y, p.y)};
+    b.low = glm::min(b.low, p);
+    b.high = glm::max(b.high, p);
     ++b.count;
 }
 
@@ -594,11 +624,27 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
         {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
     if (mode == Solid && SpansScreen(min, max)) {
         // the colour as blending would have used it
-        batches.push_back({Solid, 0, static_cast<int>(vertices.size()), 0, scissor, true,
-                           glm::vec4(c) / 255.0f, RowsOf(min.y, max.y), glm::vec2(min.y), 0, 0});
+        batches.push_back({.mode = Solid,
+                           .texture = 0,
+                           .first = static_cast<int>(vertices.size()),
+                           .count = 0,
+                           .scissor = scissor,
+                           .cover = true,
+                           .coverColor = glm::vec4(c) / 255.0f,
+                           .coverRows = RowsOf(min.y, max.y),
+                           .low = min,
+                           .high = min});
     }
     for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, mode);
+    if (mode == Solid && c.w == 255) AddOccluder(min, max);
     ++quads;
+}
+
+// Called after the quad's vertices are in: the quad belongs to the last batch.
+void UiPainter::Impl::AddOccluder(glm::vec2 min, glm::vec2 max) {
+    const PixelRect rect = PixelRect::Inside(min.x, min.y, max.x, max.y).Meet(ScissorRect(scissor));
+    if (occluders.size() < kMaxOccluders && WorthCuttingAround(rect))
+        occluders.push_back({rect, static_cast<int>(batches.size()) - 1});
 }
 
 void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const UiMapping& mapping,
@@ -880,13 +926,28 @@ void UiPainter::Impl::TintUnderCovers() {
     for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
         if (b->cover && viewCover.LayUnder(b->coverRows.x, b->coverRows.y, b->coverColor)) continue;
         b->cover = false;
-        const glm::ivec2 rows = RowsOf(b->extent.x, b->extent.y);
+        const glm::ivec2 rows = RowsOf(b->low.y, b->high.y);
         const auto meets = viewCover.Meeting(std::max(rows.x, b->scissor.y),
                                              std::min(rows.y, b->scissor.y + b->scissor.w));
         b->firstBand = static_cast<int>(batchBands.size());
         b->bandCount = static_cast<int>(meets.size());
         batchBands.insert(batchBands.end(), meets.begin(), meets.end());
     }
+}
+
+// A cover left to the 3D pass is not drawn, so hides nothing itself (the bands stand for it). The
+// largest of the other occluders cut holes in the view, which is drawn before all of them.
+void UiPainter::Impl::CutViewHoles() {
+    std::erase_if(occluders, [this](const Occluder& o) { return batches[size_t(o.batch)].cover; });
+    std::array<PixelRect, kMaxOccluders> largest;
+    const size_t n = occluders.size();
+    std::transform(occluders.begin(), occluders.end(), largest.begin(),
+                   [](const Occluder& o) { return o.rect; });
+    const auto area = [](const PixelRect& r) { return int64_t(r.Width()) * r.Height(); };
+    std::sort(largest.begin(), largest.begin() + static_cast<std::ptrdiff_t>(n),
+              [&](const PixelRect& a, const PixelRect& b) { return area(a) > area(b); });
+    for (size_t i = 0; i < n; ++i)
+        if (!viewCover.CutHole(largest[i])) break;
 }
 
 void UiPainter::Impl::SetTint(int program, const ViewTint& tint) {
@@ -911,13 +972,14 @@ void UiPainter::Impl::Submit(bool folded) {
     glEnable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
     int program = -1;
-    for (const Batch& b : batches) {
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& b = batches[i];
         if (folded && b.cover) continue;  // left to the 3D pass
         if (ProgramFor(b.mode) != program) {
             program = ProgramFor(b.mode);
             if (!UseProgram(ProgramFor(b.mode), width, height)) break;
         }
-        DrawBatch(b, program, folded);
+        DrawBatch(static_cast<int>(i), program, folded);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -925,26 +987,32 @@ void UiPainter::Impl::Submit(bool folded) {
 }
 
 // Once in each band it lies in, with that band's tint and clipped to its rows; not at all where
-// an opaque cover drawn after it hides it. Unfolded, once as it stands.
-void UiPainter::Impl::DrawBatch(const Batch& b, int program, bool folded) {
+// an opaque cover or occluder drawn after it hides it. Unfolded, once as it stands (but for
+// what the occluders hide).
+void UiPainter::Impl::DrawBatch(int index, int program, bool folded) {
     static const ViewBand asItStands{0, 1 << 30, ViewTint{}};
+    const Batch& b = batches[size_t(index)];
     const std::span<const ViewBand> bands =
         folded ? std::span<const ViewBand>(batchBands.data() + b.firstBand, size_t(b.bandCount))
                : std::span<const ViewBand>(&asItStands, 1);
+    const PixelRect drawn =
+        ScissorRect(b.scissor).Meet(PixelRect::Around(b.low.x, b.low.y, b.high.x, b.high.y));
     bool bound = false;
     for (const ViewBand& band : bands) {
         if (band.tint.Hides()) continue;
-        const int y0 = std::max(b.scissor.y, band.y0);
-        const int y1 = std::min(b.scissor.y + b.scissor.w, band.y1);
-        if (y1 <= y0) continue;
-        if (!(programTints[program] == band.tint))
-            SetTint(program, programTints[program] = band.tint);
-        if (!bound && program == Textured)
-            glBindTexture(GL_TEXTURE_2D, b.mode == Sprite ? b.texture : atlas.Texture());
-        bound = true;
-        glScissor(b.scissor.x, y0, b.scissor.z, y1 - y0);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++drawCalls;
+        ScreenRects shown(drawn.Meet({drawn.x0, band.y0, drawn.x1, band.y1}));
+        for (const Occluder& o : occluders)
+            if (o.batch > index) shown.Cut(o.rect);
+        for (const PixelRect& r : shown.Rects()) {
+            if (!(programTints[program] == band.tint))
+                SetTint(program, programTints[program] = band.tint);
+            if (!bound && program == Textured)
+                glBindTexture(GL_TEXTURE_2D, b.mode == Sprite ? b.texture : atlas.Texture());
+            bound = true;
+            glScissor(r.x0, r.y0, r.Width(), r.Height());
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+            ++drawCalls;
+        }
     }
 }
 
@@ -970,6 +1038,7 @@ void UiPainter::Prepare(World& world, int width, int height) {
     ++p.frame;
     p.vertices.clear();
     p.batches.clear();
+    p.occluders.clear();
     p.drawCalls = p.quads = p.layouts = 0;
     p.width = width;
     p.height = height;
@@ -983,6 +1052,7 @@ void UiPainter::Prepare(World& world, int width, int height) {
                 CanvasGroup::AlphaOf(canvas->GetObject()));
     }
     p.TintUnderCovers();
+    p.CutViewHoles();
     p.PruneTexts();
     p.prepared = true;
 }

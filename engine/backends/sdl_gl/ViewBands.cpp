@@ -8,6 +8,7 @@ namespace engine {
 void ViewBands::Reset(int height, const ViewTint& tint) {
     bands[0] = {0, std::max(height, 0), tint};
     count = 1;
+    holeCount = 0;
 }
 
 bool ViewBands::HasEdgeAt(int y) const {
@@ -60,8 +61,16 @@ bool ViewBands::Hides() const {
                        [](const ViewBand& b) { return b.tint.Hides(); });
 }
 
+bool ViewBands::CutHole(const PixelRect& hole) {
+    if (hole.Empty()) return true;
+    if (holeCount == kMaxHoles) return false;
+    holes[holeCount++] = hole;
+    return true;
+}
+
 ViewBands ViewBands::Scaled(int fromHeight, int toHeight) const {
     ViewBands out = *this;
+    out.holeCount = 0;
     if (fromHeight <= 0) return out;
     const auto row = [&](int y) { return int(std::lround(double(y) * toHeight / fromHeight)); };
     for (int i = 0; i < count; ++i) {

@@ -3,12 +3,14 @@
 // bands, each with the ViewTint that the plain colours spanning the screen's width over it make
 // of the view. A wash that keeps clear of a banner's band then tints only its own rows, and the
 // 3D pass draws each band with its own tint instead of the interface blending the wash over it.
-// The capacity is fixed, so a frame allocates nothing.
+// Besides, the large opaque pictures of the interface cut holes in the view: nothing of it shows
+// there, so it need not be drawn there. The capacity is fixed, so a frame allocates nothing.
 
 #include <array>
 #include <glm/glm.hpp>
 #include <span>
 
+#include "engine/backends/sdl_gl/ScreenRects.h"
 #include "engine/backends/sdl_gl/ViewTint.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ struct ViewBand {
 class ViewBands {
   public:
     static constexpr int kMaxBands = 8;
+    /// Each hole splits what is left of the view into more scissored draws of all of it.
+    static constexpr int kMaxHoles = 2;
 
     /// One band over rows [0, height) with `tint`: at first the view as it stands.
     void Reset(int height, const ViewTint& tint = {});
@@ -35,7 +39,13 @@ class ViewBands {
     std::span<const ViewBand> Meeting(int y0, int y1) const;
     /// Nothing of the view shows in any band.
     bool Hides() const;
+    /// An opaque picture of the interface covers `hole`: the view need not be drawn there.
+    /// False, changing nothing, when the holes would run out.
+    bool CutHole(const PixelRect& hole);
+    std::span<const PixelRect> Holes() const { return {holes.data(), size_t(holeCount)}; }
     /// The rows at `toHeight` rows for a screen of `fromHeight`, as a smaller view is drawn.
+    /// Without the holes: the smaller view is stretched over the screen, and the pixels along
+    /// a hole's edge would take in some of what was never drawn inside it.
     ViewBands Scaled(int fromHeight, int toHeight) const;
 
   private:
@@ -45,6 +55,8 @@ class ViewBands {
 
     std::array<ViewBand, kMaxBands> bands{};
     int count = 0;
+    std::array<PixelRect, kMaxHoles> holes{};
+    int holeCount = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -56,6 +57,18 @@ TEST_F(RenderQueueTest, SameMeshAndMaterialShareOneInstancedBatch) {
     const RenderStats s = q.Stats();
     EXPECT_EQ(s.drawCalls, 2u + 1u);  // two batches and the sky
     EXPECT_EQ(s.triangles, 6u * 12u + RenderQueue::kSkyTriangles);
+}
+
+// The depth test skips shading what lies behind something already drawn: a batch's cars come
+// nearest the camera first, whatever order they were made in.
+TEST_F(RenderQueueTest, ABatchDrawsItsInstancesNearestFirst) {
+    for (float z : {60.0f, 20.0f, 90.0f, 35.0f, -3.0f}) Car({0, 0, z}, red);
+    camera->GetTransform().SetPosition({0, 0, -5});
+    const RenderQueue q = Build();
+    ASSERT_EQ(q.OpaqueBatches().size(), 1u);
+    std::vector<float> zs;
+    for (const glm::mat4& m : q.InstanceMatrices()) zs.push_back(m[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{-3.0f, 20.0f, 35.0f, 60.0f, 90.0f}));
 }
 
 TEST_F(RenderQueueTest, SwitchedOffAndUnseenRenderersAreNotDrawn) {

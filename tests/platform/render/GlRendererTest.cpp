@@ -198,6 +198,43 @@ TEST_F(GlRendererTest, AViewAtRestIsReusedUntilAnythingItIsDrawnFromChanges) {
     EXPECT_FALSE(renderer.LastFrame().viewReused) << "the interface's tint changed";
 }
 
+// Where an opaque picture of the interface will lie, the view is neither drawn nor copied back;
+// it shows there again as soon as the picture goes.
+TEST_F(GlRendererTest, AHoleTheInterfaceCoversIsLeftUntouchedUntilItGoes) {
+    ViewBands holed;
+    holed.Reset(kSize);
+    ASSERT_TRUE(holed.CutHole({kSize / 2, 0, kSize, kSize}));  // the right half
+    ViewBands whole;
+    whole.Reset(kSize);
+    const glm::ivec3 untouched{255, 0, 255}, box{255, 0, 0}, sky{0, 0, 255};
+    struct Frame {
+        const char* name;
+        const ViewBands& bands;
+        bool reused;
+        glm::ivec3 right, skyRight;  // right of the middle, in the right half's sky
+    } frames[] = {
+        {"drawn", holed, false, untouched, untouched},
+        {"drawn again, the view kept", holed, false, untouched, untouched},
+        {"copied back", holed, true, untouched, untouched},
+        {"the picture gone", whole, false, box, sky},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        renderer.Clear(kSize, kSize, {1.0f, 0.0f, 1.0f});
+        renderer.Render(world, kSize, kSize, f.bands);
+        renderer.ReadPixels(kSize, kSize, rgba);
+        auto at = [&](int x, int y) {
+            const uint8_t* p = &rgba[(size_t(y) * kSize + x) * 4];
+            return glm::ivec3(p[0], p[1], p[2]);
+        };
+        EXPECT_EQ(renderer.LastFrame().viewReused, f.reused);
+        ExpectColour(at(kSize / 2 - 2, kSize / 2), box, "the box left of the middle");
+        ExpectColour(at(2, 2), sky, "the sky on the left");
+        ExpectColour(at(kSize / 2 + 2, kSize / 2), f.right, "the box right of the middle");
+        ExpectColour(at(kSize - 3, 2), f.skyRight, "the sky on the right");
+    }
+}
+
 TEST_F(GlRendererTest, AViewTheInterfaceHidesIsOnlyCleared) {
     renderer.Render(world, kSize, kSize);
     renderer.Clear(kSize, kSize, {0.0f, 1.0f, 0.0f});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl_gl/ScreenRects.h"
 #include "engine/backends/sdl_gl/UiGlyphAtlas.h"
 #include "engine/backends/sdl_gl/UiPainter.h"
 #include "engine/core/Statics.h"
@@ -569,4 +570,71 @@ TEST_F(Painter, LargePicturesLookTheSameAroundTheirPlainMiddle) {
         world.Destroy(panel.GetObject());
         world.Step(1.0f / 60);
     }
+}
+
+// A large opaque plain panel hides what lies under it: the view, which is left a hole where it
+// need not be drawn, and the pictures drawn before it; never what is drawn after it, nor a pixel
+// of what shows around its edges. Once it goes, everything under it shows again.
+TEST_F(Painter, AnOpaquePanelHidesTheViewAndThePicturesUnderItAndNothingElse) {
+    const glm::vec3 view{0.2f, 0.6f, 0.9f};   // what the 3D pass would draw
+    const glm::vec3 unset{1.0f, 0.0f, 1.0f};  // the screen where no one draws
+    auto picture = [](const char* name, glm::u8vec4 texel) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {texel.x, texel.y, texel.z, texel.w});
+        ASSERT_TRUE(Sprites::Register(name, 4, 4, rgba));
+    };
+    picture("red", {255, 0, 0, 255});
+    picture("green", {0, 255, 0, 255});
+    // red x 390..890, y 210..510 under the panel (x 340..940.6, y 234.8..485.2), green over it
+    Image& under = UiFactory::CreateImage(Root(), "Under", "red", glm::vec4(1), {0.5f, 0.5f},
+                                          {500.0f, 300.0f});
+    Image& panel = UiFactory::CreateImage(Root(), "Panel", "", {0.0f, 0.0f, 1.0f, 1.0f},
+                                          {0.5f, 0.5f}, {600.6f, 250.4f}, {0.3f, 0.0f});
+    UiFactory::CreateImage(Root(), "Over", "green", glm::vec4(1), {0.5f, 0.5f}, {100.0f, 100.0f});
+    under.raycastTarget = panel.raycastTarget = false;
+    const auto inside = [](int x, int y, glm::vec2 lo, glm::vec2 hi) {
+        return x + 0.5f > lo.x && x + 0.5f < hi.x && y + 0.5f > lo.y && y + 0.5f < hi.y;
+    };
+    const auto expected = [&](int x, int y, bool withPanel) -> glm::ivec3 {
+        if (inside(x, y, {590, 310}, {690, 410})) return {0, 255, 0};
+        if (withPanel && inside(x, y, {340.0f, 234.8f}, {940.6f, 485.2f})) return {0, 0, 255};
+        if (inside(x, y, {390, 210}, {890, 510})) return {255, 0, 0};
+        return glm::ivec3(glm::round(view * 255.0f));
+    };
+    // The view drawn as the 3D pass does: in each band, but for the holes.
+    const auto frame = [&] {
+        painter.Prepare(world, gl.w, gl.h);
+        const ViewBands& cover = painter.ViewCover();
+        gl.Clear(unset);
+        glEnable(GL_SCISSOR_TEST);
+        for (const ViewBand& band : cover.Bands()) {
+            ScreenRects shown({0, band.y0, gl.w, band.y1});
+            for (const PixelRect& hole : cover.Holes()) shown.Cut(hole);
+            for (const PixelRect& r : shown.Rects()) {
+                glScissor(r.x0, r.y0, r.Width(), r.Height());
+                gl.Clear(band.tint.Apply(view));
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        painter.Submit();
+        gl.Read();
+        return cover.Holes().size();
+    };
+    const auto expectPicture = [&](bool withPanel) {
+        for (int y = 0; y < gl.h; ++y)
+            for (int x = 0; x < gl.w; ++x)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_NEAR(gl.At(x, y)[k], expected(x, y, withPanel)[k], 1) << x << ", " << y;
+    };
+    EXPECT_EQ(frame(), 1u) << "the panel cuts a hole in the view";
+    expectPicture(true);
+    gl.Clear(view);
+    painter.Draw(world, gl.w, gl.h);
+    gl.Read();
+    expectPicture(true);
+
+    world.Destroy(panel.GetObject());
+    world.Step(1.0f / 60);
+    EXPECT_EQ(frame(), 0u);
+    expectPicture(false);
 }
