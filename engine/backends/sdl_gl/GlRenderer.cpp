@@ -701,7 +701,8 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewBan
     for (const ViewBand& band : bands.Bands()) {
         if (band.y1 <= band.y0) continue;
         if (draws && !band.tint.Hides()) {
-            for (const PixelRect& r : Shown(band, bands, width).Rects()) {
+            const ScreenRects shown = Shown(band, bands, width);  // Rects() views into it
+            for (const PixelRect& r : shown.Rects()) {
                 if (banded) Scissor(r);
                 d.DrawTinted(world, settings, band.tint);
             }
@@ -732,9 +733,10 @@ bool GlRenderer::Impl::ReuseLastView(const World& world, const RenderSettings::V
     if (!atRest) viewCache.Forget();  // it holds a view of other things
     if (!viewCache.Holds(width, height)) return false;
     glDisable(GL_SCISSOR_TEST);
-    for (const ViewBand& band : bands.Bands())
-        for (const PixelRect& r : Shown(band, bands, width).Rects())
-            viewCache.Restore(r.x0, r.y0, r.x1, r.y1);
+    for (const ViewBand& band : bands.Bands()) {
+        const ScreenRects shown = Shown(band, bands, width);  // Rects() views into it
+        for (const PixelRect& r : shown.Rects()) viewCache.Restore(r.x0, r.y0, r.x1, r.y1);
+    }
     last = queue.Stats();
     last.viewReused = true;
     return true;
