@@ -32,6 +32,8 @@ constexpr float zJitter = 4.0f;
 constexpr float kIndexSlack = 1.0f;
 // orders the index's entries against a z, for the binary searches
 constexpr auto BelowZ = [](const auto& placed, float z) { return placed.z < z; };
+// how far inside the exact bounds of the lane test the blocked stretches end, m
+constexpr double kSureMargin = 1e-3;
 
 float LargestScale(const engine::Transform& t) {
     const glm::vec3 s = glm::abs(t.LocalScale());
@@ -158,24 +160,53 @@ bool Krel_TrafficPooling::NearInLane(PlacedIt from, PlacedIt end, int laneIdx, f
     return false;
 }
 
-int Krel_TrafficPooling::SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing,
-                                             int attempt) const {
-    if (!indexLive) {
+int Krel_TrafficPooling::SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing, int attempt) {
+    if (!indexLive || laneIdx < 0 || laneIdx >= LaneCount()) {
         for (; attempt < placeAttempts && LaneHasCarNearZ(laneIdx, z, minSpacing); ++attempt)
             z += 0.5f * minSpacing;
         return attempt;
     }
-    // the attempts walk up the lane, so one pass over its cars in z order serves them all
+    // the attempts walk up the lane, so one pass over its cars and its blocked stretches in z
+    // order serves them all
+    const std::vector<Blocked>& blocked = BlockedOf(laneIdx, minSpacing);
+    auto stretch = std::lower_bound(blocked.begin(), blocked.end(), static_cast<double>(z),
+                                    [](const Blocked& b, double v) { return b.to < v; });
     const std::vector<Placed>& lane = LaneOf(laneIdx);
-    auto from = std::lower_bound(lane.begin(), lane.end(), z - minSpacing - kIndexSlack, BelowZ);
-    for (; attempt < placeAttempts; ++attempt) {
+    auto from = lane.end();
+    bool found = false;
+    for (; attempt < placeAttempts; ++attempt, z += 0.5f * minSpacing) {
+        while (stretch != blocked.end() && stretch->to < z) ++stretch;
+        if (stretch != blocked.end() && stretch->from <= z) continue;
+        if (!found)
+            from = std::lower_bound(lane.begin(), lane.end(), z - minSpacing - kIndexSlack, BelowZ);
+        found = true;
         while (from != lane.end() && from->z < z - minSpacing - kIndexSlack) ++from;
         if (!HeldNear(laneIdx, z, minSpacing) &&
             !NearInLane(from, lane.end(), laneIdx, z, minSpacing))
             return attempt;
-        z += 0.5f * minSpacing;
     }
     return attempt;
+}
+
+const std::vector<Krel_TrafficPooling::Blocked>& Krel_TrafficPooling::BlockedOf(int laneIdx,
+                                                                                float minSpacing) {
+    LaneBlocks& blocks = blocksByLane[static_cast<size_t>(laneIdx)];
+    if (blocks.spacing == minSpacing) return blocks.stretches;
+    blocks.spacing = minSpacing;
+    blocks.stretches.clear();
+    // The lane test is |car z - z| < spacing in floats. Inside these bounds the exact distance
+    // is below the spacing by kSureMargin, far more than the float difference can round up
+    // (a few millionths of the spacing), so every z there is blocked whatever the rounding.
+    const double reach = static_cast<double>(minSpacing) - kSureMargin;
+    if (reach <= 0) return blocks.stretches;
+    for (const Placed& p : LaneOf(laneIdx)) {
+        const Blocked b{static_cast<double>(p.z) - reach, static_cast<double>(p.z) + reach};
+        if (!blocks.stretches.empty() && b.from <= blocks.stretches.back().to)
+            blocks.stretches.back().to = std::max(blocks.stretches.back().to, b.to);
+        else
+            blocks.stretches.push_back(b);
+    }
+    return blocks.stretches;
 }
 
 bool Krel_TrafficPooling::Clips(const engine::Bounds& box, const engine::BoxCollider& bound,
@@ -214,6 +245,7 @@ bool Krel_TrafficPooling::CheckIfClipping(const engine::BoxCollider& trafficCarB
 // ---- placement ----
 
 glm::vec3 Krel_TrafficPooling::LaneMarker(int laneIdx) const {
+    if (indexLive) return markerAt[static_cast<size_t>(laneIdx)];
     const engine::SceneObject* marker = lines[static_cast<size_t>(laneIdx)].Get();
     return marker ? marker->GetTransform().Position() : glm::vec3(0.0f);
 }
@@ -363,10 +395,18 @@ const std::vector<Krel_TrafficPooling::Placed>& Krel_TrafficPooling::LaneOf(int 
 
 void Krel_TrafficPooling::BuildLaneIndex() {
     lanesByZ.resize(static_cast<size_t>(LaneCount()) + 1);
+    blocksByLane.resize(static_cast<size_t>(LaneCount()));
+    // placement moves no marker, so one read of each serves the frame's tries
+    markerAt.resize(static_cast<size_t>(LaneCount()));
+    for (int i = 0; i < LaneCount(); ++i) markerAt[static_cast<size_t>(i)] = LaneMarker(i);
     // room for every car in any one lane, so that a recycle never grows a lane mid-ride
     for (auto& lane : lanesByZ) {
         lane.clear();
         lane.reserve(_trafficCars.size());
+    }
+    for (LaneBlocks& blocks : blocksByLane) {
+        blocks.spacing = -1;
+        blocks.stretches.reserve(_trafficCars.size());
     }
     volumeReach = 0;
     for (const auto& ref : _trafficCars)
@@ -395,12 +435,17 @@ float Krel_TrafficPooling::VolumeReach(const Krel_TrafficCar& car) {
     return stretch * (glm::length(centre) + half);
 }
 
+void Krel_TrafficPooling::ForgetBlocks(int line) {
+    if (line >= 0 && line < LaneCount()) blocksByLane[static_cast<size_t>(line)].spacing = -1;
+}
+
 void Krel_TrafficPooling::IndexCar(const Krel_TrafficCar& car) {
     Placed p;
     p.z = car.GetTransform().Position().z;
     p.line = car.GetCurrentLine();
     p.car = &car;
     volumeReach = std::max(volumeReach, VolumeReach(car));
+    ForgetBlocks(car.GetCurrentLine());
     std::vector<Placed>& lane = LaneOf(car.GetCurrentLine());
     const auto at = std::upper_bound(lane.begin(), lane.end(), p.z,
                                      [](float v, const Placed& q) { return v < q.z; });
@@ -409,6 +454,7 @@ void Krel_TrafficPooling::IndexCar(const Krel_TrafficCar& car) {
 
 void Krel_TrafficPooling::UnindexCar(const Krel_TrafficCar& car) {
     // indexed cars stay where they were indexed, so the car is found by its z in its own lane
+    ForgetBlocks(car.GetCurrentLine());
     std::vector<Placed>& own = LaneOf(car.GetCurrentLine());
     const float z = car.GetTransform().Position().z;
     auto it = std::lower_bound(own.begin(), own.end(), z, BelowZ);

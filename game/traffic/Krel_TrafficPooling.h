@@ -141,10 +141,23 @@ class Krel_TrafficPooling : public engine::Component {
         const Krel_TrafficCar* car = nullptr;
     };
     using PlacedIt = std::vector<Placed>::const_iterator;
+    // On a full lane nearly every try lands next to a car. The stretches where any z is closer
+    // than the spacing to some car of the lane, kept a little inside the exact bounds, answer
+    // those tries with one comparison; only a z outside them takes the exact test.
+    struct Blocked {
+        double from = 0;
+        double to = 0;
+    };
+    struct LaneBlocks {
+        std::vector<Blocked> stretches;
+        float spacing = -1;  ///< the spacing they were made for; below 0 once the lane changed
+    };
 
     void BuildLaneIndex();
     void IndexCar(const Krel_TrafficCar& car);
     void UnindexCar(const Krel_TrafficCar& car);
+    /// The lane's cars changed: its blocked stretches are made again when next asked for.
+    void ForgetBlocks(int line);
     std::vector<Placed>& LaneOf(int line);
     bool IsHeld(const Krel_TrafficCar& car) const;
     void Hold(Krel_TrafficCar& car, int level);
@@ -160,7 +173,10 @@ class Krel_TrafficPooling : public engine::Component {
     bool NearInLane(PlacedIt from, PlacedIt end, int laneIdx, float z, float minSpacing) const;
     /// From `attempt` on, the first attempt whose z has no car near it on `laneIdx`
     /// (placeAttempts when none has); `z` is advanced half a spacing for every attempt passed.
-    int SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing, int attempt) const;
+    int SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing, int attempt);
+    /// The stretches of z where a try on `laneIdx` with `minSpacing` is surely blocked by one of
+    /// the lane's indexed cars, in z order; made again only after the lane's cars changed.
+    const std::vector<Blocked>& BlockedOf(int laneIdx, float minSpacing);
     /// `box` (the world box of `bound`) overlaps `volume`, the volume of a car `bound` is not
     /// part of.
     bool Clips(const engine::Bounds& box, const engine::BoxCollider& bound,
@@ -168,6 +184,8 @@ class Krel_TrafficPooling : public engine::Component {
 
     std::vector<float> laneX;
     std::vector<std::vector<Placed>> lanesByZ;  ///< one per lane, then one for cars off the lanes
+    std::vector<LaneBlocks> blocksByLane;       ///< one per lane, beside lanesByZ
+    std::vector<glm::vec3> markerAt;            ///< each lane marker's place while indexed
     float volumeReach = 0;  ///< farthest any indexed car's volume may reach from its position
     bool indexLive = false;
     std::array<Krel_TrafficCar*, 2> held{};  ///< the recycled car, then a spike-block car

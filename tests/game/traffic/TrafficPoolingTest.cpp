@@ -196,6 +196,100 @@ TEST_F(TrafficPooling, RecyclesOnlyCarsStrictlyOutOfRange) {
     EXPECT_LE(z, 1000.0f + w.maxZ + 4.0f + 6 * 0.6f * pool.GetMinSameLaneSpacing());
 }
 
+// Recycling narrows each placement test to the cars near it; a car placed one at a time outside
+// the recycle walks the whole pool. On crowded roads, where most tries fail, both must place
+// the same cars at the same places and leave the same ones idle.
+TEST_F(TrafficPooling, RecyclingPlacesCarsAsTheTestsOverTheWholePoolDo) {
+    struct Parked {
+        int lane;
+        float z;  ///< ahead of the rider, who stands at 1000
+    };
+    struct Case {
+        const char* name;
+        std::vector<Parked> riding;
+        float gap;  ///< difficulty: the spacing and the spawn window
+    };
+    std::vector<Parked> fullRoad, spacedBySpacing, oneLaneOpen;
+    for (int lane = 0; lane < 4; ++lane)
+        for (float z = 150; z < 520; z += 12.5f) fullRoad.push_back({lane, z + 3.0f * lane});
+    // at g = 1 the spacing is 12: cars 25 apart leave gaps of a metre that the narrowed test
+    // must find just where the exact one does
+    for (int lane = 0; lane < 4; ++lane)
+        for (float z = 130; z < 420; z += 25.0f) spacedBySpacing.push_back({lane, z});
+    for (int lane = 0; lane < 3; ++lane)
+        for (float z = 150; z < 520; z += 12.5f) oneLaneOpen.push_back({lane, z});
+    const Case cases[] = {
+        {"every lane full: every try fails", fullRoad, 0.5f},
+        {"narrow gaps between cars", spacedBySpacing, 1.0f},
+        {"one lane open", oneLaneOpen, 0.5f},
+        {"an empty road", {}, 0.5f},
+    };
+    constexpr int recycled = 12;  // idle cars far behind, each recycled in turn
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Krel_TrafficPooling& pool =
+            MakePool(roadLanes, static_cast<int>(c.riding.size()) + recycled);
+        pool.spikeChanceAtMax = 0.0f;
+        pool.trafficGapDifficulty = c.gap;
+        flow->SetGameStarted(true);
+        rider->GetTransform().SetPosition({1.75f, 0.0f, 1000.0f});
+        const auto lay = [&] {
+            for (size_t i = 0; i < pool._trafficCars.size(); ++i) {
+                Krel_TrafficCar& car = *pool._trafficCars[i];
+                const bool rides = i < c.riding.size();
+                car.GetObject().SetActive(rides);
+                const Parked at = rides ? c.riding[i] : Parked{0, -900.0f};
+                car.SetCurrentLine(at.lane);
+                car.GetTransform().SetPosition(
+                    {roadLanes[static_cast<size_t>(at.lane)], laneY, 1000.0f + at.z});
+            }
+        };
+        struct Outcome {
+            bool on;
+            int lane;
+            glm::vec3 at;
+            bool operator==(const Outcome&) const = default;
+        };
+        const auto outcome = [&] {
+            std::vector<Outcome> out;
+            for (const auto& car : pool._trafficCars)
+                out.push_back({car->GetObject().ActiveSelf(), car->GetCurrentLine(),
+                               car->GetTransform().Position()});
+            return out;
+        };
+        lay();
+        engine::Random::Seed(7);
+        pool.AnimateTraffic();
+        const std::vector<Outcome> recycledAll = outcome();
+        lay();
+        engine::Random::Seed(7);
+        // the recycle's own walk, each car judged as its turn comes (riding cars far ahead go too)
+        for (const auto& car : pool._trafficCars)
+            if (TrafficDensity::IsOutOfRange(1000.0f, car->GetTransform().Position().z, 100.0f,
+                                             300.0f))
+                pool.ReAlignTraffic(*car);
+        const std::vector<Outcome> oneByOne = outcome();
+        for (size_t i = 0; i < oneByOne.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(recycledAll[i].on, oneByOne[i].on);
+            EXPECT_EQ(recycledAll[i].lane, oneByOne[i].lane);
+            EXPECT_EQ(recycledAll[i].at, oneByOne[i].at);
+        }
+        int placed = 0;  // of the idle cars
+        for (size_t i = c.riding.size(); i < oneByOne.size(); ++i) placed += oneByOne[i].on;
+        if (c.riding.empty()) {
+            EXPECT_EQ(placed, recycled) << "an empty road takes every car";
+        } else if (c.riding.size() == fullRoad.size()) {
+            EXPECT_EQ(placed, 0) << "a full road takes none";
+        }
+        const auto lanes = pool.lines;
+        for (const auto& car : pool._trafficCars) car->GetObject().SetActive(false);
+        World().Destroy(pool.GetObject());
+        for (const auto& lane : lanes) World().Destroy(*lane);
+        harness.StepFrames(1);
+    }
+}
+
 TEST_F(TrafficPooling, TwoWayCarsOnTheLeftHalfFaceOncoming) {
     flow->trafficModeType = TrafficType::TwoWay;
     Krel_TrafficPooling& pool = MakePool({-3.5f, 0.0f, 3.5f, 7.0f}, 4);
