@@ -300,8 +300,13 @@ bool GameWindow::Start(std::string& error) {
     }
     if (!options.inMemoryPrefs && !dataLock && !LockDataDir(error)) return false;
     if (!options.record.empty() && !OpenRecording(error)) return false;
-    // made while the window opens, so that the first scene does not wait for its sounds
-    content::GameClips::MakeAllInBackground();
+    // Made while the window opens, so that the first scene does not wait for its sounds. A run's
+    // soundtracks wait for the first frame unless the run comes first: on a machine of two cores
+    // they would take the time the window and its first frame need.
+    const bool rideFirst =
+        options.mode >= 0 || options.firstScene == content::GameplayScene::buildIndex;
+    content::GameClips::MakeInBackground(rideFirst ? content::GameClip::Count
+                                                   : content::GameClip::GameplayThemeA);
     std::string why;
     if (!engine::SdlWindow::DisplayAvailable(why)) {
         error = NoDisplayMessage(why);
@@ -559,6 +564,7 @@ bool GameWindow::Frame() {
     if (autopilot) RideAutopilot();
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
+    if (world->GetTime().frameCount == 1) content::GameClips::MakeInBackground();
     if (trimInFrames > 0 && --trimInFrames == 0) malloc_trim(0);
     if (recorder) recorder->AfterFrame(dt, *input);
     if (options.fixedStep <= 0 && pacer.Cap() > 0) {

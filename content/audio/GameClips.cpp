@@ -1,7 +1,10 @@
 #include "content/audio/GameClips.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <numbers>
 #include <thread>
@@ -420,6 +423,7 @@ namespace {
 struct Slot {
     std::once_flag made;
     engine::ClipPtr clip;
+    std::atomic<bool> ready = false;  // `clip` is set
 };
 
 Slot& SlotOf(GameClip clip) {
@@ -429,7 +433,10 @@ Slot& SlotOf(GameClip clip) {
 
 const engine::ClipPtr& Made(GameClip clip) {
     Slot& slot = SlotOf(clip);
-    std::call_once(slot.made, [&] { slot.clip = GameClips::Synthesize(clip); });
+    std::call_once(slot.made, [&] {
+        slot.clip = GameClips::Synthesize(clip);
+        slot.ready = true;
+    });
     return slot.clip;
 }
 
@@ -440,11 +447,63 @@ engine::ClipPtr GameClips::Get(GameClip clip) {
     return Made(clip);
 }
 
-void GameClips::MakeAllInBackground() {
-    // Joined at exit, so that no clip is half made while the cache goes away.
-    static std::jthread worker([] {
-        for (size_t i = 0; i < size_t(GameClip::Count); ++i) Made(GameClip(i));
-    });
+namespace {
+
+// Makes the clips [0, end) in order; `made` of them are done so far.
+struct Worker {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    size_t end = 0;
+    size_t made = 0;
+    std::jthread thread;  // last: it stops and is joined before the rest goes away
+
+    void Run(std::stop_token stop) {
+        std::unique_lock lock(mutex);
+        while (changed.wait(lock, stop, [this] { return made < end; })) {
+            const size_t next = made;
+            lock.unlock();
+            Made(GameClip(next));
+            lock.lock();
+            ++made;
+            changed.notify_all();
+        }
+    }
+};
+
+Worker& TheWorker() {
+    // The cache is made first, so that it goes away after the worker is joined at exit: no clip
+    // is half made while its slot is freed.
+    SlotOf(GameClip(0));
+    static Worker worker;
+    return worker;
+}
+
+}  // namespace
+
+bool GameClips::IsMade(GameClip clip) {
+    return clip < GameClip::Count && SlotOf(clip).ready;
+}
+
+void GameClips::MakeInBackground(GameClip end) {
+    Worker& w = TheWorker();
+    std::lock_guard lock(w.mutex);
+    if (size_t(end) <= w.end) return;
+    w.end = std::min(size_t(end), size_t(GameClip::Count));
+    if (!w.thread.joinable())
+        w.thread = std::jthread([&w](std::stop_token stop) { w.Run(std::move(stop)); });
+    w.changed.notify_all();
+}
+
+GameClip GameClips::BackgroundEnd() {
+    Worker& w = TheWorker();
+    std::lock_guard lock(w.mutex);
+    return GameClip(w.end);
+}
+
+void GameClips::WaitForBackground() {
+    Worker& w = TheWorker();
+    std::unique_lock lock(w.mutex);
+    w.changed.wait(lock, [&w] { return w.made >= w.end; });
 }
 
 engine::ClipPtr GameClips::Find(std::string_view name) {

@@ -51,9 +51,11 @@ void SplashScene::BuildTitleCard(engine::SceneObject& screen) {
     engine::Image& back = engine::UiFactory::CreateImage(screen, "TitleCard", "white", kNight);
     back.Rect()->Stretch(0.0f);
     engine::SceneObject& card = back.GetObject();
+    // Shown larger than its pixels (at the layout's own resolution and above), so it needs no
+    // mipmaps: the first frame's shaders are built for one kind of sampling fewer.
     if (!engine::Sprites::Find(logoSprite))
         engine::Sprites::Register(logoSprite, logoPixels, logoPixels,
-                                  GameLogo::Render(logoPixels, logoSamples));
+                                  GameLogo::Render(logoPixels, logoSamples), 0, false);
     engine::UiFactory::CreateImage(card, "Logo", logoSprite, glm::vec4(1.0f), {0.5f, 0.7f},
                                    {230, 230});
     engine::Text& title =

@@ -91,7 +91,7 @@ struct FileCloser {
 }  // namespace
 
 bool Sprites::Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
-                       int border) {
+                       int border, bool mipmaps) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         Log::Error("ui",
                    "Sprite '{}' was registered with {} bytes for {}x{} pixels; it needs width * "
@@ -104,6 +104,7 @@ bool Sprites::Register(std::string_view name, int width, int height, std::vector
     p.height = height;
     p.rgba = std::move(rgba);
     p.border = std::clamp(border, 0, std::min(width, height) / 2);
+    p.mipmaps = mipmaps;
     p.version = NextVersion();
     return true;
 }

@@ -16,6 +16,9 @@ struct SpritePicture {
     int height = 0;
     std::vector<uint8_t> rgba;  ///< width * height * 4 bytes, top row first
     int border = 0;             ///< pixels kept unstretched at each edge by sliced images
+    /// Smaller copies for drawing it below its size. A picture that is shown no smaller than its
+    /// pixels goes without: sampling it is then cheaper to compile for a software rasteriser.
+    bool mipmaps = true;
     uint64_t version = 0;
 };
 
@@ -23,7 +26,7 @@ class Sprites {
   public:
     /// Adds or replaces a picture. Returns false (with a log line) when the pixel count is wrong.
     static bool Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
-                         int border = 0);
+                         int border = 0, bool mipmaps = true);
     /// Loads a PNG file as the picture `name`; a missing or broken file logs a line naming the file
     /// and returns false.
     static bool LoadPng(std::string_view name, const std::string& path);

@@ -152,5 +152,27 @@ TEST(GameClips, EachMusicIsALongLoopWithABeat) {
     }
 }
 
+// The window's worker: it makes what it is given in order, keeps the furthest end it was given,
+// and goes on when a later end comes; the clips it made are the ones Get hands out.
+TEST(GameClips, TheWorkerMakesTheClipsBeforeItsEndAndGoesOnWhenGivenMore) {
+    const GameClip firstSoundtrack = GameClip::GameplayThemeA;
+    GameClips::MakeInBackground(firstSoundtrack);
+    GameClips::MakeInBackground(GameClip::ButtonTap);  // an earlier end takes nothing back
+    EXPECT_EQ(GameClips::BackgroundEnd(), firstSoundtrack);
+    GameClips::WaitForBackground();
+    for (int i = 0; i < int(firstSoundtrack); ++i)
+        EXPECT_TRUE(GameClips::IsMade(At(i))) << GameClips::Name(At(i));
+
+    GameClips::MakeInBackground();
+    EXPECT_EQ(GameClips::BackgroundEnd(), GameClip::Count);
+    GameClips::WaitForBackground();
+    for (int i = 0; i < kClips; ++i) {
+        SCOPED_TRACE(GameClips::Name(At(i)));
+        ASSERT_TRUE(GameClips::IsMade(At(i)));
+        EXPECT_EQ(GameClips::Get(At(i))->Name(), GameClips::Name(At(i)));
+    }
+    EXPECT_FALSE(GameClips::IsMade(GameClip::Count));
+}
+
 }  // namespace
 }  // namespace content
