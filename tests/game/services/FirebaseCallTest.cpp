@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,8 +35,7 @@ class RemoteValues : public ServicesFixture {
     /// Serves `json` as the remote values from now on.
     void Serve(const std::string& json) {
         const auto dir = std::filesystem::temp_directory_path() /
-                         ("lanesplit-remote-" +
-                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                         ("lanesplit-remote-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "remote_config.json") << json;
         engine::Resources::SetDirectory(dir);

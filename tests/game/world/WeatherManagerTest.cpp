@@ -2,6 +2,7 @@
 // seconds, and the look applied to the scene.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,8 @@ TEST_F(WeatherManagerTest, TheAssetHoldsOneRecordPerWeatherInOrder) {
 }
 
 TEST_F(WeatherManagerTest, AMalformedRecordNamesFileAndField) {
-    const auto dir = std::filesystem::temp_directory_path() / "lanesplit-weather-test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lanesplit-weather-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ifstream authored(engine::Resources::Directory() / "weathers.json");
     std::string text((std::istreambuf_iterator<char>(authored)), std::istreambuf_iterator<char>());
