@@ -192,9 +192,13 @@ struct PhysicsWorld::Impl {
     // Bullet objects, in construction order (destroyed in reverse)
     // A pair with a trigger on either side skips Bullet's narrowphase: OnTriggerPair tests the
     // boxes for overlap and records the contact itself, and no manifold is kept for it.
+    // Own objects that move with a body sleep in Bullet, so that its bounds pass before each
+    // step skips them: they are placed, bounds and all, after every step. Asleep, Bullet would
+    // let them meet only awake objects; they meet everything an awake one does.
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         Impl* impl = nullptr;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     };
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     Dispatcher dispatcher{&configuration};
@@ -447,8 +451,8 @@ void PhysicsWorld::Impl::CreateOwnObject(ColliderEntry& e, int slot, bool attach
     flags |= attachedToBody ? btCollisionObject::CF_KINEMATIC_OBJECT
                             : btCollisionObject::CF_STATIC_OBJECT;
     e.object->setCollisionFlags(flags);
-    // Static scenery sleeps so that Bullet skips it until it is moved by hand.
-    e.object->forceActivationState(attachedToBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Bullet skips a sleeping object until it is placed by hand (which every move of these is)
+    e.object->forceActivationState(ISLAND_SLEEPING);
     const Transform& t = e.box->GetTransform();
     e.object->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(e.box->WorldCenter())));
     e.syncedVersion = t.Version();
@@ -960,6 +964,12 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
     }
     if (dispatcher.needsCollision(a, b))
         static_cast<Dispatcher&>(dispatcher).impl->OnTriggerPair(a, b);
+}
+
+bool PhysicsWorld::Impl::Dispatcher::needsCollision(const btCollisionObject* a,
+                                                    const btCollisionObject* b) {
+    auto awake = [](const btCollisionObject* o) { return o->isActive() || o->isKinematicObject(); };
+    return (awake(a) || awake(b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
 }
 
 // Every box of a Bullet object with its collider slot: its own box, or each solid of a body.

@@ -38,6 +38,47 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceThenStayEveryStepAndEnterAgainOnRetur
     }
 }
 
+// A body driven by its velocity carries a detection volume (a child trigger) past what stands in
+// its way: the volume meets each while, and only while, the two overlap, though nothing but the
+// body's step ever moves it.
+TEST_F(PhysicsTest, AVolumeCarriedByAMovingBodyMeetsWhatItPasses) {
+    struct Case {
+        const char* name;
+        bool trigger;  // what stands there: a solid post or another body's volume
+        BodyKind body;
+    };
+    const Case cases[] = {
+        {"static post", false, BodyKind::None},
+        {"standing body's volume", true, BodyKind::Dynamic},
+    };
+    for (const Case& c : cases) {
+        SceneObject& stander = Box("Stander", {3, 0, 0}, glm::vec3(1), c.trigger, c.body);
+        SceneObject& car = Box("Car", {0, 0, 10}, glm::vec3(1), false, BodyKind::Dynamic);
+        SceneObject& volume = GetWorld().CreateObject("Volume", &car);
+        volume.GetTransform().SetLocalPosition({0, 0, -10});
+        volume.AddComponent<BoxCollider>().SetTrigger(true);
+        auto& heard = volume.AddComponent<ContactRecorder>();
+        car.GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+        bool met = false;
+        for (int step = 0; step < 80; ++step) {
+            heard.Clear();
+            // a step finds contacts where the bodies stood as it began; boxes of 1 m touch while
+            // their centres are within 1 m, and a step moves 0.1 m
+            const float apart = std::abs(volume.GetTransform().Position().x - 3.0f);
+            Step();
+            if (std::abs(apart - 1.0f) < 0.06f) continue;
+            const bool touching = heard.Joined().find("Stander") != std::string::npos;
+            EXPECT_EQ(touching, apart < 1.0f) << c.name << ": " << apart << " m apart";
+            met = met || touching;
+        }
+        EXPECT_TRUE(met) << c.name;
+        EXPECT_GT(volume.GetTransform().Position().x, 5.0f) << c.name << ": it drove past";
+        GetWorld().Destroy(stander);
+        GetWorld().Destroy(car);
+        Step();
+    }
+}
+
 // Which pairs report, by the bodies and trigger flags of the two sides, both placed overlapping.
 TEST_F(PhysicsTest, OnlyPairsWithABodyReportAndOnlyDynamicBodiesCollide) {
     struct Case {
