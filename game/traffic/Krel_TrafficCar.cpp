@@ -57,6 +57,14 @@ glm::vec3 SlerpVector(const glm::vec3& from, const glm::vec3& to, float t) {
     return dir * length;
 }
 
+// std::fmod(degrees, 360) for the wheel angle: a turn a frame adds far less than a whole turn,
+// so the angle is almost always within two turns, where one subtraction is exact and fmod's
+// general path costs more than the rest of a wheel's spin.
+float WrapWheelAngle(float degrees) {
+    if (degrees >= 0.0f && degrees < 720.0f) return degrees < 360.0f ? degrees : degrees - 360.0f;
+    return std::fmod(degrees, 360.0f);
+}
+
 }  // namespace
 
 // ---- called by the pool and the rider ----
@@ -330,7 +338,7 @@ void Krel_TrafficCar::SpinWheels(float dt) {
     for (const auto& ref : wheelModels) {
         engine::SceneObject* wheel = ref.Get();
         if (!wheel) continue;
-        wheelRotation = std::fmod(wheelRotation + desiredSpeed * 20.0f * dt, 360.0f);
+        wheelRotation = WrapWheelAngle(wheelRotation + desiredSpeed * 20.0f * dt);
         wheel->GetTransform().SetLocalRotation(
             glm::angleAxis(glm::radians(wheelRotation), glm::vec3(1.0f, 0.0f, 0.0f)));
     }
