@@ -745,9 +745,12 @@ void PhysicsWorld::Impl::Sync(bool beforeStep) {
     const uint64_t moves = Transform::MoveCount();
     const uint64_t layers = SceneObject::LayerChanges();
     const uint64_t seenEdits = edits;
-    if (!beforeStep && moves == syncedMoves && layers == syncedLayers && seenEdits == syncedEdits &&
-        !bodiesDirty && Layers::MatrixVersion() == matrixVersion)
-        return;
+    // nothing moved or changed since a sync placed everything (the rider's rays just before the
+    // step): a step still readies its bodies, but no collider needs a look
+    const bool unchanged = moves == syncedMoves && layers == syncedLayers &&
+                           seenEdits == syncedEdits && !bodiesDirty &&
+                           Layers::MatrixVersion() == matrixVersion;
+    if (unchanged && !beforeStep) return;
     // taken before the walk: whatever moves during it is placed again by the next sync
     syncedMoves = moves;
     syncedLayers = layers;
@@ -755,6 +758,7 @@ void PhysicsWorld::Impl::Sync(bool beforeStep) {
     if (Layers::MatrixVersion() != matrixVersion) Refilter();
     for (auto& b : bodies)
         if (b->inUse && !b->parked) SyncBody(*b, beforeStep);
+    if (unchanged) return;
     for (auto& e : colliders)
         if (e->inUse && !Skipped(*e)) SyncCollider(*e);
     if (bodiesDirty) {

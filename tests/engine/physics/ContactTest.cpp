@@ -1,5 +1,8 @@
+#include <optional>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 
 namespace physics_test {
 namespace {
@@ -76,6 +79,40 @@ TEST_F(PhysicsTest, AVolumeCarriedByAMovingBodyMeetsWhatItPasses) {
         GetWorld().Destroy(stander);
         GetWorld().Destroy(car);
         Step();
+    }
+}
+
+// Casts a ray in the physics step, as the rider's side rays do, then maybe places its object.
+struct ProbeThenPlace : Component {
+    std::optional<glm::vec3> placeAt;
+    void OnPhysicsStep() override {
+        Physics::Raycast({0, 10, 0}, {0, -1, 0});
+        if (placeAt) GetTransform().SetPosition(*placeAt);
+        placeAt.reset();
+    }
+};
+
+// A query in the physics step brings the world up to date; the step after it still places what
+// moved in between (here a static volume placed by hand), and still sees what stood still since.
+TEST_F(PhysicsTest, AStepSeesWhatMovedAfterAQueryInTheSameStep) {
+    SceneObject& gate = Box("Gate", {5, 0, 0}, glm::vec3(2), true);
+    Box("Rider", {0, 0, 0}, glm::vec3(1), false, BodyKind::Kinematic);
+    auto& probe = gate.AddComponent<ProbeThenPlace>();
+    struct Row {
+        std::optional<glm::vec3> placeAt;
+        const char* gateHears;
+    };
+    const Row rows[] = {
+        {std::nullopt, ""},           {glm::vec3(0, 0, 0), "enter:Rider stay:Rider"},
+        {std::nullopt, "stay:Rider"}, {glm::vec3(5, 0, 0), ""},
+        {std::nullopt, ""},
+    };
+    for (const Row& row : rows) {
+        Recorder(gate).Clear();
+        probe.placeAt = row.placeAt;
+        Step();
+        EXPECT_EQ(Recorder(gate).Joined(), row.gateHears)
+            << "gate at x = " << gate.GetTransform().Position().x;
     }
 }
 
