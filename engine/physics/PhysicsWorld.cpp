@@ -103,8 +103,9 @@ struct ColliderEntry {
     std::unique_ptr<btBoxShape> shape;          // own object only
     std::unique_ptr<btCollisionObject> object;  // own object only
     glm::vec3 halfExtents{0.0f};
-    glm::vec3 relPosition{0.0f};  // solid on a body: pose in the body's frame
+    glm::vec3 relPosition{0.0f};  // on a body: pose in the body's frame
     glm::quat relRotation{1, 0, 0, 0};
+    btTransform relPose = btTransform::getIdentity();  // a trigger on a body: the same, for Bullet
     uint64_t syncedVersion = kNeverSynced;
     int layer = 0;
     bool trigger = false;
@@ -286,7 +287,8 @@ struct PhysicsWorld::Impl {
     void PlaceOwnObject(ColliderEntry& e, bool layerChanged);
     void Refilter();
     void WriteBack();
-    void FollowBody(BodyEntry& b, uint64_t delta, bool placeTriggers);
+    /// `placeAt` is the body's Bullet pose its triggers are placed from, or nullptr for none.
+    void FollowBody(BodyEntry& b, uint64_t delta, const btTransform* placeAt);
     void DropContactPoints(btCollisionObject& object);
 
     // [contacts]
@@ -499,6 +501,7 @@ void PhysicsWorld::Impl::Attach(int slot, int bodySlot) {
         b.triggers.push_back(slot);
         glm::vec3 half;
         RelativePose(e, b, e.relPosition, e.relRotation, half);
+        e.relPose = btTransform(ToBt(e.relRotation), ToBt(e.relPosition));
     }
 }
 
@@ -778,7 +781,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool beforeStep) {
             const uint64_t before = t.Version();
             t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
             b.syncedVersion = t.Version();
-            FollowBody(b, t.Version() - before, false);
+            FollowBody(b, t.Version() - before, nullptr);
         }
     } else {
         // moved by hand: teleport (kinematic bodies sweep there during the step)
@@ -856,7 +859,11 @@ void PhysicsWorld::Impl::SyncAttached(ColliderEntry& e, bool layerChanged) {
     }
     if (!e.object) return;  // a solid waiting for its body's rebuild
     ReshapeOwnObject(e, half);
-    e.object->setWorldTransform(b.ObjectPose() * btTransform(ToBt(relRotation), ToBt(relPosition)));
+    // kept: the body's moves place the trigger from it
+    e.relPosition = relPosition;
+    e.relRotation = relRotation;
+    e.relPose = btTransform(ToBt(relRotation), ToBt(relPosition));
+    e.object->setWorldTransform(b.ObjectPose() * e.relPose);
     PlaceOwnObject(e, layerChanged);
 }
 
@@ -929,14 +936,14 @@ void PhysicsWorld::Impl::WriteBack() {
         const uint64_t before = t.Version();
         t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
         b.syncedVersion = t.Version();
-        FollowBody(b, t.Version() - before, true);
+        FollowBody(b, t.Version() - before, &x);
     }
 }
 
 // The body's own move bumped its parts' versions by `delta` and changed nothing else about
 // them: their poses relative to the body stand, so solids need nothing and triggers are placed
 // from the body (at its Bullet pose, which an interpolated drawing does not change).
-void PhysicsWorld::Impl::FollowBody(BodyEntry& b, uint64_t delta, bool placeTriggers) {
+void PhysicsWorld::Impl::FollowBody(BodyEntry& b, uint64_t delta, const btTransform* placeAt) {
     for (int slot : b.solids) {
         ColliderEntry& e = ColliderAt(slot);
         assert(e.body >= 0 && bodies[e.body].get() == &b && !e.trigger &&
@@ -949,9 +956,8 @@ void PhysicsWorld::Impl::FollowBody(BodyEntry& b, uint64_t delta, bool placeTrig
                "a body's trigger is on it, with a collision object of its own");
         if (e.syncedVersion + delta != e.box->GetTransform().Version()) continue;
         e.syncedVersion += delta;
-        if (!placeTriggers) continue;
-        e.object->setWorldTransform(b.ObjectPose() *
-                                    btTransform(ToBt(e.relRotation), ToBt(e.relPosition)));
+        if (!placeAt) continue;
+        e.object->setWorldTransform(*placeAt * e.relPose);
         dynamics.updateSingleAabb(e.object.get());
     }
 }
@@ -1211,7 +1217,7 @@ void PhysicsWorld::OnInput(World& world) {
         const uint64_t before = t.Version();
         t.SetPositionAndRotation(p, q);
         b.syncedVersion = t.Version();
-        impl->FollowBody(b, t.Version() - before, false);
+        impl->FollowBody(b, t.Version() - before, nullptr);
     }
 }
 

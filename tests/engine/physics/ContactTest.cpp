@@ -82,6 +82,33 @@ TEST_F(PhysicsTest, AVolumeCarriedByAMovingBodyMeetsWhatItPasses) {
     }
 }
 
+// A volume moved within its body stays where it was put while the body goes on stepping.
+TEST_F(PhysicsTest, AVolumeMovedOnItsBodyStaysThereAsTheBodySteps) {
+    SceneObject& post = Box("Post", {0, 0, 5}, glm::vec3(1));
+    SceneObject& car = Box("Car", {0, 0, 0}, glm::vec3(1), false, BodyKind::Dynamic);
+    SceneObject& volume = GetWorld().CreateObject("Volume", &car);
+    volume.GetTransform().SetLocalPosition({0, 0, -3});
+    volume.AddComponent<BoxCollider>().SetTrigger(true);
+    auto& heard = volume.AddComponent<ContactRecorder>();
+    Step();
+    EXPECT_EQ(heard.Joined(), "");
+    volume.GetTransform().SetLocalPosition({0, 0, 5});
+    const char* expected[] = {"enter:Post stay:Post", "stay:Post", "stay:Post"};
+    for (const char* hears : expected) {
+        heard.Clear();
+        Step();
+        EXPECT_EQ(heard.Joined(), hears);
+    }
+    volume.GetTransform().SetLocalPosition({0, 0, -3});
+    for (int step = 0; step < 3; ++step) {
+        heard.Clear();
+        Step();
+        EXPECT_EQ(heard.Joined(), "") << "step " << step << " after it moved back";
+    }
+    GetWorld().Destroy(post);
+    GetWorld().Destroy(car);
+}
+
 // Casts a ray in the physics step, as the rider's side rays do, then maybe places its object.
 struct ProbeThenPlace : Component {
     std::optional<glm::vec3> placeAt;
