@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -112,6 +113,9 @@ int Autopilot::Encounters(const AutopilotBike& bike, std::span<const AutopilotCa
         e.high = high + e.reach + sideMargin;
         e.near = low - e.reach - closePassReach;
         e.far = high + e.reach + closePassReach;
+        // the bike's sideways pace grows with its speed and its handling
+        e.sweptByFrom = lateralSpeed * std::max(0.0f, e.from - steerDelay);
+        e.sweptByTo = quickLateralSpeed * std::max(0.0f, e.to - quickSteerDelay);
         out[count++] = e;
     }
     return count;
@@ -128,17 +132,14 @@ AutopilotLine Autopilot::Look(const AutopilotBike& bike, std::span<const Encount
                               float x) const {
     const float direction = x > bike.x ? 1.0f : -1.0f;
     const float travel = std::fabs(x - bike.x);
-    // where the sweep towards `x` may have brought the bike after `t` seconds, at the least and
-    // at the most: the bike's sideways pace grows with its speed and its handling
-    auto xAt = [&](float t, float pace, float delay) {
-        return bike.x + direction * std::min(travel, pace * std::max(0.0f, t - delay));
-    };
+    // where the sweep towards `x` may have brought the bike, having swept `swept` sideways
+    auto xAt = [&](float swept) { return bike.x + direction * std::min(travel, swept); };
     AutopilotLine line{lookAhead, lookAhead, bike.speed, false, false};
     float closestPass = lookAhead;
     for (const Encounter& e : encounters) {
         if (e.contact >= line.free && !e.fromBehind) continue;
-        const float a = xAt(e.from, lateralSpeed, steerDelay);
-        const float b = xAt(e.to, quickLateralSpeed, quickSteerDelay);
+        const float a = xAt(e.sweptByFrom);  // by e.from at the least
+        const float b = xAt(e.sweptByTo);    // by e.to at the most
         const bool endsClear = x <= e.low || x >= e.high;
         bool inTheWay;
         if (e.alongside) {
@@ -190,7 +191,7 @@ AutopilotKeys Autopilot::Decide(const AutopilotBike& bike, std::span<const Autop
     const float lowest = bike.leftLimit + bike.halfWidth + 1.5f;
     const float highest = bike.rightLimit - bike.halfWidth - 1.5f;
     float bestX = chosenX;
-    AutopilotLine best = Look(bike, seen, chosenX);
+    std::optional<AutopilotLine> best;
     float bestScore = -1e9f;
     auto weigh = [&](float x) {
         x = std::clamp(x, lowest, highest);
@@ -221,12 +222,13 @@ AutopilotKeys Autopilot::Decide(const AutopilotBike& bike, std::span<const Autop
         weigh(e.low - closer);
         weigh(e.high + closer);
     }
+    if (!best) best = Look(bike, seen, chosenX);  // no line scored at all: keep the chosen one
     chosenX = bestX;
     keys = Steer(bike, chosenX);
-    Throttle(bike, best, keys);
+    Throttle(bike, *best, keys);
     const bool onLine = std::fabs(chosenX - bike.x) < kSameLine;
     keys.wheelie = bike.wheeling ? !keys.brake
-                                 : bike.wheelieCharged && onLine && best.free >= wheelieClearRoad;
+                                 : bike.wheelieCharged && onLine && best->free >= wheelieClearRoad;
     // too slow yet to go down: full throttle along the clearest line
     if (crashDue) keys = {.gas = true, .left = keys.left, .right = keys.right};
     return keys;

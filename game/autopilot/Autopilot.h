@@ -108,9 +108,11 @@ class Autopilot {
   private:
     /// When a car is beside the bike's path (s from now) and where it is (m, across).
     struct Encounter {
-        float x = 0;              ///< m, the car's centre now
-        float reach = 0;          ///< m between the centres where the sides touch
-        float from = 0, to = 0;   ///< s
+        float x = 0;             ///< m, the car's centre now
+        float reach = 0;         ///< m between the centres where the sides touch
+        float from = 0, to = 0;  ///< s
+        /// m the bike may have swept sideways by `from` at the least and by `to` at the most
+        float sweptByFrom = 0, sweptByTo = 0;
         float low = 0, high = 0;  ///< m: x range the bike's centre must stay out of
         float near = 0, far = 0;  ///< m: x range within which the side rays see the car
         float contact = 0;        ///< m of road the bike rides before it meets the car
