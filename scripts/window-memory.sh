@@ -4,7 +4,9 @@
 # resident set (VmRSS) and its peak (VmHWM) every second for SECONDS, and prints each round's last
 # sample and the medians, in MB and as a share of the 120 MB budget.
 #   scripts/window-memory.sh LANESPLIT_BINARY [SECONDS [ROUNDS]]
-# Extra options for the game go in LANESPLIT_ARGS (e.g. "--mode endless").
+# Extra options for the game go in LANESPLIT_ARGS (e.g. "--mode endless"). With MAPPINGS=N each
+# round also says where its last sample's pages were: the resident set split into anonymous,
+# file-backed and shared pages, and the N mappings (by file, [heap] or [anon]) holding the most.
 set -euo pipefail
 binary=${1:?usage: window-memory.sh LANESPLIT_BINARY [SECONDS [ROUNDS]]}
 seconds=${2:-150}
@@ -15,6 +17,20 @@ trap 'rm -rf "$work"' EXIT
 
 field() {  # field NAME PID: the kB figure of /proc/PID/status, empty once the process is gone
   awk -v name="$1:" '$1 == name { print $2 }' "/proc/$2/status" 2>/dev/null || true
+}
+
+mappings() {  # mappings PID N: the resident kB of the N largest mappings, and their anonymous part
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 == "" ? "[anon]" : $6 }
+       /^Rss:/ { rss[name] += $2 }
+       /^Anonymous:/ { anon[name] += $2 }
+       END { for (n in rss) printf "%8d %8d  %s\n", rss[n], anon[n], n }' "/proc/$1/smaps" |
+    sort -rn | head -n "$2" >"$work/mappings.top"
+  {
+    printf '  VmRSS split: RssAnon %s kB, RssFile %s kB, RssShmem %s kB\n' \
+      "$(field RssAnon "$1")" "$(field RssFile "$1")" "$(field RssShmem "$1")"
+    echo "  resident kB, anonymous kB, mapping:"
+    cat "$work/mappings.top"
+  } >"$work/mappings"
 }
 
 for round in $(seq "$rounds"); do
@@ -28,7 +44,7 @@ for round in $(seq "$rounds"); do
   pid=$(cat "$work/pid")
   rm -f "$work/pid"
   rss=0 hwm=0
-  for _ in $(seq "$seconds"); do
+  for second in $(seq "$seconds"); do
     sleep 1
     now=$(field VmRSS "$pid")
     if [ -z "$now" ]; then
@@ -39,12 +55,15 @@ for round in $(seq "$rounds"); do
     fi
     rss=$now
     hwm=$(field VmHWM "$pid")
+    # read once, at the last sample: a walk of every mapping takes the process's memory lock
+    if [ -n "${MAPPINGS:-}" ] && [ "$second" = "$seconds" ]; then mappings "$pid" "$MAPPINGS"; fi
   done
   kill "$pid" 2>/dev/null || true
   wait "$runner" 2>/dev/null || true
   echo "$rss $hwm" >>"$work/samples"
   awk -v r="$round" -v b="$budget_kb" '{ printf "round %d: VmRSS %.1f MB (%.3f of budget), VmHWM %.1f MB (%.3f)\n", r, $1 / 1024, $1 / b, $2 / 1024, $2 / b }' \
     <(tail -1 "$work/samples")
+  if [ -n "${MAPPINGS:-}" ]; then cat "$work/mappings"; fi
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
