@@ -97,6 +97,9 @@ struct Batch {
     glm::vec4 coverColor{0.0f};
     glm::ivec2 coverRows{0};
     glm::vec2 low{0.0f}, high{0.0f};  // the corners of its vertices' bounds, px
+    // Some quad of a Sprite batch draws its picture smaller than its texels, so the batch reads
+    // the picture's mip levels; otherwise its first level alone (see unfilteredSampler).
+    bool shrunk = false;
     // What the covers drawn after this batch make of its colours, band by band, when they are
     // left to the 3D pass: the same operation that they are on the view, since both lie under
     // them. [firstBand, firstBand + bandCount) of the painter's batchBands.
@@ -240,7 +243,13 @@ struct UiPainter::Impl {
     ViewTint programTints[2];  // the tint each program was last given
     bool prepared = false;     // a frame is laid out and not yet submitted
     GLuint vao = 0, vbo = 0, white = 0;
-    SpriteTexture whiteSprite;  // solid colour
+    // Reads a picture's first level only. GL filters a picture drawn at least at its own size
+    // from that level anyway, so this changes no pixel; a software rasteriser's fetch without
+    // the mip levels' sums costs a fraction of one with them.
+    GLuint unfilteredSampler = 0;
+    GLuint boundSampler = 0;
+    std::unordered_map<GLuint, glm::vec2> texels;  // each sprite texture's size
+    SpriteTexture whiteSprite;                     // solid colour
     size_t vboCapacity = 0;
     UiGlyphAtlas atlas;
     std::vector<Vertex> vertices;
@@ -264,6 +273,7 @@ struct UiPainter::Impl {
         for (auto& [name, s] : sprites)
             if (s.texture != white) glDeleteTextures(1, &s.texture);
         if (white) glDeleteTextures(1, &white);
+        if (unfilteredSampler) glDeleteSamplers(1, &unfilteredSampler);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
         for (GLuint program : programs)
@@ -287,6 +297,7 @@ struct UiPainter::Impl {
     void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, Mode mode);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
+    bool Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const;
     void AddOccluder(glm::vec2 min, glm::vec2 max);
     void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
                     const UiMapping& mapping, glm::u8vec4 c);
@@ -308,6 +319,8 @@ struct UiPainter::Impl {
     void CutViewHoles();
     /// Gives the program in use the tint of what it draws next.
     void SetTint(int program, const ViewTint& tint);
+    /// Binds a Textured batch's texture, and the sampler its quads' sizes allow.
+    void BindTexture(const Batch& b);
     void Submit(bool folded);
     void DrawBatch(int index, int program, bool folded);
     void PruneTexts();
@@ -339,6 +352,11 @@ bool UiPainter::Impl::Initialize() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenSamplers(1, &unfilteredSampler);
+    glSamplerParameteri(unfilteredSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(unfilteredSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(unfilteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(unfilteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     vertices.reserve(6 * 2048);
     batches.reserve(64);
     batchBands.reserve(64);
@@ -433,7 +451,10 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     SpriteTexture& s = sprites[name];
     if (PlainWhite(*picture)) {
         // Drawn as a solid colour: the same pixels without a texture fetch for each of them.
-        if (s.texture && s.texture != white) glDeleteTextures(1, &s.texture);
+        if (s.texture && s.texture != white) {
+            texels.erase(s.texture);
+            glDeleteTextures(1, &s.texture);
+        }
         s = whiteSprite;
         s.version = picture->version;
         s.width = picture->width;
@@ -460,6 +481,7 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     s.height = picture->height;
     s.border = picture->border;
     s.interior = WhiteInterior(*picture);
+    texels[s.texture] = glm::vec2(s.width, s.height);
     return s;
 }
 
@@ -643,8 +665,19 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
                            .high = min});
     }
     for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, mode);
+    if (mode == Sprite && Shrinks(max - min, uvMax - uvMin, texture)) batches.back().shrunk = true;
     if (mode == Solid && c.w == 255) AddOccluder(min, max);
     ++quads;
+}
+
+// Whether a quad of `size` px showing `uvSpan` of the texture shows more than one texel a pixel
+// along either axis (a hair over one still reads the first level alone, to the last bit).
+bool UiPainter::Impl::Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const {
+    constexpr float kSlack = 1.001f;
+    const auto it = texels.find(texture);
+    if (it == texels.end()) return true;
+    const glm::vec2 perPixel = glm::abs(uvSpan) * it->second;
+    return perPixel.x > std::abs(size.x) * kSlack || perPixel.y > std::abs(size.y) * kSlack;
 }
 
 // Called after the quad's vertices are in: the quad belongs to the last batch.
@@ -790,6 +823,7 @@ void UiPainter::Impl::DrawRadial(const Image& image, const UiRect& rect, const U
     };
     const auto emit = [&](glm::vec2 p) {
         AddVertex(mapping.Apply(p) * canvasScale, uv(p), c, tex, tex == white ? Solid : Sprite);
+        batches.back().shrunk = true;  // a fan's triangles are not measured
     };
     const auto progress = [&](float a) { return (a - start) / sweep; };  // 0..1 along the sweep
     float angles[8];
@@ -957,6 +991,12 @@ void UiPainter::Impl::CutViewHoles() {
         if (!viewCover.CutHole(largest[i])) break;
 }
 
+void UiPainter::Impl::BindTexture(const Batch& b) {
+    glBindTexture(GL_TEXTURE_2D, b.mode == Sprite ? b.texture : atlas.Texture());
+    const GLuint sampler = b.mode == Sprite && !b.shrunk ? unfilteredSampler : 0;
+    if (sampler != boundSampler) glBindSampler(0, boundSampler = sampler);
+}
+
 void UiPainter::Impl::SetTint(int program, const ViewTint& tint) {
     glUniform4f(tintUniforms[program], tint.add.x, tint.add.y, tint.add.z, tint.keep);
 }
@@ -991,6 +1031,7 @@ void UiPainter::Impl::Submit(bool folded) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    if (boundSampler) glBindSampler(0, boundSampler = 0);  // others sample with their own
 }
 
 // Once in each band it lies in, with that band's tint and clipped to its rows; not at all where
@@ -1013,8 +1054,7 @@ void UiPainter::Impl::DrawBatch(int index, int program, bool folded) {
         for (const PixelRect& r : shown.Rects()) {
             if (!(programTints[program] == band.tint))
                 SetTint(program, programTints[program] = band.tint);
-            if (!bound && program == Textured)
-                glBindTexture(GL_TEXTURE_2D, b.mode == Sprite ? b.texture : atlas.Texture());
+            if (!bound && program == Textured) BindTexture(b);
             bound = true;
             glScissor(r.x0, r.y0, r.Width(), r.Height());
             glDrawArrays(GL_TRIANGLES, b.first, b.count);

@@ -390,6 +390,54 @@ TEST_F(Painter, PlainWhitePicturesDrawAsTheirColourUntilTheyChange) {
     EXPECT_EQ(gl.At(60 + 110 * 1 - 40, 60), glm::ivec3(0, 255, 0));
 }
 
+// A picture drawn smaller than its texels reads its mip levels, one drawn at least at its size
+// its first level alone: a checkerboard of single texels averages to grey when shrunk, however
+// large the other images of its batch are, and keeps its squares when enlarged.
+TEST_F(Painter, PicturesReadTheirMipLevelsOnlyWhereDrawnSmaller) {
+    std::vector<uint8_t> checker(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x + y) % 2)
+                for (int k = 0; k < 3; ++k) checker[(y * 64 + x) * 4 + k] = 0;
+    ASSERT_TRUE(Sprites::Register("checker", 64, 64, checker));
+    struct Case {
+        const char* name;
+        float size;       // px a side, at (200, 200) from the lower left
+        float neighbour;  // px a side of an image before it in the same batch, 0 for none
+    } cases[] = {
+        {"shrunk alone", 20, 0}, {"shrunk after an enlarged one", 20, 300}, {"enlarged", 256, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SceneObject*> made;
+        if (c.neighbour > 0)
+            made.push_back(&UiFactory::CreateImage(Root(), "Big", "checker", glm::vec4(1.0f),
+                                                   {0.0f, 0.0f}, glm::vec2(c.neighbour),
+                                                   {800.0f, 360.0f})
+                                .GetObject());
+        made.push_back(&UiFactory::CreateImage(Root(), "Checker", "checker", glm::vec4(1.0f),
+                                               {0.0f, 0.0f}, glm::vec2(c.size), {200.0f, 200.0f})
+                            .GetObject());
+        Draw();
+        EXPECT_EQ(painter.DrawCalls(), 1);
+        int low = 255, high = 0;
+        const int half = int(c.size / 2) - 2;
+        for (int y = 200 - half; y < 200 + half; ++y)
+            for (int x = 200 - half; x < 200 + half; ++x) {
+                low = std::min(low, gl.At(x, y).x);
+                high = std::max(high, gl.At(x, y).x);
+            }
+        if (c.size < 64) {
+            EXPECT_NEAR(low, 128, 3);
+            EXPECT_NEAR(high, 128, 3);
+        } else {
+            EXPECT_LT(low, 80);
+            EXPECT_GT(high, 175);
+        }
+        for (SceneObject* o : made) world.Destroy(*o);
+        world.Step(1.0f / 60);
+    }
+}
+
 // The first frame draws plain colours through the glyph atlas's full block, later ones without a
 // texture: the pixels must not tell the two apart, whatever the alpha and whatever text is near.
 TEST_F(Painter, PlainColoursLookTheSameInTheFirstFrameAsLater) {
