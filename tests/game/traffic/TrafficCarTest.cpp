@@ -28,6 +28,15 @@ class TrafficCar : public TrafficFixture {
         EXPECT_TRUE(pool.TryPlaceCar(car, lane, z, 1.0f, 0.0f));
         return car;
     }
+    /// Puts the car there by hand, where placement would refuse it (its volume over a car).
+    Krel_TrafficCar& PlaceByHand(Krel_TrafficPooling& pool, size_t index, int lane, float z) {
+        Krel_TrafficCar& car = *pool._trafficCars[index];
+        car.GetObject().SetActive(true);
+        car.SetCurrentLine(lane);
+        car.GetTransform().SetPosition({roadLanes[static_cast<size_t>(lane)], laneY, z});
+        car.OnReAligned();
+        return car;
+    }
     /// Runs the car's own lane-change draw until it starts a change; false after `tries`.
     static bool StartLaneChange(Krel_TrafficCar& car, int tries = 50) {
         for (int i = 0; i < tries && car.GetChangingLines() == ChangingLines::Straight; ++i)
@@ -65,11 +74,7 @@ TEST_F(TrafficCar, ACarCloseAheadIsDetectedAndBrakesTheOneBehind) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     // placement would keep their volumes apart; put them close by hand
     Krel_TrafficCar& behind = Place(pool, 0, 1, 100.0f);
-    Krel_TrafficCar& ahead = *pool._trafficCars[1];
-    ahead.GetObject().SetActive(true);
-    ahead.SetCurrentLine(1);
-    ahead.GetTransform().SetPosition({roadLanes[1], laneY, 108.0f});
-    ahead.OnReAligned();
+    Krel_TrafficCar& ahead = PlaceByHand(pool, 1, 1, 108.0f);
     harness.StepFrames(3);
     EXPECT_NEAR(behind.GetDistance(), 8.0f, 0.5f);
     EXPECT_TRUE(behind.IsBraking());
@@ -89,12 +94,8 @@ TEST_F(TrafficCar, ADetectionVolumeMeetsCarBodiesOnlyWhileBodiesMeetEveryTrigger
     bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     Krel_TrafficCar& behind = Place(pool, 0, 1, 100.0f);
-    Krel_TrafficCar& ahead = *pool._trafficCars[1];
-    ahead.GetObject().SetActive(true);
-    ahead.SetCurrentLine(1);
-    ahead.GetTransform().SetPosition({roadLanes[1], laneY, 108.0f});
-    ahead.OnReAligned();
-    // a road marker and the rider's volume across both cars, both volumes overlapping each
+    Krel_TrafficCar& ahead = PlaceByHand(pool, 1, 1, 108.0f);
+    // a road marker and the rider's volume across both cars; the two volumes overlap as well
     auto across = [&](const char* name, int layer) -> MetRecorder& {
         engine::SceneObject& o = World().CreateObject(name);
         o.SetLayer(layer);
