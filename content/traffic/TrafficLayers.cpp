@@ -8,10 +8,11 @@ void TrafficLayers::Register() {
     engine::Layers::SetName(trafficCar, "TrafficCar");
     engine::Layers::SetName(trafficCarVolume, "TrafficCarVolume");
     engine::Layers::SetName(player, "Player");
-    // A detection volume measures the gap to the solid car ahead of it; nothing listens to two
-    // volumes meeting, so Bullet never forms those pairs. The lane check asks by query and is
-    // not affected.
-    engine::Layers::IgnoreLayerCollision(trafficCarVolume, trafficCarVolume);
+    // A detection volume measures the gap to the solid car ahead of it and reads nothing else it
+    // meets: other volumes, the rider's volume, road markers and chase volumes are never paired
+    // with it. The car's body still meets all of them, and the lane check and the pool's
+    // placement ask by query, which the matrix does not touch.
+    engine::Layers::SetCollisionMask(trafficCarVolume, TrafficCarMask());
 }
 
 }  // namespace content

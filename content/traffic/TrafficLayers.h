@@ -11,8 +11,8 @@ class TrafficLayers {
     static constexpr int player = 10;           ///< the rider's trigger volume
 
     static constexpr int TrafficCarMask() { return 1 << trafficCar; }
-    /// Names the three layers ("TrafficCar", "TrafficCarVolume", "Player") and keeps the volumes
-    /// from meeting each other.
+    /// Names the three layers ("TrafficCar", "TrafficCarVolume", "Player") and lets the volumes
+    /// meet the traffic-car layer only.
     static void Register();
 };
 

@@ -89,6 +89,23 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     ++Table().version;
 }
 
+void Layers::SetCollisionMask(int layer, int mask) {
+    if (!Valid(layer)) {
+        Log::Warning("physics",
+                     "layer {} cannot be given a collision mask: layers run from 0 to 31", layer);
+        return;
+    }
+    auto& collides = Table().collides;
+    const unsigned bit = 1u << layer, touched = static_cast<unsigned>(mask);
+    collides[layer] = mask;
+    for (int other = 0; other < kCount; ++other) {
+        const auto row = static_cast<unsigned>(collides[other]);
+        const bool touches = (touched & (1u << other)) != 0;
+        collides[other] = static_cast<int>(touches ? row | bit : row & ~bit);
+    }
+    ++Table().version;
+}
+
 bool Layers::GetIgnoreLayerCollision(int a, int b) {
     if (!Valid(a) || !Valid(b)) return false;
     return (static_cast<unsigned>(Table().collides[a]) & (1u << b)) == 0;

@@ -35,6 +35,10 @@ class Layers {
     /// Rays and overlap queries use their own masks and are not affected.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
+    /// Layer `layer` touches exactly the layers in `mask` from now on, and each of them touches
+    /// it back: for a layer that should meet one kind of thing only, the rest stays unpaired and
+    /// unnoticed. Queries are not affected.
+    static void SetCollisionMask(int layer, int mask);
     /// Mask of the layers that layer `layer` touches.
     static int CollisionMask(int layer);
     /// Increases with every change of the collision matrix, so the physics world can refilter.

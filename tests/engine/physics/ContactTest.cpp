@@ -357,5 +357,41 @@ TEST_F(PhysicsTest, TheLayerMatrixAndLayerChangesDecideWhichPairsTouch) {
     EXPECT_EQ(Recorder(gate).Joined(), "enter:Rider stay:Rider");
 }
 
+// A volume on layer 9, set to touch layer 8 only, carried by a kinematic body through four
+// boxes standing side by side on the layers of the rows.
+TEST_F(PhysicsTest, ALayerGivenACollisionMaskMeetsThoseLayersOnlyBothWays) {
+    Layers::IgnoreLayerCollision(8, 10);
+    Layers::SetCollisionMask(9, 1 << 8);
+    SceneObject& volume = Box("Volume", {0, 0, 0}, {1, 1, 20}, true, BodyKind::Kinematic);
+    volume.SetLayer(9);
+    struct Row {
+        const char* name;
+        int layer;
+        bool trigger;
+        const char* hears;
+    };
+    const Row rows[] = {
+        {"Car", 8, false, "enter:Volume stay:Volume"},
+        {"OtherVolume", 9, true, ""},  // the layer's own kind is left out as well
+        {"Marker", 0, true, ""},
+        {"Rider", 10, true, ""},
+    };
+    float z = -6.0f;
+    for (const Row& row : rows) {
+        SceneObject& o = Box(row.name, {0, 0, z += 3.0f}, glm::vec3(1), row.trigger);
+        o.SetLayer(row.layer);
+    }
+    Step();
+    EXPECT_EQ(Recorder(volume).Joined(), "enter:Car stay:Car");
+    for (const Row& row : rows) {
+        SceneObject* o = GetWorld().Find(row.name);
+        ASSERT_NE(o, nullptr) << row.name;
+        EXPECT_EQ(Recorder(*o).Joined(), row.hears) << row.name;
+        EXPECT_EQ(Layers::GetIgnoreLayerCollision(row.layer, 9), *row.hears == '\0') << row.name;
+    }
+    EXPECT_TRUE(Layers::GetIgnoreLayerCollision(10, 8)) << "pairs of other layers are kept";
+    EXPECT_FALSE(Layers::GetIgnoreLayerCollision(10, 0));
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -4,7 +4,10 @@
 #include "TrafficFixture.h"
 #include "content/audio/SoundManagerSetup.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GlowLight.h"
 #include "engine/render/Material.h"
@@ -23,6 +26,15 @@ class TrafficCar : public TrafficFixture {
         Krel_TrafficCar& car = *pool._trafficCars[index];
         car.GetObject().SetActive(true);
         EXPECT_TRUE(pool.TryPlaceCar(car, lane, z, 1.0f, 0.0f));
+        return car;
+    }
+    /// Puts the car there by hand, where placement would refuse it (its volume over a car).
+    Krel_TrafficCar& PlaceByHand(Krel_TrafficPooling& pool, size_t index, int lane, float z) {
+        Krel_TrafficCar& car = *pool._trafficCars[index];
+        car.GetObject().SetActive(true);
+        car.SetCurrentLine(lane);
+        car.GetTransform().SetPosition({roadLanes[static_cast<size_t>(lane)], laneY, z});
+        car.OnReAligned();
         return car;
     }
     /// Runs the car's own lane-change draw until it starts a change; false after `tries`.
@@ -62,17 +74,63 @@ TEST_F(TrafficCar, ACarCloseAheadIsDetectedAndBrakesTheOneBehind) {
     Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
     // placement would keep their volumes apart; put them close by hand
     Krel_TrafficCar& behind = Place(pool, 0, 1, 100.0f);
-    Krel_TrafficCar& ahead = *pool._trafficCars[1];
-    ahead.GetObject().SetActive(true);
-    ahead.SetCurrentLine(1);
-    ahead.GetTransform().SetPosition({roadLanes[1], laneY, 108.0f});
-    ahead.OnReAligned();
+    Krel_TrafficCar& ahead = PlaceByHand(pool, 1, 1, 108.0f);
     harness.StepFrames(3);
     EXPECT_NEAR(behind.GetDistance(), 8.0f, 0.5f);
     EXPECT_TRUE(behind.IsBraking());
     EXPECT_FLOAT_EQ(behind.GetSpeed(), 0.6f * behind.GetMaximumSpeed());
     EXPECT_FLOAT_EQ(ahead.GetDistance(), 50.0f) << "the volume reaches forward only";
     EXPECT_FALSE(ahead.IsBraking());
+}
+
+/// The colliders its object's triggers met.
+struct MetRecorder : engine::Component {
+    std::set<const engine::Collider*> met;
+    void OnTriggerEnter(engine::Collider& other) override { met.insert(&other); }
+    void OnTriggerStay(engine::Collider& other) override { met.insert(&other); }
+};
+
+TEST_F(TrafficCar, ADetectionVolumeMeetsCarBodiesOnlyWhileBodiesMeetEveryTrigger) {
+    bike->SetSpeedForTest(30.0f);
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    Krel_TrafficCar& behind = Place(pool, 0, 1, 100.0f);
+    Krel_TrafficCar& ahead = PlaceByHand(pool, 1, 1, 108.0f);
+    // a road marker and the rider's volume across both cars; the two volumes overlap as well
+    auto across = [&](const char* name, int layer) -> MetRecorder& {
+        engine::SceneObject& o = World().CreateObject(name);
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition({roadLanes[1], 1.0f, 104.0f});
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        box.SetTrigger(true);
+        box.SetSize({3.0f, 2.0f, 30.0f});
+        return o.AddComponent<MetRecorder>();
+    };
+    MetRecorder& marker = across("Marker", engine::Layers::kDefault);
+    MetRecorder& rider = across("RiderVolume", content::TrafficLayers::player);
+    MetRecorder& volume = behind.triggerCollider->GetObject().AddComponent<MetRecorder>();
+    harness.StepFrames(3);
+
+    using Met = std::set<const engine::Collider*>;
+    EXPECT_EQ(volume.met, Met{ahead.bodyCollider.Get()}) << "the body ahead, nothing else";
+    EXPECT_NEAR(behind.GetDistance(), 8.0f, 0.5f);
+    const Met bodies{behind.bodyCollider.Get(), ahead.bodyCollider.Get()};
+    for (const MetRecorder* other : {&marker, &rider})
+        EXPECT_EQ(other->met, bodies) << "both bodies, neither volume";
+}
+
+TEST_F(TrafficCar, QueriesStillSeeDetectionVolumesAndTheLaneCheckLooksPastThem) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    Krel_TrafficCar& car = Place(pool, 0, 2, 100.0f);
+    // behind on the next lane: its body ends short of the checked stretch, its volume reaches in
+    Krel_TrafficCar& other = Place(pool, 1, 1, 90.0f);
+    harness.StepFrames(1);
+    EXPECT_TRUE(car.IsLaneFree(1, 20.0f)) << "a detection volume does not close a lane";
+
+    std::vector<engine::Collider*> found;
+    engine::Physics::OverlapBox({roadLanes[1], laneY, 110.0f}, {1.0f, 1.0f, 10.0f}, found,
+                                glm::quat(1, 0, 0, 0), engine::Layers::kAllLayers,
+                                engine::QueryTriggers::Collide);
+    EXPECT_EQ(found, std::vector<engine::Collider*>{other.triggerCollider.Get()});
 }
 
 TEST_F(TrafficCar, OneWayCarChangesLaneWithItsIndicatorAndArrives) {
