@@ -21,7 +21,7 @@ const std::vector<float> roadLanes{-5.25f, -1.75f, 1.75f, 5.25f};
 
 class TrafficCar : public TrafficFixture {
   protected:
-    /// A pool of `count` cars with the first `placed` of them put on `lane` 40 m apart.
+    /// Switches the pool's car `index` on and places it on `lane` at `z`, exactly (no jitter).
     Krel_TrafficCar& Place(Krel_TrafficPooling& pool, size_t index, int lane, float z) {
         Krel_TrafficCar& car = *pool._trafficCars[index];
         car.GetObject().SetActive(true);
