@@ -89,7 +89,8 @@ const char* fragmentEnd = "outColor.rgb = uTint.rgb + uTint.a * outColor.rgb; }\
 struct Batch {
     Mode mode;
     GLuint texture;      // Sprite batches only
-    int first, count;    // vertices
+    int first, count;    // vertices, in the order they are drawn (see OrderVertices)
+    int firstPrimitive;  // the first primitive emitted once the batch was begun
     glm::ivec4 scissor;  // x, y, width, height in pixels
     // A plain colour across the screen's width, alone in its batch: the 3D pass can lay it
     // over the view's rows [coverRows.x, coverRows.y) instead (see ViewCover).
@@ -104,6 +105,14 @@ struct Batch {
     // left to the 3D pass: the same operation that they are on the view, since both lie under
     // them. [firstBand, firstBand + bandCount) of the painter's batchBands.
     int firstBand = 0, bandCount = 0;
+};
+
+// A quad or triangle as it was emitted: `count` vertices from `first` of the emitted ones, all
+// drawn with `batch`, touching no pixel outside `box`.
+struct Primitive {
+    int batch;
+    int first, count;
+    PixelRect box;
 };
 
 // A large opaque plain quad: nothing drawn before it shows through `rect`, neither the view nor
@@ -252,7 +261,9 @@ struct UiPainter::Impl {
     SpriteTexture whiteSprite;                     // solid colour
     size_t vboCapacity = 0;
     UiGlyphAtlas atlas;
-    std::vector<Vertex> vertices;
+    std::vector<Vertex> vertices;  // as emitted
+    std::vector<Vertex> ordered;   // batch by batch, as drawn
+    std::vector<Primitive> primitives;
     std::vector<Batch> batches;
     std::vector<ViewBand> batchBands;  // the bands each batch lies in, see Batch
     static constexpr size_t kMaxOccluders = 16;
@@ -294,7 +305,10 @@ struct UiPainter::Impl {
     void AlignLines(const Text& text, const UiFaceMetrics& metrics, int pixelSize, glm::vec2 size,
                     std::vector<TextCache::Quad>& quads) const;
     float FirstBaseline(int row, const UiFaceMetrics& metrics, int pixelSize, float heightPx) const;
-    void AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture, Mode mode);
+    int BatchFor(Mode mode, GLuint texture, const PixelRect& box);
+    bool DrawnOverLater(int batch, const PixelRect& box) const;
+    void AddPrimitive(std::span<const Vertex> corners, GLuint texture, Mode mode, bool shrunk);
+    void OrderVertices();
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
     bool Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const;
@@ -358,6 +372,8 @@ bool UiPainter::Impl::Initialize() {
     glSamplerParameteri(unfilteredSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(unfilteredSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     vertices.reserve(6 * 2048);
+    ordered.reserve(6 * 2048);
+    primitives.reserve(2048);
     batches.reserve(64);
     batchBands.reserve(64);
     occluders.reserve(kMaxOccluders);
@@ -623,49 +639,113 @@ void UiPainter::Impl::PruneTexts() {
 
 // ---- Emitting ----
 
-void UiPainter::Impl::AddVertex(glm::vec2 p, glm::vec2 uv, glm::u8vec4 c, GLuint texture,
-                                Mode mode) {
-    // A new batch whenever the mode, the sprite texture or the scissor changes, and after a
-    // cover, which stays alone.
-    if (mode != Sprite) texture = 0;
-    if (mode == Solid) uv = UiGlyphAtlas::SolidUv();  // drawn either way (see ProgramFor)
-    if (batches.empty() || batches.back().mode != mode || batches.back().texture != texture ||
-        batches.back().scissor != scissor || (batches.back().cover && batches.back().count >= 6))
-        batches.push_back({.mode = mode,
-                           .texture = texture,
-                           .first = static_cast<int>(vertices.size()),
-                           .count = 0,
-                           .scissor = scissor,
-                           .low = p,
-                           .high = p});
-    vertices.push_back({p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w});
-    Batch& b = batches.back();
-    b.low = glm::min(b.low, p);
-    b.high = glm::max(b.high, p);
-    ++b.count;
+// A primitive joins the latest batch it may join without changing a pixel: one that draws the
+// same way (mode, texture, scissor), with nothing of the batches after it under the primitive.
+// Blending only reads the pixel a fragment lands on, so draws that touch no pixel in common may
+// go in either order; the row of garage buttons then draws its backgrounds, pictures and names
+// in a few draws instead of three a button. A cover stays alone and nothing moves across one.
+int UiPainter::Impl::BatchFor(Mode mode, GLuint texture, const PixelRect& box) {
+    constexpr int kLookBack = 12;  // batches
+    const int last = static_cast<int>(batches.size()) - 1;
+    for (int i = last; i >= 0 && i > last - kLookBack; --i) {
+        const Batch& b = batches[size_t(i)];
+        if (b.cover) break;
+        if (b.mode != mode || b.texture != texture || b.scissor != scissor) continue;
+        // an earlier batch of the same kind lies under everything this one's blockers cover
+        if (i == last || !DrawnOverLater(i, box)) return i;
+        break;
+    }
+    batches.push_back({.mode = mode,
+                       .texture = texture,
+                       .first = 0,
+                       .count = 0,
+                       .firstPrimitive = static_cast<int>(primitives.size()),
+                       .scissor = scissor,
+                       .low = glm::vec2(float(box.x1), float(box.y1)),
+                       .high = glm::vec2(float(box.x0), float(box.y0))});
+    return last + 1;
+}
+
+// Whether a primitive of a batch drawn after `batch` touches a pixel of `box`.
+bool UiPainter::Impl::DrawnOverLater(int batch, const PixelRect& box) const {
+    constexpr size_t kMostLooked = 512;  // primitives; past them, assume so
+    const size_t from = size_t(batches[size_t(batch)].firstPrimitive);
+    if (primitives.size() - from > kMostLooked) return true;
+    for (size_t i = from; i < primitives.size(); ++i)
+        if (primitives[i].batch > batch && !primitives[i].box.Meet(box).Empty()) return true;
+    return false;
+}
+
+void UiPainter::Impl::AddPrimitive(std::span<const Vertex> corners, GLuint texture, Mode mode,
+                                   bool shrunk) {
+    glm::vec2 low{corners[0].x, corners[0].y}, high = low;
+    for (const Vertex& v : corners) {
+        low = glm::min(low, glm::vec2(v.x, v.y));
+        high = glm::max(high, glm::vec2(v.x, v.y));
+    }
+    const PixelRect box = PixelRect::Around(low.x, low.y, high.x, high.y);
+    const int index = BatchFor(mode, texture, box);
+    Batch& b = batches[size_t(index)];
+    primitives.push_back(
+        {index, static_cast<int>(vertices.size()), static_cast<int>(corners.size()), box});
+    vertices.insert(vertices.end(), corners.begin(), corners.end());
+    b.low = glm::min(b.low, low);
+    b.high = glm::max(b.high, high);
+    b.count += static_cast<int>(corners.size());
+    b.shrunk = b.shrunk || shrunk;
+}
+
+// The emitted vertices batch by batch, each batch's in the order they were emitted.
+void UiPainter::Impl::OrderVertices() {
+    int first = 0;
+    for (Batch& b : batches) {
+        b.first = first;
+        first += b.count;
+        b.count = 0;
+    }
+    ordered.resize(vertices.size());
+    for (const Primitive& p : primitives) {
+        Batch& b = batches[size_t(p.batch)];
+        std::copy_n(vertices.begin() + p.first, p.count, ordered.begin() + b.first + b.count);
+        b.count += p.count;
+    }
 }
 
 void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                               glm::u8vec4 c, GLuint texture, Mode mode) {
     // uvMin is the texture's top left, drawn at the quad's upper left corner
     const glm::vec2 p[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
-    const glm::vec2 t[4] = {
+    glm::vec2 t[4] = {
         {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    if (mode != Sprite) texture = 0;
+    if (mode == Solid) std::fill(std::begin(t), std::end(t), UiGlyphAtlas::SolidUv());
+    std::array<Vertex, 6> corners;
+    int k = 0;
+    for (int i : {0, 1, 2, 2, 3, 0})
+        corners[size_t(k++)] = {p[i].x, p[i].y, t[i].x, t[i].y, c.x, c.y, c.z, c.w};
     if (mode == Solid && SpansScreen(min, max)) {
-        // the colour as blending would have used it
+        // alone in its batch: the colour as blending would have used it
         batches.push_back({.mode = Solid,
                            .texture = 0,
-                           .first = static_cast<int>(vertices.size()),
+                           .first = 0,
                            .count = 0,
+                           .firstPrimitive = static_cast<int>(primitives.size()),
                            .scissor = scissor,
                            .cover = true,
                            .coverColor = glm::vec4(c) / 255.0f,
                            .coverRows = RowsOf(min.y, max.y),
                            .low = min,
                            .high = min});
+        primitives.push_back({static_cast<int>(batches.size()) - 1,
+                              static_cast<int>(vertices.size()), 6,
+                              PixelRect::Around(min.x, min.y, max.x, max.y)});
+        vertices.insert(vertices.end(), corners.begin(), corners.end());
+        batches.back().count = 6;
+        batches.back().high = max;
+    } else {
+        AddPrimitive(corners, texture, mode,
+                     mode == Sprite && Shrinks(max - min, uvMax - uvMin, texture));
     }
-    for (int i : {0, 1, 2, 2, 3, 0}) AddVertex(p[i], t[i], c, texture, mode);
-    if (mode == Sprite && Shrinks(max - min, uvMax - uvMin, texture)) batches.back().shrunk = true;
     if (mode == Solid && c.w == 255) AddOccluder(min, max);
     ++quads;
 }
@@ -680,11 +760,11 @@ bool UiPainter::Impl::Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) 
     return perPixel.x > std::abs(size.x) * kSlack || perPixel.y > std::abs(size.y) * kSlack;
 }
 
-// Called after the quad's vertices are in: the quad belongs to the last batch.
+// Called after the quad is in: the quad is the last primitive.
 void UiPainter::Impl::AddOccluder(glm::vec2 min, glm::vec2 max) {
     const PixelRect rect = PixelRect::Inside(min.x, min.y, max.x, max.y).Meet(ScissorRect(scissor));
     if (occluders.size() < kMaxOccluders && WorthCuttingAround(rect))
-        occluders.push_back({rect, static_cast<int>(batches.size()) - 1});
+        occluders.push_back({rect, primitives.back().batch});
 }
 
 void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const UiMapping& mapping,
@@ -821,9 +901,17 @@ void UiPainter::Impl::DrawRadial(const Image& image, const UiRect& rect, const U
         const glm::vec2 t = (p - rect.min) / rect.Size();
         return glm::vec2(t.x, 1.0f - t.y);
     };
-    const auto emit = [&](glm::vec2 p) {
-        AddVertex(mapping.Apply(p) * canvasScale, uv(p), c, tex, tex == white ? Solid : Sprite);
-        batches.back().shrunk = true;  // a fan's triangles are not measured
+    const Mode mode = tex == white ? Solid : Sprite;
+    const auto triangle = [&](glm::vec2 a, glm::vec2 b, glm::vec2 d) {
+        std::array<Vertex, 3> corners;
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec2 p = k == 0 ? a : k == 1 ? b : d;
+            const glm::vec2 at = mapping.Apply(p) * canvasScale;
+            const glm::vec2 t = mode == Solid ? UiGlyphAtlas::SolidUv() : uv(p);
+            corners[size_t(k)] = {at.x, at.y, t.x, t.y, c.x, c.y, c.z, c.w};
+        }
+        // a fan's triangles are not measured: they may show the picture smaller than it is
+        AddPrimitive(corners, mode == Sprite ? tex : 0, mode, mode == Sprite);
     };
     const auto progress = [&](float a) { return (a - start) / sweep; };  // 0..1 along the sweep
     float angles[8];
@@ -838,11 +926,7 @@ void UiPainter::Impl::DrawRadial(const Image& image, const UiRect& rect, const U
         for (int j = i; j > 1 && progress(angles[j - 1]) > progress(angles[j]); --j)
             std::swap(angles[j - 1], angles[j]);
     angles[count++] = start + sweep;
-    for (int i = 0; i + 1 < count; ++i) {
-        emit(centre);
-        emit(edge(angles[i]));
-        emit(edge(angles[i + 1]));
-    }
+    for (int i = 0; i + 1 < count; ++i) triangle(centre, edge(angles[i]), edge(angles[i + 1]));
     ++quads;
 }
 
@@ -1006,12 +1090,12 @@ void UiPainter::Impl::Submit(bool folded) {
     atlas.Upload();
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const size_t bytes = vertices.size() * sizeof(Vertex);
+    const size_t bytes = ordered.size() * sizeof(Vertex);
     if (bytes > vboCapacity) {
         vboCapacity = std::max(bytes, vboCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, vboCapacity, nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, ordered.data());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -1084,6 +1168,7 @@ void UiPainter::Prepare(World& world, int width, int height) {
     if (p.failed) return;
     ++p.frame;
     p.vertices.clear();
+    p.primitives.clear();
     p.batches.clear();
     p.occluders.clear();
     p.drawCalls = p.quads = p.layouts = 0;
@@ -1098,6 +1183,7 @@ void UiPainter::Prepare(World& world, int width, int height) {
         p.Visit(canvas->GetObject(), *canvas, all, UiMapping{}, p.screenScissor,
                 CanvasGroup::AlphaOf(canvas->GetObject()));
     }
+    p.OrderVertices();
     p.TintUnderCovers();
     p.CutViewHoles();
     p.PruneTexts();

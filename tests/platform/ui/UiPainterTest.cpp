@@ -337,6 +337,65 @@ TEST_F(Painter, RunsOfTheSameKindShareOneDrawCall) {
     }
 }
 
+// Draws of different kinds that touch no pixel in common are drawn in whichever order batches
+// best; where one lies over another, the later stays on top.
+TEST_F(Painter, KindsTakeTurnsInOneDrawEachUnlessTheyOverlap) {
+    const glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1}, white{1.0f};
+    struct Probe {
+        glm::ivec2 at;
+        glm::ivec3 colour;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> make;
+        int drawCalls;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"a row of cards: a picture, a plain square and a label each",
+         [&](SceneObject& p) {
+             for (int i = 0; i < 6; ++i) {
+                 const glm::vec2 at{100.0f + 150 * i, 300.0f};  // the card's centre
+                 UiFactory::CreateImage(p, "Card", "circle", red, {0, 0}, {120, 120}, at);
+                 UiFactory::CreateImage(p, "Mark", "", white, {0, 0}, {20, 20},
+                                        at + glm::vec2(0, 30));
+                 UiFactory::CreateText(p, "Name", "88", 20.0f, {0, 0}, {60, 24},
+                                       at - glm::vec2(0, 30));
+             }
+         },
+         3,
+         {{{100, 330}, {255, 255, 255}}, {{850, 330}, {255, 255, 255}}, {{870, 330}, {255, 0, 0}}}},
+        {"a picture over a square over the same picture",
+         [&](SceneObject& p) {
+             UiFactory::CreateImage(p, "Under", "circle", red, {0, 0}, {120, 120}, {100, 300});
+             UiFactory::CreateImage(p, "Square", "", white, {0, 0}, {60, 60}, {100, 300});
+             UiFactory::CreateImage(p, "Over", "circle", blue, {0, 0}, {40, 40}, {100, 300});
+         },
+         3,
+         {{{100, 300}, {0, 0, 255}}, {{75, 300}, {255, 255, 255}}, {{50, 300}, {255, 0, 0}}}},
+        {"a picture beside a square that lies over the first picture",
+         [&](SceneObject& p) {
+             UiFactory::CreateImage(p, "First", "circle", red, {0, 0}, {120, 120}, {100, 300});
+             UiFactory::CreateImage(p, "Square", "", white, {0, 0}, {60, 60}, {100, 300});
+             UiFactory::CreateImage(p, "Beside", "circle", blue, {0, 0}, {120, 120}, {400, 300});
+         },
+         2,
+         {{{100, 300}, {255, 255, 255}}, {{400, 300}, {0, 0, 255}}, {{50, 300}, {255, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& group = UiFactory::CreateRect(Root(), c.name).GetObject();
+        group.GetComponent<RectTransform>()->Stretch();
+        c.make(group);
+        Draw();
+        EXPECT_EQ(painter.DrawCalls(), c.drawCalls);
+        for (const Probe& probe : c.probes)
+            EXPECT_EQ(gl.At(probe.at.x, probe.at.y), probe.colour)
+                << "at " << probe.at.x << ", " << probe.at.y;
+        world.Destroy(group);
+    }
+}
+
 // Glyphs too big to share the atlas with the rest make it start over in the middle of a frame;
 // a text drawn before and after comes out the same, with nothing left of the old glyphs.
 TEST_F(Painter, TextsComeOutTheSameAfterTheGlyphAtlasStartsOver) {
