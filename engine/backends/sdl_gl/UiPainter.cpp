@@ -812,10 +812,11 @@ void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const 
 
 namespace {
 
-// A plain middle of this size in pixels is worth a batch of its own: a panel's, not a button's,
-// which would break the run of buttons and labels into twice the draw calls.
+// A plain middle of this size in pixels is worth a quad of its own, drawn without a texture
+// fetch for each pixel: a button's as much as a panel's, as the plain middles of a row of
+// buttons batch together (see BatchFor). Smaller, the quads cost more than the pixels.
 bool WorthAPlainMiddle(glm::vec2 size) {
-    constexpr float kLeast = 200.0f;  // px a side
+    constexpr float kLeast = 24.0f;  // px a side
     return size.x >= kLeast && size.y >= kLeast;
 }
 
@@ -868,8 +869,11 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
     // the middle reads only the picture's plain middle: no texture fetch needed there
     const glm::vec4 in = sprite.interior;
     const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
-    const bool plainMiddle = in.x <= us[1] && in.z >= us[2] && in.y <= vs[2] && in.w >= vs[1] &&
-                             WorthAPlainMiddle(middle.Size() * canvasScale);
+    // (drawn smaller than its texels, the middle would read mip levels that need not be plain)
+    const bool plainMiddle =
+        in.x <= us[1] && in.z >= us[2] && in.y <= vs[2] && in.w >= vs[1] &&
+        WorthAPlainMiddle(middle.Size() * canvasScale) &&
+        !Shrinks(middle.Size() * canvasScale, {us[2] - us[1], vs[1] - vs[2]}, sprite.texture);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (plainMiddle && i == 1 && j == 1))
