@@ -30,6 +30,7 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool value) {
     if (activeSelf == value) return;
+    ++hierarchyChanges;
     const bool was = ActiveInHierarchy();
     activeSelf = value;
     const bool now = ActiveInHierarchy();
