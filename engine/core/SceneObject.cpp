@@ -100,6 +100,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t loops) {
+    ++treeChanges;
     Component& c = *component;
     c.owner = this;
     c.loops = loops;

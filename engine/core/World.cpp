@@ -152,6 +152,7 @@ void World::AttachRoot(std::unique_ptr<SceneObject> root) {
 }
 
 std::unique_ptr<SceneObject> World::TakeOwnership(SceneObject& object) {
+    ++SceneObject::treeChanges;
     auto take =
         [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
         for (auto it = list.begin(); it != list.end(); ++it)
@@ -370,6 +371,7 @@ void World::DestroyNow(Component& c) {
     const auto it =
         std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     assert(it != list.end() && "a component is held by its object");
+    ++SceneObject::treeChanges;
     list.erase(it);
 }
 
