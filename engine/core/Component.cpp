@@ -31,6 +31,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                      owner ? owner->Name() : std::string("?"));
         return {};
     }
+    mayHaveRoutines = true;
     return GetWorld().Routines().Start(*this, std::move(routine));
 }
 

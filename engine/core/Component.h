@@ -103,6 +103,7 @@ private:
     bool started = false;       // OnStart ran
     bool pendingStart = false;  // queued for the start stage
     bool destroyRequested = false;
+    bool mayHaveRoutines = false;  // a routine started since the world last stopped them all
     uint8_t loops = 0;          // LoopMask of overridden moments
     int loopSlot[3] = {-1, -1, -1};
 };

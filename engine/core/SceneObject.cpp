@@ -30,6 +30,7 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool value) {
     if (activeSelf == value) return;
+    ++hierarchyChanges;
     const bool was = ActiveInHierarchy();
     activeSelf = value;
     const bool now = ActiveInHierarchy();
@@ -99,6 +100,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t loops) {
+    ++treeChanges;
     Component& c = *component;
     c.owner = this;
     c.loops = loops;

@@ -33,6 +33,12 @@ public:
     void SetLayer(int value);
     /// Grows whenever any object of the process changes its layer (compared only).
     static uint64_t LayerChanges() { return layerChanges; }
+    /// Grows whenever any object of the process may have changed ActiveInHierarchy: its own or
+    /// an ancestor's active flag, its parent, or its being in the world (compared only).
+    static uint64_t HierarchyChanges() { return hierarchyChanges; }
+    /// Grows whenever any object of the process gains or loses a component, a parent or a child
+    /// (compared only): what is above or on an object stands while it does not grow.
+    static uint64_t TreeChanges() { return treeChanges; }
 
     bool ActiveSelf() const { return activeSelf; }
     /// Active, and every ancestor is active, and the object is in the world (not being built).
@@ -92,6 +98,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component, uint8_t loops);
     /// Sets the parent and the transform's link to the parent's transform together.
     void LinkParent(SceneObject* newParent) {
+        ++hierarchyChanges;
+        ++treeChanges;
         parent = newParent;
         transform.parent = newParent ? &newParent->transform : nullptr;
     }
@@ -105,6 +113,8 @@ private:
     bool activeSelf = true;
     bool inWorld = false;  // attached to the world's tree (false while a template or staged scene is built)
     static inline uint64_t layerChanges = 0;
+    static inline uint64_t hierarchyChanges = 0;
+    static inline uint64_t treeChanges = 0;
     bool survivesSceneChange = false;
     bool destroyRequested = false;
     int sceneIndex = -1;

@@ -36,6 +36,28 @@ constexpr size_t kLoopRoom = 4096;
 
 }  // namespace
 
+// An object's ActiveInHierarchy during a lifecycle walk: the parents are walked again only
+// after some callback changed an active flag, a parent or the world's tree, so that a pooled
+// car's few dozen components cost one walk up per object.
+class World::ActivityCache {
+  public:
+    explicit ActivityCache(const SceneObject& o) : object(o) {}
+    bool Active() {
+        if (!known || seen != SceneObject::HierarchyChanges()) {
+            known = true;
+            seen = SceneObject::HierarchyChanges();
+            active = object.ActiveInHierarchy();
+        }
+        return active;
+    }
+
+  private:
+    const SceneObject& object;
+    uint64_t seen = 0;
+    bool known = false;
+    bool active = false;
+};
+
 World::World() : subsystemStamp(++lastSubsystemStamp) {
     MakeCurrent();
     // room for a full traffic pool's components, so that a pooled car switched on for the first
@@ -130,6 +152,7 @@ void World::AttachRoot(std::unique_ptr<SceneObject> root) {
 }
 
 std::unique_ptr<SceneObject> World::TakeOwnership(SceneObject& object) {
+    ++SceneObject::treeChanges;
     auto take =
         [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
         for (auto it = list.begin(); it != list.end(); ++it)
@@ -149,6 +172,7 @@ std::unique_ptr<SceneObject> World::TakeOwnership(SceneObject& object) {
 }
 
 void World::MarkInWorld(SceneObject& subtreeRoot, bool inWorld) {
+    ++SceneObject::hierarchyChanges;
     subtreeRoot.inWorld = inWorld;
     for (auto& child : subtreeRoot.children) MarkInWorld(*child, inWorld);
 }
@@ -193,12 +217,23 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- lifecycle
 
 void World::WakeComponent(Component& c) {
+    ActivityCache activity(*c.owner);
+    WakeComponent(c, activity);
+}
+
+void World::WakeComponent(Component& c, ActivityCache& ownerActivity) {
     if (!c.created) {
         c.created = true;
         c.OnCreate();
     }
-    if (c.enabled && !c.enabledState && c.owner->ActiveInHierarchy() && !c.destroyRequested)
+    if (c.enabled && !c.enabledState && !c.destroyRequested && ownerActivity.Active())
         EnableComponent(c);
+}
+
+void World::StopRoutines(Component& c) {
+    if (!c.mayHaveRoutines) return;  // the common case: a pooled car's parts run none
+    c.mayHaveRoutines = false;
+    routines.StopAll(c);
 }
 
 std::vector<SceneObject*>& World::WalkOrder() {
@@ -213,10 +248,11 @@ void World::BringToLife(SceneObject& subtreeRoot) {
     std::vector<SceneObject*>& order = WalkOrder();
     CollectPostOrder(subtreeRoot, order);
     for (SceneObject* o : order) {
+        ActivityCache activity(*o);
         for (size_t i = 0; i < o->components.size(); ++i) {
-            if (!o->ActiveInHierarchy()) break;  // a callback switched it off again
+            if (!activity.Active()) break;  // a callback switched it off again
             Component& c = *o->components[i];
-            if (!c.destroyRequested) WakeComponent(c);
+            if (!c.destroyRequested) WakeComponent(c, activity);
         }
     }
     if (walkDepth == 1 && !inFrame) RunDestroyStage();
@@ -227,10 +263,11 @@ void World::PutToSleep(SceneObject& subtreeRoot) {
     std::vector<SceneObject*>& order = WalkOrder();
     CollectPreOrder(subtreeRoot, order, true);
     for (SceneObject* o : order) {
+        ActivityCache activity(*o);
         for (size_t i = 0; i < o->components.size(); ++i) {
             Component& c = *o->components[i];
-            routines.StopAll(c);
-            if (c.enabledState && !o->ActiveInHierarchy()) DisableComponent(c);
+            StopRoutines(c);
+            if (c.enabledState && !activity.Active()) DisableComponent(c);
         }
     }
 }
@@ -257,6 +294,7 @@ void World::DisableComponent(Component& c) {
 
 void World::AddToLoops(Component& c) {
     assert(c.started && c.enabledState && "only a started, enabled component joins the loops");
+    if (!c.loops) return;
     for (int l = 0; l < 3; ++l) {
         // Already in: its OnStart switched it off and on again, which added it then.
         if (!(c.loops & (1 << l)) || c.loopSlot[l] >= 0) continue;
@@ -299,7 +337,7 @@ void World::Destroy(Component& component) {
 }
 
 void World::TearDown(Component& c) {
-    routines.StopAll(c);
+    StopRoutines(c);
     timedCalls.Cancel(c);
     DisableComponent(c);
     if (c.pendingStart) {
@@ -319,7 +357,7 @@ void World::TearDown(SceneObject& object) {
         o->destroyRequested = true;
         for (size_t i = 0; i < o->components.size(); ++i) {
             Component& c = *o->components[i];
-            routines.StopAll(c);
+            StopRoutines(c);
             timedCalls.Cancel(c);
             DisableComponent(c);
         }
@@ -333,6 +371,7 @@ void World::DestroyNow(Component& c) {
     const auto it =
         std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     assert(it != list.end() && "a component is held by its object");
+    ++SceneObject::treeChanges;
     list.erase(it);
 }
 

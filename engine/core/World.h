@@ -115,6 +115,7 @@ class World {
     friend class SceneManager;
 
     enum Loop { PhysicsLoop = 0, FrameLoop = 1, AfterFrameLoop = 2 };
+    class ActivityCache;
 
     void RunPhysicsSteps();
     void RunStartStage();
@@ -125,6 +126,8 @@ class World {
     void AttachRoot(std::unique_ptr<SceneObject> root);
     std::unique_ptr<SceneObject> TakeOwnership(SceneObject& object);
     void WakeComponent(Component& c);
+    void WakeComponent(Component& c, ActivityCache& ownerActivity);
+    void StopRoutines(Component& c);
     void BringToLife(SceneObject& subtreeRoot);
     void PutToSleep(SceneObject& subtreeRoot);
     void EnableComponent(Component& c);

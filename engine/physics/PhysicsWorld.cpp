@@ -113,6 +113,10 @@ struct ColliderEntry {
     bool objectInWorld = false;  // its own object is in Bullet
     bool parked = false;         // its object is off; the entry waits for it
     bool inUse = false;
+    // NearestBodySlot's last answer, good while the tree and the bodies' slots are as it saw them
+    int nearestBody = -1;
+    uint64_t nearestSeenTree = UINT64_MAX;
+    uint64_t nearestSeenBodies = UINT64_MAX;
 };
 
 // A body's lists are made when a pooled car first joins the world, mid-ride; the pool keeps them.
@@ -218,6 +222,8 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeBodies;
     size_t colliderCount = 0, bodyCount = 0;
     bool bodiesDirty = false;
+    // Grows whenever a body takes a new slot or gives its slot up; parking keeps the slot.
+    uint64_t bodySlotChanges = 0;
     uint64_t matrixVersion = 0;
     // What the last full sync saw: the process's transform moves and layer changes, and the
     // edits of this world's colliders and bodies. A query that finds them all unchanged (the
@@ -271,6 +277,7 @@ struct PhysicsWorld::Impl {
     // [parking]
     bool Skipped(const ColliderEntry& e) const;
     int NearestBodySlot(const Collider& c) const;
+    int NearestBodySlot(ColliderEntry& e);
     bool Unpark(Collider& c, PhysicsWorld& owner);
     bool Unpark(Rigidbody& rb, PhysicsWorld& owner);
     void ReleaseParkedCollider(int slot);
@@ -661,12 +668,24 @@ int PhysicsWorld::Impl::NearestBodySlot(const Collider& c) const {
     return -1;
 }
 
+// A pooled car's parts come back many times under the same body: the walk up is made again only
+// after the tree or the bodies' slots changed.
+int PhysicsWorld::Impl::NearestBodySlot(ColliderEntry& e) {
+    const uint64_t tree = SceneObject::TreeChanges();
+    if (e.nearestSeenTree != tree || e.nearestSeenBodies != bodySlotChanges) {
+        e.nearestSeenTree = tree;
+        e.nearestSeenBodies = bodySlotChanges;
+        e.nearestBody = NearestBodySlot(*e.box);
+    }
+    return e.nearestBody;
+}
+
 // Children come back before their body: a part of a parked body waits for it to add its object.
 bool PhysicsWorld::Impl::Unpark(Collider& c, PhysicsWorld& owner) {
     const int slot = c.parkedSlot;
     ColliderEntry& e = ColliderAt(slot);
     assert(e.box == &c && e.parked && "a parked collider's slot holds that collider");
-    if (e.shapeDirty || e.trigger != c.IsTrigger() || NearestBodySlot(c) != e.body) {
+    if (e.shapeDirty || e.trigger != c.IsTrigger() || NearestBodySlot(e) != e.body) {
         ReleaseParkedCollider(slot);
         return false;
     }
@@ -1299,6 +1318,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.slot >= 0) return;
     if (rb.parkedIn && rb.parkedIn != this) rb.parkedIn->ReleaseParked(rb);
     if (rb.parkedIn == this && impl->Unpark(rb, *this)) return;
+    ++impl->bodySlotChanges;
     const int slot = impl->AllocBody();
     BodyEntry& b = impl->BodyAt(slot);
     b.component = &rb;
@@ -1320,6 +1340,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     ++impl->edits;
     const int slot = rb.slot;
     if (slot < 0 || rb.world != this) return;
+    ++impl->bodySlotChanges;
     BodyEntry& b = impl->EntryOf(rb);
     rb.velocity = ToGlm(b.body->getLinearVelocity());
     rb.angularVelocity = ToGlm(b.body->getAngularVelocity());
@@ -1384,6 +1405,7 @@ void PhysicsWorld::ReleaseParked(Collider& collider) {
 void PhysicsWorld::ReleaseParked(Rigidbody& rb) {
     ++impl->edits;
     if (rb.parkedIn != this) return;
+    ++impl->bodySlotChanges;
     const int slot = rb.parkedSlot;
     BodyEntry& b = impl->BodyAt(slot);
     assert(b.component == &rb && b.parked && "a parked body's slot holds that body");

@@ -173,6 +173,52 @@ TEST(Lifecycle, InactiveOrDisabledPartsWaitUntilSwitchedOn) {
                                             "off.OnFrame", "off.OnAfterFrame"}));
 }
 
+// Switches an object off from its OnEnable, the first time it is enabled.
+class SwitchOffOnEnable : public Recorder {
+  public:
+    SwitchOffOnEnable(CallLog& log, std::string label, SceneObject* target)
+        : Recorder(log, std::move(label)), target(target) {}
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (SceneObject* t = std::exchange(target, nullptr)) t->SetActive(false);
+    }
+    SceneObject* target;
+};
+
+// A callback that switches its own object or an ancestor off while the subtree comes to life
+// stops the walk there: the later parts stay off until the object is switched on again.
+TEST(Lifecycle, SwitchingOffFromOnEnableStopsTheWalk) {
+    struct Case {
+        const char* name;
+        bool targetsParent;
+        CallLog expected;
+    };
+    const Case cases[] = {
+        {"own object", false, {"A.OnEnable", "A.OnDisable", "P.OnEnable"}},
+        {"parent", true, {"A.OnEnable", "A.OnDisable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallLog log;
+        World world;
+        SceneObject& parent = world.CreateObject("parent");
+        parent.SetActive(false);
+        SceneObject& child = world.CreateObject("child", &parent);
+        child.AddComponent<SwitchOffOnEnable>(log, "A", c.targetsParent ? &parent : &child);
+        child.AddComponent<Recorder>(log, "B");
+        parent.AddComponent<Recorder>(log, "P");
+        parent.SetActive(true);
+        CallLog shown;
+        for (const auto& line : log)
+            if (line.find("OnCreate") == std::string::npos) shown.push_back(line);
+        EXPECT_EQ(shown, c.expected);
+        // the rest come to life when switched on again
+        log.clear();
+        (c.targetsParent ? parent : child).SetActive(true);
+        EXPECT_EQ(Filter(log, "B."), (CallLog{"B.OnCreate", "B.OnEnable"}));
+    }
+}
+
 // Makes another object from the given moment of its first frame.
 class Spawner : public Recorder {
 public:

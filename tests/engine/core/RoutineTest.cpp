@@ -127,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                 [](World& w, Host& h, const RoutineHandle&) { w.Destroy(h); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every switch-off stops the routines started since the one before, not only the first.
+TEST_F(RoutineTest, ARoutineStartedAfterAnEarlierSwitchOffStopsAtTheNext) {
+    std::vector<int> ticks;
+    host.GetObject().SetActive(false);
+    host.GetObject().SetActive(true);
+    host.StartRoutine(TickInto(ticks));
+    Frames(1);
+    ASSERT_EQ(ticks.size(), 1u);
+    host.GetObject().SetActive(false);
+    host.GetObject().SetActive(true);
+    Frames(3);
+    EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(world.Routines().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, DisablingTheComponentLeavesItsRoutinesRunning) {
     RoutineHandle handle = host.StartRoutine(Forever(host));
     host.SetEnabled(false);

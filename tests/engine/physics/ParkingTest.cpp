@@ -1,6 +1,8 @@
 // Objects switched off keep their place in the physics world, out of Bullet, and come back
 // without allocating: the pooled-car pattern.
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/BulletAllocator.h"
 #include "engine/physics/Physics.h"
@@ -111,6 +113,52 @@ TEST_F(ParkingTest, PartsThatChangedWhileParkedRegisterAfresh) {
     Step();
     EXPECT_EQ(Colliders(), 2u);
     EXPECT_TRUE(Hit({0, 5, 9}));
+}
+
+// A car that comes back many times finds its parts' body by what it remembers, so a body that
+// came or went above a part while the car was off must be seen.
+TEST_F(ParkingTest, PartsFollowTheBodyAboveThemAsItIsWhenTheCarReturns) {
+    struct Case {
+        const char* name;
+        std::function<Rigidbody*(SceneObject& car, SceneObject& body, SceneObject& other)> change;
+    };
+    const Case cases[] = {
+        {"the part moved under another car",
+         [](SceneObject&, SceneObject& body, SceneObject& other) {
+             body.SetParent(&other);  // the part comes back here, before its car does
+             return other.GetComponent<Rigidbody>();
+         }},
+        {"the car's body removed",
+         [this](SceneObject& car, SceneObject&, SceneObject&) -> Rigidbody* {
+             GetWorld().Destroy(*car.GetComponent<Rigidbody>());
+             return nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& car = Car(c.name, {0, 0, 0});
+        SceneObject& other = GetWorld().CreateObject("Other");
+        other.AddComponent<Rigidbody>().SetUseGravity(false);
+        SceneObject& body = *car.Child(0);
+        auto& box = *body.GetComponent<BoxCollider>();
+        auto& volume = *body.Child(0)->GetComponent<BoxCollider>();
+        for (int round = 0; round < 2; ++round) {  // the second return is the remembered one
+            car.SetActive(false);
+            car.SetActive(true);
+            Step();
+        }
+        ASSERT_EQ(box.AttachedRigidbody(), car.GetComponent<Rigidbody>());
+        car.SetActive(false);
+        Rigidbody* expected = c.change(car, body, other);
+        Step();
+        car.SetActive(true);
+        Step();
+        EXPECT_EQ(box.AttachedRigidbody(), expected);
+        EXPECT_EQ(volume.AttachedRigidbody(), expected);
+        GetWorld().Destroy(car);
+        GetWorld().Destroy(other);
+        Step();
+    }
 }
 
 TEST_F(ParkingTest, DestroyingAParkedCarReleasesItsEntries) {
