@@ -312,6 +312,7 @@ struct UiPainter::Impl {
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
     bool Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const;
+    bool ShowsNothing(glm::vec2 min, glm::vec2 max, uint8_t alpha) const;
     void AddOccluder(glm::vec2 min, glm::vec2 max);
     void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
                     const UiMapping& mapping, glm::u8vec4 c);
@@ -713,6 +714,7 @@ void UiPainter::Impl::OrderVertices() {
 
 void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                               glm::u8vec4 c, GLuint texture, Mode mode) {
+    if (ShowsNothing(min, max, c.w)) return;
     // uvMin is the texture's top left, drawn at the quad's upper left corner
     const glm::vec2 p[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
     glm::vec2 t[4] = {
@@ -750,6 +752,16 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
     ++quads;
 }
 
+// Whether a quad with these corners, in px, and this alpha would leave every pixel as it is:
+// blending a fragment of alpha 0 keeps the pixel, and the scissor (a mask's, always within the
+// screen's) drops every fragment outside it. Left out, it costs no draw of its own and keeps no
+// other quad from joining a batch across it.
+bool UiPainter::Impl::ShowsNothing(glm::vec2 min, glm::vec2 max, uint8_t alpha) const {
+    const glm::vec2 lo = glm::min(min, max), hi = glm::max(min, max);
+    return alpha == 0 ||
+           PixelRect::Around(lo.x, lo.y, hi.x, hi.y).Meet(ScissorRect(scissor)).Empty();
+}
+
 // Whether a quad of `size` px showing `uvSpan` of the texture shows more than one texel a pixel
 // along either axis (a hair over one still reads the first level alone, to the last bit).
 bool UiPainter::Impl::Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const {
@@ -772,6 +784,9 @@ void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const 
     const SpriteTexture& sprite = SpriteFor(image.Sprite());
     const GLuint tex = sprite.texture;
     UiRect rect = rectIn;
+    // every way of drawing an image stays inside its rectangle
+    const UiRect whole = mapping.Apply(rect);
+    if (ShowsNothing(whole.min * canvasScale, whole.max * canvasScale, ToBytes(color).w)) return;
     if (image.type == ImageType::Sliced && sprite.border > 0)
         return DrawSliced(sprite, image.sliceScale, rect, mapping, ToBytes(color));
     if (image.preserveAspect && !image.Sprite().empty()) {

@@ -2,7 +2,8 @@
 // Draws every canvas of a world with OpenGL ES 3.0, after the 3D pass, into the current context:
 // images (solid, pictures, filled bars and radial fills), texts from a FreeType glyph atlas,
 // particles, with alpha blending, canvas groups, button tints and rectangle masks (scissor).
-// Quads are batched into one vertex buffer and drawn in as few calls as the texture changes allow.
+// Quads are batched into one vertex buffer and drawn in as few calls as the texture changes allow;
+// those that could change no pixel (masked away, off the screen, transparent) are left out.
 //
 // Call Draw once per frame with the drawable size in pixels, or Prepare before the 3D pass and
 // Submit after it to let the 3D pass lay the plain colours that span the screen's width over the

@@ -20,6 +20,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -333,6 +334,74 @@ TEST_F(Painter, RunsOfTheSameKindShareOneDrawCall) {
         Draw();
         EXPECT_EQ(painter.DrawCalls(), 1);
         EXPECT_EQ(painter.Quads(), c.name == std::string("texts") ? 80 : 40);
+        world.Destroy(group);
+    }
+}
+
+// A quad that cannot change a pixel is not drawn, nor does it keep the quads around it from
+// sharing a draw: each case puts one between a picture and a square at the screen's right edge,
+// lying over that square's box, which would otherwise have to be drawn apart from the first one.
+TEST_F(Painter, QuadsThatShowNothingAreLeftOut) {
+    const glm::vec4 white{1.0f};
+    UiFactory::CreateImage(Root(), "First", "", white, {0, 0}, {40, 40}, {100, 100});
+    UiFactory::CreateImage(Root(), "Picture", "circle", white, {0, 0}, {40, 40}, {300, 100});
+    SceneObject& slot = UiFactory::CreateRect(Root(), "Slot").GetObject();
+    slot.GetComponent<RectTransform>()->Stretch();
+    // x 1250..1290: a quarter of it off the screen
+    UiFactory::CreateImage(Root(), "Edge", "", white, {0, 0}, {40, 40}, {1270, 400});
+    Draw();
+    const int draws = painter.DrawCalls();
+    ASSERT_EQ(draws, 2);  // the squares together, the picture
+    const std::vector<uint8_t> alone = gl.Pixels();
+
+    // a 200 x 100 viewport at x 500..700, y 350..450, its content starting at its left edge
+    const auto scrolled = [](SceneObject& p, std::string_view sprite, glm::vec2 at) {
+        ScrollView& scroll =
+            UiFactory::CreateScrollView(p, "Scroll", {0, 0}, {200, 100}, {600, 400}, 1200.0f);
+        UiFactory::CreateImage(scroll.content->GetObject(), "Q", sprite, glm::vec4(1.0f), {0, 0},
+                               {40, 40}, at);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> make;
+        int moreDraws;
+        int shown;  // pixels of the viewport it lights
+    };
+    const Case cases[] = {
+        {"masked away",
+         [&](SceneObject& p) {
+             scrolled(p, "circle", {770, 50});
+         },
+         0, 0},
+        {"off the screen",
+         [&](SceneObject& p) {
+             UiFactory::CreateImage(p, "Q", "circle", white, {0, 0}, {40, 40}, {1300, 400});
+         },
+         0, 0},
+        {"transparent once its group's alpha is applied",
+         [&](SceneObject& p) {
+             p.AddComponent<CanvasGroup>().alpha = 0.001f;  // rounds to 0 of 255
+             UiFactory::CreateImage(p, "Q", "circle", white, {0, 0}, {40, 40}, {1270, 400});
+         },
+         0, 0},
+        {"half masked: the half inside the viewport",
+         [&](SceneObject& p) {
+             scrolled(p, "", {200, 50});
+         },
+         1, 20 * 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& group = UiFactory::CreateRect(slot, c.name).GetObject();
+        group.GetComponent<RectTransform>()->Stretch();
+        c.make(group);
+        Draw();
+        EXPECT_EQ(painter.DrawCalls(), draws + c.moreDraws);
+        EXPECT_EQ(Bright(500, 350, 700, 450), c.shown);
+        if (c.shown == 0) {
+            EXPECT_TRUE(gl.Pixels() == alone);
+        }
+        EXPECT_EQ(Bright(700, 350, 1250, 450), 0);  // nothing spills past the viewport
         world.Destroy(group);
     }
 }
