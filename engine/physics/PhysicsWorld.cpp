@@ -143,6 +143,8 @@ struct BodyEntry {
     bool inWorld = false;
     bool dirty = true;    // compound or settings must be rebuilt
     bool parked = false;  // its object is off; the entry and its Bullet body wait for it
+    // Bullet keeps a parked body's settings; they are pushed again on return only if they changed
+    bool settingsChanged = false;
     // while parked, a collider below it registered and moved with a body above or stood still
     bool claimBelow = false;
     bool inUse = false;
@@ -280,6 +282,7 @@ struct PhysicsWorld::Impl {
     int NearestBodySlot(ColliderEntry& e);
     bool Unpark(Collider& c, PhysicsWorld& owner);
     bool Unpark(Rigidbody& rb, PhysicsWorld& owner);
+    void Readd(BodyEntry& b);
     void ReleaseParkedCollider(int slot);
     void ClaimCollidersBelow(const SceneObject& o, int bodySlot);
 
@@ -719,17 +722,27 @@ bool PhysicsWorld::Impl::Unpark(Rigidbody& rb, PhysicsWorld& owner) {
     if (b.dirty) {
         bodiesDirty = true;
     } else {
-        ApplySettings(b);
-        dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
-                              btBroadphaseProxy::AllFilter);
-        b.inWorld = true;
-        ApplySettings(b);  // adding resets gravity
+        Readd(b);
     }
     for (int t : b.triggers)
         if (!ColliderAt(t).objectInWorld) AddOwnObject(ColliderAt(t));
     if (b.claimBelow) ClaimCollidersBelow(rb.GetObject(), slot);
     b.claimBelow = false;
     return true;
+}
+
+// Leaving the world changed nothing that ApplySettings sets, and adding sets the gravity it set,
+// so settings unchanged while parked need only the inertia turned to the body's pose.
+void PhysicsWorld::Impl::Readd(BodyEntry& b) {
+    if (b.settingsChanged) ApplySettings(b);
+    dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                          btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    if (b.settingsChanged)
+        ApplySettings(b);  // adding resets gravity
+    else
+        b.body->updateInertiaTensor();
+    b.settingsChanged = false;
 }
 
 void PhysicsWorld::Impl::ReleaseParkedCollider(int slot) {
@@ -1441,6 +1454,11 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
         return;
     }
     impl->ApplySettings(b);
+}
+
+void PhysicsWorld::ParkedBodySettingsChanged(Rigidbody& rb) {
+    ++impl->edits;
+    if (rb.parkedIn == this) impl->BodyAt(rb.parkedSlot).settingsChanged = true;
 }
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& linear,

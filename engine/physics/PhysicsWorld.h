@@ -82,6 +82,8 @@ class PhysicsWorld : public Subsystem {
     void ParkedColliderChanged(Collider& collider);
     /// Pushes the body's settings (mass, drag, flags, constraints) to the simulation.
     void BodySettingsChanged(Rigidbody& body);
+    /// A parked body's settings changed: they are pushed when it returns.
+    void ParkedBodySettingsChanged(Rigidbody& body);
     void SetBodyVelocity(Rigidbody& body, const glm::vec3& linear, const glm::vec3& angular);
     glm::vec3 BodyVelocity(const Rigidbody& body) const;
     glm::vec3 BodyAngularVelocity(const Rigidbody& body) const;

@@ -10,38 +10,44 @@ namespace engine {
 
 void Rigidbody::SetMass(float kg) {
     mass = std::max(kg, 1e-4f);
-    if (world) world->BodySettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetDrag(float perSecond) {
     drag = std::max(perSecond, 0.0f);
-    if (world) world->BodySettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetAngularDrag(float perSecond) {
     angularDrag = std::max(perSecond, 0.0f);
-    if (world) world->BodySettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     maxAngularVelocity = std::max(radiansPerSecond, 0.0f);
-    if (world) world->BodySettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetKinematic(bool value) {
     if (isKinematic == value) return;
     isKinematic = value;
-    if (world) world->BodySettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetUseGravity(bool value) {
     useGravity = value;
-    if (world) world->BodySettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     constraints = value;
+    SettingsChanged();
+}
+
+// A parked body is told too: its Bullet side must take the new settings when it comes back.
+void Rigidbody::SettingsChanged() {
     if (world) world->BodySettingsChanged(*this);
+    if (parkedIn) parkedIn->ParkedBodySettingsChanged(*this);
 }
 
 void Rigidbody::SetInterpolate(bool value) {
@@ -50,7 +56,7 @@ void Rigidbody::SetInterpolate(bool value) {
 
 void Rigidbody::SetContinuousCollision(bool value) {
     continuousCollision = value;
-    if (world) world->BodySettingsChanged(*this);
+    SettingsChanged();
 }
 
 glm::vec3 Rigidbody::Velocity() const {

@@ -98,6 +98,8 @@ class Rigidbody : public Component {
   private:
     friend class PhysicsWorld;
 
+    void SettingsChanged();
+
     // ---- authored ----
     float mass = 1.0f;                ///< kg
     float drag = 0.0f;                ///< 1/s

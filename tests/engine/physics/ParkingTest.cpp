@@ -1,6 +1,7 @@
 // Objects switched off keep their place in the physics world, out of Bullet, and come back
 // without allocating: the pooled-car pattern.
 
+#include <cmath>
 #include <functional>
 
 #include "PhysicsFixture.h"
@@ -157,6 +158,42 @@ TEST_F(ParkingTest, PartsFollowTheBodyAboveThemAsItIsWhenTheCarReturns) {
         EXPECT_EQ(volume.AttachedRigidbody(), expected);
         GetWorld().Destroy(car);
         GetWorld().Destroy(other);
+        Step();
+    }
+}
+
+// A returning car keeps the settings Bullet holds for it unless they changed while it was off.
+TEST_F(ParkingTest, SettingsChangedWhileParkedApplyWhenTheCarReturns) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&)> change;
+        float height, speed;  // where the car is and how fast it goes after 10 steps back
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Rigidbody&) {}, 0, 1},
+        {"gravity switched on", [](Rigidbody& rb) { rb.SetUseGravity(true); },
+         -9.81f * 0.0004f * 55, 1},
+        {"drag raised", [](Rigidbody& rb) { rb.SetDrag(10); }, 0, std::pow(1 - 0.02f * 10, 10.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& car = Car(c.name, {0, 0, 0});
+        auto& rb = *car.GetComponent<Rigidbody>();
+        rb.SetDrag(0);
+        for (int round = 0; round < 2; ++round) {  // the second return finds Bullet's body as left
+            car.SetActive(false);
+            car.SetActive(true);
+            Step();
+        }
+        car.SetActive(false);
+        c.change(rb);
+        car.GetTransform().SetPosition({0, 0, 0});
+        rb.SetVelocity({0, 0, 1});
+        car.SetActive(true);
+        Step(10);
+        EXPECT_NEAR(car.GetTransform().Position().y, c.height, 1e-3f);
+        EXPECT_NEAR(rb.Velocity().z, c.speed, 1e-3f);
+        GetWorld().Destroy(car);
         Step();
     }
 }
