@@ -12,27 +12,49 @@ void Krel_LightBox::OnCreate() {
     boxRenderer = GetObject().GetComponentInChildren<engine::MeshRenderer>(true);
 }
 
+Krel_LightBox::~Krel_LightBox() {
+    StopListening();
+}
+
 void Krel_LightBox::OnEnable() {
-    heardLight = _light;
-    heardRenderer = boxRenderer;
-    // both live at least as long as this lamp is enabled, or are gone with its object
-    if (engine::GlowLight* light = heardLight.Get())
-        light->SetChangeListener([this] { ShowLight(); });
-    if (engine::MeshRenderer* lens = heardRenderer.Get())
-        lens->SetMaterialListener([this] { ShowLight(); });
-    ShowLight();
+    if (heardLight != _light || heardRenderer != boxRenderer) Listen();
+    following = true;
+    if (missed) ShowLight();
 }
 
 void Krel_LightBox::OnDisable() {
+    following = false;
+}
+
+void Krel_LightBox::Listen() {
+    StopListening();
+    heardLight = _light;
+    heardRenderer = boxRenderer;
+    // both outlive the lamp's listening: it stops when it is destroyed, or they are gone
+    if (engine::GlowLight* light = heardLight.Get()) light->SetChangeListener([this] { Heard(); });
+    if (engine::MeshRenderer* lens = heardRenderer.Get())
+        lens->SetMaterialListener([this] { Heard(); });
+    missed = true;
+}
+
+void Krel_LightBox::StopListening() {
     if (engine::GlowLight* light = heardLight.Get()) light->SetChangeListener({});
     if (engine::MeshRenderer* lens = heardRenderer.Get()) lens->SetMaterialListener({});
     heardLight.Reset();
     heardRenderer.Reset();
 }
 
+void Krel_LightBox::Heard() {
+    if (following)
+        ShowLight();
+    else
+        missed = true;
+}
+
 void Krel_LightBox::ShowLight() {
     const engine::GlowLight* light = heardLight.Get();
     engine::MeshRenderer* renderer = heardRenderer.Get();
+    missed = false;
     if (!light || !renderer) return;
     const glm::vec4 colour = light->Color() * light->Intensity();
     engine::Material& material = renderer->OwnMaterial();

@@ -1,5 +1,7 @@
 #include <cmath>
+#include <functional>
 #include <set>
+#include <string>
 
 #include "TrafficFixture.h"
 #include "content/audio/SoundManagerSetup.h"
@@ -12,6 +14,7 @@
 #include "engine/render/GlowLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/traffic/Krel_LightBox.h"
 #include "tests/game/audio/HeardCues.h"
 
 namespace game::testing {
@@ -346,6 +349,53 @@ TEST_F(TrafficCar, LensesShowTheirLampsAndEnginesFollowTheSoundState) {
     for (const auto& c : pool._trafficCars) EXPECT_EQ(c->GetEngineSoundSource()->Volume(), 0.0f);
     pool.TrafficSoundsState(true);
     EXPECT_EQ(car.GetEngineSoundSource()->Volume(), 1.0f);
+}
+
+// A lamp that is off does no work, yet shows on return whatever changed while it was off; one
+// switched off on its own, on a car still riding, leaves its lens as it was meanwhile.
+TEST_F(TrafficCar, ALampBackOnShowsWhatChangedWhileItWasOff) {
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
+    Krel_TrafficCar& car = Place(pool, 0, 1, 100.0f);
+    car.SetEnabled(false);  // keep the lamps where the test puts them
+    engine::GlowLight& head = *car.headLights[0];
+    auto& lens = *head.GetObject().GetComponent<engine::MeshRenderer>();
+    auto& lamp = *head.GetObject().GetComponent<Krel_LightBox>();
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool changes = true;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false},
+        {"brighter", [&] { head.SetIntensity(head.Intensity() + 0.25f); }},
+        {"recoloured", [&] { head.SetColor(head.Color() * 0.5f); }},
+        {"lens swapped", [&] { lens.SetMaterial(std::make_shared<engine::Material>("other")); }},
+    };
+    head.SetIntensity(0.25f);
+    for (const bool carIdle : {true, false})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (carIdle ? ", car idle" : ", lamp off"));
+            if (carIdle)
+                car.GetObject().SetActive(false);
+            else
+                lamp.SetEnabled(false);
+            change.make();
+            if (!carIdle && change.changes) {
+                EXPECT_NE(lens.GetMaterial()->EmissionColor(), head.Color() * head.Intensity());
+            }
+            if (carIdle)
+                car.GetObject().SetActive(true);
+            else
+                lamp.SetEnabled(true);
+            EXPECT_EQ(lens.GetMaterial()->BaseColor(), head.Color() * head.Intensity());
+            EXPECT_EQ(lens.GetMaterial()->EmissionColor(), head.Color() * head.Intensity());
+        }
+    // a lamp that is gone no longer listens to its light
+    World().Destroy(lamp);
+    harness.StepFrames(1);
+    const glm::vec4 shown = lens.GetMaterial()->EmissionColor();
+    head.SetIntensity(0.9f);
+    EXPECT_EQ(lens.GetMaterial()->EmissionColor(), shown);
 }
 
 }  // namespace
