@@ -502,6 +502,7 @@ void Krel_TrafficPooling::CreateTraffic() {
     idleSlots.Reset(count);
     pickedSlots.Reset(count);
     picked.reserve(static_cast<size_t>(count));  // a car is picked once at most
+    placedX.reserve(lines.size());               // a block lays a car a lane at most
     const BikeController* bike = Krel_GamePlayHandler::RiderBike();
     const float riderBase = bike ? bike->GetLastFrameBaseSpeed() : 0.0f;
     for (const TrafficCars& entry : trafficCars) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "TrafficFixture.h"
+#include "bench/support/HeapCounter.h"
 #include "content/traffic/TrafficScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/testing/LogCapture.h"
@@ -95,6 +96,17 @@ TEST_F(TrafficPooling, SpikeBlocksLeaveOneLaneOpenAndKeepTheirGap) {
         World().Destroy(pool.GetObject());
         for (const auto& lane : lanes) World().Destroy(*lane);
     }
+}
+
+TEST_F(TrafficPooling, TheFirstSpikeBlockTakesNoHeapBlock) {
+    if (!bench::HeapCounter::Counting()) GTEST_SKIP() << "no allocation counter in this build";
+    // four lanes 12 apart: the block lays a car in three of them, the most a block ever lays
+    Krel_TrafficPooling& pool = MakePool({-18.0f, -6.0f, 6.0f, 18.0f}, 8);
+    pool.trafficGapDifficulty = 4.0f;  // a block every time
+    const uint64_t before = bench::HeapCounter::Allocations();
+    ASSERT_TRUE(pool.TrySpikeBlock(200.0f));
+    EXPECT_EQ(bench::HeapCounter::Allocations() - before, 0u);
+    EXPECT_EQ(pool.placedX.size(), 3u);
 }
 
 TEST_F(TrafficPooling, OnTheShippedRoadASpikeBlockOfThreeCarsLeavesExactlyOneLaneOpen) {
