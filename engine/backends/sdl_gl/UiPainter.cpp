@@ -308,6 +308,8 @@ struct UiPainter::Impl {
     int BatchFor(Mode mode, GLuint texture, const PixelRect& box);
     bool DrawnOverLater(int batch, const PixelRect& box) const;
     void AddPrimitive(std::span<const Vertex> corners, GLuint texture, Mode mode, bool shrunk);
+    void Append(int batch, std::span<const Vertex> corners, const PixelRect& box, glm::vec2 low,
+                glm::vec2 high);
     void OrderVertices();
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
@@ -686,14 +688,20 @@ void UiPainter::Impl::AddPrimitive(std::span<const Vertex> corners, GLuint textu
     }
     const PixelRect box = PixelRect::Around(low.x, low.y, high.x, high.y);
     const int index = BatchFor(mode, texture, box);
-    Batch& b = batches[size_t(index)];
+    Append(index, corners, box, low, high);
+    batches[size_t(index)].shrunk |= shrunk;
+}
+
+// Puts a primitive with these corners, lying in `box` and within [low, high] px, into `batch`.
+void UiPainter::Impl::Append(int batch, std::span<const Vertex> corners, const PixelRect& box,
+                             glm::vec2 low, glm::vec2 high) {
+    Batch& b = batches[size_t(batch)];
     primitives.push_back(
-        {index, static_cast<int>(vertices.size()), static_cast<int>(corners.size()), box});
+        {batch, static_cast<int>(vertices.size()), static_cast<int>(corners.size()), box});
     vertices.insert(vertices.end(), corners.begin(), corners.end());
     b.low = glm::min(b.low, low);
     b.high = glm::max(b.high, high);
     b.count += static_cast<int>(corners.size());
-    b.shrunk = b.shrunk || shrunk;
 }
 
 // The emitted vertices batch by batch, each batch's in the order they were emitted.
@@ -738,12 +746,8 @@ void UiPainter::Impl::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm
                            .coverRows = RowsOf(min.y, max.y),
                            .low = min,
                            .high = min});
-        primitives.push_back({static_cast<int>(batches.size()) - 1,
-                              static_cast<int>(vertices.size()), 6,
-                              PixelRect::Around(min.x, min.y, max.x, max.y)});
-        vertices.insert(vertices.end(), corners.begin(), corners.end());
-        batches.back().count = 6;
-        batches.back().high = max;
+        Append(static_cast<int>(batches.size()) - 1, corners,
+               PixelRect::Around(min.x, min.y, max.x, max.y), min, max);
     } else {
         AddPrimitive(corners, texture, mode,
                      mode == Sprite && Shrinks(max - min, uvMax - uvMin, texture));
