@@ -1,5 +1,6 @@
 #include "engine/core/TimedCalls.h"
 
+#include <limits>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -10,20 +11,25 @@ namespace engine {
 
 void TimedCalls::Add(const Component& owner, std::string_view name, double due, float rate,
                      std::function<void()> fn) {
-    calls.push_back({&owner, Ref<Component>(const_cast<Component*>(&owner)), CallName(name), due,
-                     rate,
+    calls.push_back({&owner, Ref<Component>(const_cast<Component*>(&owner)), CallName(name), rate,
                      std::allocate_shared<std::function<void()>>(
                          FramePool::Allocator<std::function<void()>>{}, std::move(fn))});
+    dueTimes.push_back(due);
+}
+
+void TimedCalls::Drop(size_t i) {
+    calls[i].cancelled = true;
+    dueTimes[i] = std::numeric_limits<double>::infinity();
 }
 
 void TimedCalls::Cancel(const Component& owner) {
-    for (auto& c : calls)
-        if (c.owner == &owner) c.cancelled = true;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].owner == &owner) Drop(i);
 }
 
 void TimedCalls::Cancel(const Component& owner, std::string_view name) {
-    for (auto& c : calls)
-        if (c.owner == &owner && c.name == name) c.cancelled = true;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].owner == &owner && calls[i].name == name) Drop(i);
 }
 
 bool TimedCalls::IsPending(const Component& owner, std::string_view name) const {
@@ -36,21 +42,35 @@ void TimedCalls::RunDue(const TimeState& time) {
     ++running;
     const size_t count = calls.size();
     for (size_t i = 0; i < count; ++i) {
+        if (dueTimes[i] > time.gameTime + 1e-9) continue;
         Call& c = calls[i];
-        if (c.cancelled) continue;
+        // a component's calls are cancelled when it goes; this catches one that went otherwise
         if (!c.alive) {
-            c.cancelled = true;
+            Drop(i);
             continue;
         }
-        if (c.due > time.gameTime + 1e-9) continue;
         if (c.rate > 0)
-            c.due += c.rate;
+            dueTimes[i] += c.rate;
         else
-            c.cancelled = true;
+            Drop(i);
         std::shared_ptr<std::function<void()>> fn = c.fn;  // `c` may move if the call adds calls
         (*fn)();
     }
-    if (--running == 0) std::erase_if(calls, [](const Call& c) { return c.cancelled; });
+    if (--running == 0) Sweep();
+}
+
+void TimedCalls::Sweep() {
+    size_t kept = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].cancelled) continue;
+        if (kept != i) {
+            calls[kept] = std::move(calls[i]);
+            dueTimes[kept] = dueTimes[i];
+        }
+        ++kept;
+    }
+    calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(kept), calls.end());
+    dueTimes.resize(kept);
 }
 
 }  // namespace engine

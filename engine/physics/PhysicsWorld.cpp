@@ -222,6 +222,10 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<int> freeBodies;
+    // By slot, whether the entry is in use and not parked: the walks of every step read these
+    // few bytes for a pool's many idle cars instead of each parked entry.
+    std::vector<uint8_t> colliderAwake;
+    std::vector<uint8_t> bodyAwake;
     size_t colliderCount = 0, bodyCount = 0;
     bool bodiesDirty = false;
     // Grows whenever a body takes a new slot or gives its slot up; parking keeps the slot.
@@ -262,6 +266,10 @@ struct PhysicsWorld::Impl {
     int ResolveSlot(const btCollisionObject* object, int childIndex) const;
 
     // [registration]
+    /// Call after the slot's entry changed use or parking.
+    void NoteCollider(int slot);
+    void NoteBody(int slot);
+    bool Awake(const std::vector<uint8_t>& flags, size_t slot) const;
     int AllocCollider();
     int AllocBody();
     int FindBodyFor(const Collider& c, int excluding);
@@ -426,6 +434,8 @@ int PhysicsWorld::Impl::AllocCollider() {
     ++colliderCount;
     const int slot = TakeSlot(colliders, freeColliders);
     BulletAllocator::ReserveObjects(colliders.size() + bodies.size());
+    colliderAwake.resize(colliders.size());
+    NoteCollider(slot);
     return slot;
 }
 
@@ -433,7 +443,27 @@ int PhysicsWorld::Impl::AllocBody() {
     ++bodyCount;
     const int slot = TakeSlot(bodies, freeBodies);
     BulletAllocator::ReserveObjects(colliders.size() + bodies.size());
+    bodyAwake.resize(bodies.size());
+    NoteBody(slot);
     return slot;
+}
+
+void PhysicsWorld::Impl::NoteCollider(int slot) {
+    const ColliderEntry& e = *colliders[static_cast<size_t>(slot)];
+    colliderAwake[static_cast<size_t>(slot)] = e.inUse && !e.parked;
+}
+
+void PhysicsWorld::Impl::NoteBody(int slot) {
+    const BodyEntry& b = *bodies[static_cast<size_t>(slot)];
+    bodyAwake[static_cast<size_t>(slot)] = b.inUse && !b.parked;
+}
+
+bool PhysicsWorld::Impl::Awake(const std::vector<uint8_t>& flags, size_t slot) const {
+    if (!flags[slot]) return false;
+    assert((&flags == &bodyAwake ? bodies[slot]->inUse && !bodies[slot]->parked
+                                 : colliders[slot]->inUse && !colliders[slot]->parked) &&
+           "an awake slot holds an entry in use and not parked");
+    return true;
 }
 
 // The nearest registered body on the collider's object or an ancestor. A body parked here on
@@ -693,6 +723,7 @@ bool PhysicsWorld::Impl::Unpark(Collider& c, PhysicsWorld& owner) {
         return false;
     }
     e.parked = false;
+    NoteCollider(slot);
     ++colliderCount;
     c.parkedIn = nullptr;
     c.parkedSlot = -1;
@@ -712,6 +743,7 @@ bool PhysicsWorld::Impl::Unpark(Rigidbody& rb, PhysicsWorld& owner) {
     for (size_t i = b.triggers.size(); i-- > 0;)
         if (ColliderAt(b.triggers[i]).parked) ReleaseParkedCollider(b.triggers[i]);
     b.parked = false;
+    NoteBody(slot);
     ++bodyCount;
     rb.parkedIn = nullptr;
     rb.parkedSlot = -1;
@@ -753,6 +785,7 @@ void PhysicsWorld::Impl::ReleaseParkedCollider(int slot) {
     e.inUse = false;
     e.parked = false;
     e.box = nullptr;
+    NoteCollider(slot);
     freeColliders.push_back(slot);
     c.parkedIn = nullptr;
     c.parkedSlot = -1;
@@ -791,15 +824,16 @@ void PhysicsWorld::Impl::Sync(bool beforeStep) {
     syncedLayers = layers;
     syncedEdits = seenEdits;
     if (Layers::MatrixVersion() != matrixVersion) Refilter();
-    for (auto& b : bodies)
-        if (b->inUse && !b->parked) SyncBody(*b, beforeStep);
+    for (size_t slot = 0; slot < bodies.size(); ++slot)
+        if (Awake(bodyAwake, slot)) SyncBody(*bodies[slot], beforeStep);
     if (unchanged) return;
-    for (auto& e : colliders)
-        if (e->inUse && !Skipped(*e)) SyncCollider(*e);
+    for (size_t slot = 0; slot < colliders.size(); ++slot)
+        if (Awake(colliderAwake, slot) && !Skipped(*colliders[slot]))
+            SyncCollider(*colliders[slot]);
     if (bodiesDirty) {
         bodiesDirty = false;
-        for (auto& b : bodies)  // a parked body stays dirty and is rebuilt when it returns
-            if (b->inUse && b->dirty && !b->parked) RebuildBody(*b);
+        for (size_t slot = 0; slot < bodies.size(); ++slot)  // a parked one is rebuilt on return
+            if (Awake(bodyAwake, slot) && bodies[slot]->dirty) RebuildBody(*bodies[slot]);
     }
 }
 
@@ -953,9 +987,9 @@ void PhysicsWorld::Impl::Refilter() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (auto& bp : bodies) {
-        if (!bp->inUse || !bp->inWorld) continue;
-        BodyEntry& b = *bp;
+    for (size_t slot = 0; slot < bodies.size(); ++slot) {
+        if (!Awake(bodyAwake, slot) || !bodies[slot]->inWorld) continue;
+        BodyEntry& b = *bodies[slot];
         btRigidBody& body = *b.body;
         if (b.component->IsKinematic()) continue;
         btVector3 spin = body.getAngularVelocity();
@@ -1236,10 +1270,10 @@ void PhysicsWorld::OnInput(World& world) {
     const TimeState& time = world.GetTime();
     const float alpha =
         std::clamp(static_cast<float>(time.physicsAccumulator / time.fixedDeltaTime), 0.0f, 1.0f);
-    for (auto& bp : impl->bodies) {
-        BodyEntry& b = *bp;
-        if (!b.inUse || !b.inWorld || !b.component->Interpolate() || b.component->IsKinematic())
-            continue;
+    for (size_t slot = 0; slot < impl->bodies.size(); ++slot) {
+        if (!impl->Awake(impl->bodyAwake, slot)) continue;
+        BodyEntry& b = *impl->bodies[slot];
+        if (!b.inWorld || !b.component->Interpolate() || b.component->IsKinematic()) continue;
         Transform& t = b.component->GetTransform();
         if (t.Version() != b.syncedVersion) continue;  // moved by hand since the step
         const glm::vec3 p =
@@ -1305,6 +1339,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     impl->Detach(slot);
     e.inUse = false;
     e.box = nullptr;
+    impl->NoteCollider(slot);
     impl->freeColliders.push_back(slot);
     --impl->colliderCount;
     collider.world = nullptr;
@@ -1369,6 +1404,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     assert(b.solids.empty() && b.triggers.empty() && "a body that leaves takes no collider along");
     if (b.inWorld) impl->dynamics.removeRigidBody(b.body.get());
     impl->bodies[slot] = std::make_unique<BodyEntry>();
+    impl->NoteBody(slot);
     impl->freeBodies.push_back(slot);
     --impl->bodyCount;
 }
@@ -1385,6 +1421,7 @@ void PhysicsWorld::ParkCollider(Collider& collider) {
     impl->ForgetContacts(slot);
     impl->RemoveOwnObject(e);
     e.parked = true;
+    impl->NoteCollider(slot);
     --impl->colliderCount;
     collider.world = nullptr;
     collider.slot = -1;
@@ -1402,6 +1439,7 @@ void PhysicsWorld::ParkBody(Rigidbody& rb) {
     if (b.inWorld) impl->dynamics.removeRigidBody(b.body.get());
     b.inWorld = false;
     b.parked = true;
+    impl->NoteBody(slot);
     --impl->bodyCount;
     rb.world = nullptr;
     rb.slot = -1;
@@ -1435,6 +1473,7 @@ void PhysicsWorld::ReleaseParked(Rigidbody& rb) {
         impl->Attach(c, impl->FindBodyFor(*impl->ColliderAt(c).box, slot));
     }
     impl->bodies[slot] = std::make_unique<BodyEntry>();
+    impl->NoteBody(slot);
     impl->freeBodies.push_back(slot);
 }
 

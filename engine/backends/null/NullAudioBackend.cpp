@@ -33,11 +33,21 @@ NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) {
 VoiceId NullAudioBackend::CreateVoice() {
     VoiceId id = nextVoice++;
     voices[id].oneShots.reserve(4);
+    busy.reserve(voices.size());  // so that a voice starting to play never grows the list
     return id;
 }
 
 void NullAudioBackend::DestroyVoice(VoiceId voice) {
+    Voice* v = Find(voice);
+    if (!v) return;
+    if (v->busy) std::erase(busy, v);
     voices.erase(voice);
+}
+
+void NullAudioBackend::MarkBusy(Voice& v) {
+    if (v.busy) return;
+    v.busy = true;
+    busy.push_back(&v);
 }
 
 void NullAudioBackend::SetParams(VoiceId voice, const VoiceParams& params) {
@@ -52,13 +62,17 @@ void NullAudioBackend::Play(VoiceId voice, const ClipPtr& clip, float offsetSeco
     v->mainPlaying = clip->Length() > 0;
     v->stream.reset();
     if (clip->IsStreamed() && v->mainPlaying) StartStream(*v);
+    if (v->mainPlaying) MarkBusy(*v);
     Record(voice, clip, v->params.gain, false);
 }
 
 void NullAudioBackend::PlayOneShot(VoiceId voice, const ClipPtr& clip, float volumeScale) {
     Voice* v = Find(voice);
     if (!v || !clip) return;
-    if (clip->Length() > 0) v->oneShots.push_back({clip, 0.0f});
+    if (clip->Length() > 0) {
+        v->oneShots.push_back({clip, 0.0f});
+        MarkBusy(*v);
+    }
     Record(voice, clip, v->params.gain * volumeScale, true);
 }
 
@@ -115,14 +129,21 @@ void NullAudioBackend::AdvanceStream(Voice& v, float dt) {
 }
 
 void NullAudioBackend::Update(float realDt) {
-    for (auto& [id, v] : voices) {
-        if (listenerPaused && !v.params.ignorePause) continue;
-        float dt = realDt * v.params.pitch;
-        if (v.mainPlaying) v.mainPlaying = Advance(v.main.time, *v.main.clip, dt, v.params.loop);
-        if (v.stream) AdvanceStream(v, dt);
-        if (!v.mainPlaying) v.stream.reset();
-        std::erase_if(v.oneShots, [&](Sound& s) { return !Advance(s.time, *s.clip, dt, false); });
-    }
+    std::erase_if(busy, [&](Voice* v) {
+        if (MoveOn(*v, realDt)) return false;
+        v->busy = false;
+        return true;
+    });
+}
+
+bool NullAudioBackend::MoveOn(Voice& v, float realDt) const {
+    if (listenerPaused && !v.params.ignorePause) return true;
+    float dt = realDt * v.params.pitch;
+    if (v.mainPlaying) v.mainPlaying = Advance(v.main.time, *v.main.clip, dt, v.params.loop);
+    if (v.stream) AdvanceStream(v, dt);
+    if (!v.mainPlaying) v.stream.reset();
+    std::erase_if(v.oneShots, [&](Sound& s) { return !Advance(s.time, *s.clip, dt, false); });
+    return v.mainPlaying || !v.oneShots.empty();
 }
 
 VoiceParams NullAudioBackend::Params(VoiceId voice) const {

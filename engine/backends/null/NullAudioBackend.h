@@ -66,6 +66,7 @@ class NullAudioBackend : public AudioBackend {
         std::vector<Sound, FramePool::Allocator<Sound>> oneShots;
         std::optional<StreamQueue> stream;
         double intoOldest = 0;  // samples played of the stream's oldest block
+        bool busy = false;      // in `busy`: something of it plays
     };
     const Voice* Find(VoiceId voice) const;
     Voice* Find(VoiceId voice);
@@ -73,12 +74,18 @@ class NullAudioBackend : public AudioBackend {
     static void StartStream(Voice& v);
     /// Moves the stream's playhead on by `dt` of playback, then refills it.
     static void AdvanceStream(Voice& v, float dt);
+    void MarkBusy(Voice& v);
+    /// Moves the voice's sounds on by `realDt`; false once nothing of it plays.
+    bool MoveOn(Voice& v, float realDt) const;
 
     // from the pool: a source that sounds for the first time, or a one-shot sound's own short-lived
     // source, takes a voice mid-ride
     std::unordered_map<VoiceId, Voice, std::hash<VoiceId>, std::equal_to<VoiceId>,
                        FramePool::Allocator<std::pair<const VoiceId, Voice>>>
         voices;
+    // The voices that play something, the only ones a frame moves on: a pooled car's engine loop
+    // stops while the car is idle, and its voice waits unvisited. The map's elements stay put.
+    std::vector<Voice*, FramePool::Allocator<Voice*>> busy;
     VoiceId nextVoice = 1;
     float listenerGain = 1.0f;
     bool listenerPaused = false;

@@ -87,6 +87,28 @@ TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndStopEndsBoth) {
     EXPECT_EQ(s.Time(), 0.0f);
 }
 
+TEST_F(AudioSourceTest, AVoiceThatFellSilentPlaysAgainAndAGoneOneLeavesTheOthersPlaying) {
+    // the output moves on only the voices that play: one that went quiet must be moved on
+    // again when something starts on it, and one taken away mid-play must drop out cleanly
+    AudioSource& s = MakeSource(ClipOf(0.2f));
+    AudioSource& gone = MakeSource(ClipOf(1.0f));
+    s.Play();
+    gone.Play();
+    h.StepFrames(25);
+    ASSERT_FALSE(s.IsPlaying());
+    s.PlayOneShot(ClipOf(0.1f, "tap"));
+    h.StepFrames(5);
+    EXPECT_EQ(output.OneShotsPlaying(s.Voice()), 1);
+    h.StepFrames(6);
+    EXPECT_EQ(output.OneShotsPlaying(s.Voice()), 0) << "a one-shot on a quiet voice ends too";
+    h.GetWorld().Destroy(gone.GetObject());
+    s.Play();
+    h.StepFrames(10);
+    EXPECT_NEAR(s.Time(), 0.1f, 1e-3f);
+    h.StepFrames(11);
+    EXPECT_FALSE(s.IsPlaying());
+}
+
 TEST_F(AudioSourceTest, ListenerPauseHoldsTimeExceptForSourcesThatIgnoreIt) {
     AudioSource& held = MakeSource(ClipOf(1.0f));
     AudioSource& free = MakeSource(ClipOf(1.0f));

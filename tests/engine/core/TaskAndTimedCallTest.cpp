@@ -90,7 +90,7 @@ TEST(Tasks, AWorldGoingAwayDropsWaitingTasksWithoutResumingThem) {
 // ---------------------------------------------------------------- timed calls
 
 class TimedCallTest : public ::testing::Test {
-protected:
+  protected:
     TimedCallTest() : host(world.CreateObject("host").AddComponent<Component>()) {}
     // frame numbers on which the named call ran within `frames` frames
     std::vector<int> Run(int frames) {
@@ -176,6 +176,27 @@ TEST_F(TimedCallTest, ACallThatCancelsItselfOrAddsAnotherIsSafe) {
     });
     Run(3);
     EXPECT_EQ(ran, (std::vector<std::string>{"self", "next"}));
+}
+
+TEST_F(TimedCallTest, CallsLeftAfterOthersAreCancelledKeepTheirOwnTimesAndOrder) {
+    // Sweeping out cancelled calls moves the rest down: a time left behind at its old place
+    // would run a call on another's schedule.
+    std::vector<std::pair<std::string, uint64_t>> ran;
+    auto note = [&](std::string name) {
+        return [&ran, name] { ran.emplace_back(name, Time::FrameCount()); };
+    };
+    host.InvokeRepeating("a", 0.1f, 1.0f, note("a"));
+    host.InvokeRepeating("b", 0.2f, 1.0f, note("b"));
+    host.Invoke("c", 0.05f, note("c"));
+    host.Invoke("d", 0.5f, note("d"));
+    host.InvokeRepeating("e", 0.5f, 1.0f, note("e"));
+    host.CancelInvoke("a");
+    Run(6);  // c runs and goes, a is swept
+    host.CancelInvoke("b");
+    Run(54);
+    EXPECT_EQ(ran, (std::vector<std::pair<std::string, uint64_t>>{{"c", 3}, {"d", 30}, {"e", 30}}));
+    EXPECT_TRUE(host.IsInvoking("e"));
+    EXPECT_FALSE(host.IsInvoking("b"));
 }
 
 TEST_F(TimedCallTest, CallsOfADestroyedComponentNeverRun) {
