@@ -18,6 +18,8 @@ void TimedCalls::Add(const Component& owner, std::string_view name, double due, 
 }
 
 void TimedCalls::Drop(size_t i) {
+    if (calls[i].cancelled) return;
+    ++dropped;
     calls[i].cancelled = true;
     dueTimes[i] = std::numeric_limits<double>::infinity();
 }
@@ -60,13 +62,18 @@ void TimedCalls::RunDue(const TimeState& time) {
 }
 
 void TimedCalls::Sweep() {
+    if (dropped == 0) return;
+    dropped = 0;
+    // a cancelled call is due never, so the records are read only from the first gap on; the
+    // calls kept keep their order
+    constexpr double never = std::numeric_limits<double>::infinity();
+    const auto cancelled = [&](size_t i) { return dueTimes[i] == never && calls[i].cancelled; };
     size_t kept = 0;
-    for (size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].cancelled) continue;
-        if (kept != i) {
-            calls[kept] = std::move(calls[i]);
-            dueTimes[kept] = dueTimes[i];
-        }
+    while (kept < dueTimes.size() && !cancelled(kept)) ++kept;
+    for (size_t i = kept; i < dueTimes.size(); ++i) {
+        if (cancelled(i)) continue;
+        calls[kept] = std::move(calls[i]);
+        dueTimes[kept] = dueTimes[i];
         ++kept;
     }
     calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(kept), calls.end());

@@ -27,6 +27,7 @@ class TimedCalls {
     void Clear() {
         calls.clear();
         dueTimes.clear();
+        dropped = 0;
     }
 
   private:
@@ -47,6 +48,7 @@ class TimedCalls {
     // not due (a pooled car's schedules keep running while it is idle), not their whole records.
     // A cancelled call's time is infinity, so the walk passes it on this read too.
     std::vector<double> dueTimes;
+    size_t dropped = 0;  ///< calls cancelled since the last sweep
     int running = 0;
 };
 
