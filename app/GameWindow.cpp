@@ -23,6 +23,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/openal/OpenAlBackend.h"
+#include "engine/backends/sdl_gl/GlProgramCache.h"
 #include "engine/backends/sdl_gl/SdlGlBackend.h"
 #include "engine/backends/sdl_gl/SdlScreenService.h"
 #include "engine/core/Log.h"
@@ -565,7 +566,11 @@ bool GameWindow::Frame() {
     if (recorder) recorder->BeforeFrame(*world);
     world->Step(dt);
     if (world->GetTime().frameCount == 1) content::GameClips::MakeInBackground();
-    if (trimInFrames > 0 && --trimInFrames == 0) malloc_trim(0);
+    if (trimInFrames > 0 && --trimInFrames == 0) {
+        // the scene's programs are built by now; what compiling them took goes back with the trim
+        engine::GlProgramCache::ReleaseCompiler();
+        malloc_trim(0);
+    }
     if (recorder) recorder->AfterFrame(dt, *input);
     if (options.fixedStep <= 0 && pacer.Cap() > 0) {
         const double now =

@@ -26,6 +26,7 @@ constexpr size_t kLargestBinary =
 struct State {
     std::optional<std::filesystem::path> directory;  // unset: the default one
     GlProgramCache::Counts counts;
+    bool compilerHeld = false;  // a program was compiled since the driver last let its compiler go
 };
 
 State& TheState() {
@@ -171,6 +172,14 @@ void GlProgramCache::SetDirectory(std::filesystem::path directory) {
     TheState().directory = std::move(directory);
 }
 
+bool GlProgramCache::ReleaseCompiler() {
+    State& s = TheState();
+    if (!s.compilerHeld) return false;
+    glReleaseShaderCompiler();
+    s.compilerHeld = false;
+    return true;
+}
+
 const GlProgramCache::Counts& GlProgramCache::GetCounts() {
     return TheState().counts;
 }
@@ -217,6 +226,7 @@ GLuint GlProgramCache::Build(const std::string& vertexSource, const std::string&
     }
     const GLuint program = CompileAndLink(vertexSource, fragmentSource, category, name);
     ++s.counts.compiled;
+    s.compilerHeld = true;
     if (program && !file.empty()) Store(program, file, key);
     return program;
 }

@@ -37,6 +37,12 @@ class GlProgramCache {
     static GLuint Build(const std::string& vertexSource, const std::string& fragmentSource,
                         std::string_view category, std::string_view name);
 
+    /// Lets the driver drop its shader compiler when a program was compiled since the last call:
+    /// a software driver keeps some 7 MB of it (its library of built-in functions) for good, and
+    /// programs loaded from the cache need none of it. The next compile brings it back. True when
+    /// it was let go. Call with a current GL context.
+    static bool ReleaseCompiler();
+
     static const Counts& GetCounts();
     /// The key a program of these sources has on the current context (the file's name).
     static uint64_t Key(const std::string& vertexSource, const std::string& fragmentSource);

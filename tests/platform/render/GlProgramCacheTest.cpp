@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/backends/sdl_gl/GlProgramCache.h"
+#include "engine/testing/LogCapture.h"
 #include "tests/platform/render/GlContext.h"
 
 namespace {
@@ -87,6 +88,23 @@ TEST_F(GlProgramCacheTest, ASecondBuildLoadsWhatTheFirstCompiledAndANewSourceCom
     EXPECT_NE(File(edited), File());
     c = Build(edited);
     EXPECT_EQ(c.compiled, 1) << "a changed source never meets the old binary";
+}
+
+TEST_F(GlProgramCacheTest, TheCompilerGoesOnlyAfterACompileAndComesBackForTheNextOne) {
+    GlProgramCache::ReleaseCompiler();  // whatever earlier tests compiled
+    EXPECT_EQ(Build().compiled, 1);
+    EXPECT_TRUE(GlProgramCache::ReleaseCompiler());
+    EXPECT_FALSE(GlProgramCache::ReleaseCompiler()) << "nothing was compiled since";
+    EXPECT_EQ(Build().loaded, 1);
+    EXPECT_FALSE(GlProgramCache::ReleaseCompiler()) << "a loaded program needs no compiler";
+
+    // after the release the driver compiles again, and says why a stage does not compile
+    EXPECT_EQ(Build(kFragment + "// a changed shader\n").compiled, 1);
+    engine::LogCapture log;
+    const GLuint broken = GlProgramCache::Build(kVertex, "not a shader", "render", "broken");
+    EXPECT_EQ(broken, 0u);
+    EXPECT_FALSE(log.Messages().empty());
+    EXPECT_TRUE(GlProgramCache::ReleaseCompiler());
 }
 
 TEST_F(GlProgramCacheTest, ADamagedFileIsCompiledAgainAndWrittenOver) {
