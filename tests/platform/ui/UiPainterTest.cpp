@@ -748,6 +748,46 @@ TEST_F(Painter, LargePicturesLookTheSameAroundTheirPlainMiddle) {
     }
 }
 
+// A picture whose middle is one colour other than white (a tinted rounded panel) draws that
+// middle as a plain colour only where the product with the image's colour is exact in a byte; it
+// must come out as the picture times the colour either way.
+TEST_F(Painter, ColouredPicturesLookTheSameAroundTheirPlainMiddle) {
+    const SpritePicture* rounded = Sprites::Find("rounded");
+    ASSERT_NE(rounded, nullptr);
+    std::vector<uint8_t> tinted = rounded->rgba;  // (255, 102, 204) where the shape is
+    for (size_t i = 0; i < tinted.size(); i += 4) {
+        tinted[i + 1] = uint8_t(tinted[i + 1] * 0.4f);
+        tinted[i + 2] = uint8_t(tinted[i + 2] * 0.8f);
+    }
+    ASSERT_TRUE(Sprites::Register("tinted", 64, 64, tinted, rounded->border));
+    const struct {
+        const char* name;
+        glm::vec4 colour;
+        glm::ivec3 want;
+    } cases[] = {
+        {"in white: the picture's own colour", glm::vec4(1.0f), {255, 102, 204}},
+        {"red scaled where the picture's red is full", {0.2f, 1.0f, 1.0f, 1.0f}, {51, 102, 204}},
+        {"green scaled where neither is full", {1.0f, 0.5f, 1.0f, 1.0f}, {255, 51, 204}},
+    };
+    for (const auto& c : cases)
+        for (const ImageType type : {ImageType::Simple, ImageType::Sliced}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (type == ImageType::Simple ? ", stretched" : ", sliced"));
+            // spans x 320..960, y 80..640
+            Image& panel = UiFactory::CreateImage(Root(), "Panel", "tinted", c.colour, {0.5f, 0.5f},
+                                                  {640.0f, 560.0f});
+            panel.type = type;
+            Draw();
+            for (int x = 340; x < 940; x += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(x, 360)[k], c.want[k], 1) << x;
+            for (int y = 100; y < 620; y += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(640, y)[k], c.want[k], 1) << y;
+            EXPECT_LT(gl.At(321, 81).x, 40) << "the corner is cut away";
+            world.Destroy(panel.GetObject());
+            world.Step(1.0f / 60);
+        }
+}
+
 // A large opaque plain panel hides what lies under it: the view, which is left a hole where it
 // need not be drawn, and the pictures drawn before it; never what is drawn after it, nor a pixel
 // of what shows around its edges. Once it goes, everything under it shows again.
@@ -802,7 +842,8 @@ TEST_F(Painter, AnOpaquePanelHidesTheViewAndThePicturesUnderItAndNothingElse) {
                 for (int k = 0; k < 3; ++k)
                     ASSERT_NEAR(gl.At(x, y)[k], expected(x, y, withPanel)[k], 1) << x << ", " << y;
     };
-    EXPECT_EQ(frame(), 1u) << "the panel cuts a hole in the view";
+    // the red picture is opaque and plain too: its middle cuts a hole of its own
+    EXPECT_EQ(frame(), 2u) << "the panel and the red picture cut holes in the view";
     expectPicture(true);
     gl.Clear(view);
     painter.Draw(world, gl.w, gl.h);
@@ -811,6 +852,6 @@ TEST_F(Painter, AnOpaquePanelHidesTheViewAndThePicturesUnderItAndNothingElse) {
 
     world.Destroy(panel.GetObject());
     world.Step(1.0f / 60);
-    EXPECT_EQ(frame(), 0u);
+    EXPECT_EQ(frame(), 1u) << "the red picture's hole alone";
     expectPicture(false);
 }
