@@ -315,6 +315,8 @@ struct UiPainter::Impl {
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
     bool Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const;
+    float TexelsPerPixel(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const;
+    bool MiddleIsPlain(const SpriteTexture& sprite, glm::vec4 uv, glm::vec2 size) const;
     bool ShowsNothing(glm::vec2 min, glm::vec2 max, uint8_t alpha) const;
     void AddOccluder(glm::vec2 min, glm::vec2 max);
     void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
@@ -775,10 +777,15 @@ bool UiPainter::Impl::ShowsNothing(glm::vec2 min, glm::vec2 max, uint8_t alpha) 
 // along either axis (a hair over one still reads the first level alone, to the last bit).
 bool UiPainter::Impl::Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const {
     constexpr float kSlack = 1.001f;
+    return TexelsPerPixel(size, uvSpan, texture) > kSlack;
+}
+
+// The most texels a pixel of the quad spans along either axis; unknown textures count as far.
+float UiPainter::Impl::TexelsPerPixel(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const {
     const auto it = texels.find(texture);
-    if (it == texels.end()) return true;
-    const glm::vec2 perPixel = glm::abs(uvSpan) * it->second;
-    return perPixel.x > std::abs(size.x) * kSlack || perPixel.y > std::abs(size.y) * kSlack;
+    if (it == texels.end()) return 1e9f;
+    const glm::vec2 perPixel = glm::abs(uvSpan) * it->second / glm::abs(size);
+    return std::max(perPixel.x, perPixel.y);
 }
 
 // Called after the quad is in: the quad is the last primitive.
@@ -840,8 +847,8 @@ namespace {
 // fetch for each pixel: a button's as much as a panel's, as the plain middles of a row of
 // buttons batch together (see BatchFor). Smaller, the quads cost more than the pixels.
 bool WorthAPlainMiddle(glm::vec2 size) {
-    constexpr float kLeast = 24.0f;  // px a side
-    return size.x >= kLeast && size.y >= kLeast;
+    constexpr float kLeast = 24.0f * 24.0f;  // px
+    return size.x * size.y >= kLeast;
 }
 
 // The colour `c` makes of an opaque texel, when that is exact in a byte: where either of them is
@@ -897,6 +904,26 @@ void UiPainter::Impl::DrawAroundInterior(const SpriteTexture& sprite, const UiRe
             plain, white, Solid);
 }
 
+// Whether the texels a quad of `size` px showing `uv` (u, v of its top left, then its bottom
+// right) reads all lie in the picture's plain middle, and the quad is large enough to draw
+// apart. A filtered fetch reaches one texel past the quad's own; drawn smaller than its texels
+// (to a little over half their size, so that no level past the second is read), three, as each
+// texel of the second level sums two of the first.
+bool UiPainter::Impl::MiddleIsPlain(const SpriteTexture& sprite, glm::vec4 uv,
+                                    glm::vec2 size) const {
+    constexpr float kMostShrink = 1.9f;  // texels a pixel
+    const glm::vec2 span{uv.z - uv.x, uv.w - uv.y};
+    if (TexelsPerPixel(size, span, sprite.texture) > kMostShrink || !WorthAPlainMiddle(size))
+        return false;
+    // the interior leaves one texel of its colour around it already
+    const glm::vec2 reach = Shrinks(size, span, sprite.texture)
+                                ? 2.0f / glm::vec2(sprite.width, sprite.height)
+                                : glm::vec2(0.0f);
+    const glm::vec4 in = sprite.interior;
+    return in.x <= uv.x - reach.x && in.y <= uv.y - reach.y && in.z >= uv.z + reach.x &&
+           in.w >= uv.w + reach.y;
+}
+
 // Nine quads: the corners at their own size (border pixels times `scale`, at most half the
 // rectangle), the edges stretched along one axis, the middle along both.
 void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
@@ -908,14 +935,11 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
     const float us[4] = {0.0f, uvBorder.x, 1.0f - uvBorder.x, 1.0f};
     const float vs[4] = {1.0f, 1.0f - uvBorder.y, uvBorder.y, 0.0f};  // v runs down the picture
     // the middle reads only the picture's plain middle: no texture fetch needed there
-    const glm::vec4 in = sprite.interior;
     const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
-    // (drawn smaller than its texels, the middle would read mip levels that need not be plain)
     glm::u8vec4 plain;
     const bool plainMiddle =
-        PlainTimes(sprite.interiorColour, c, plain) && in.x <= us[1] && in.z >= us[2] &&
-        in.y <= vs[2] && in.w >= vs[1] && WorthAPlainMiddle(middle.Size() * canvasScale) &&
-        !Shrinks(middle.Size() * canvasScale, {us[2] - us[1], vs[1] - vs[2]}, sprite.texture);
+        PlainTimes(sprite.interiorColour, c, plain) &&
+        MiddleIsPlain(sprite, {us[1], vs[2], us[2], vs[1]}, middle.Size() * canvasScale);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (plainMiddle && i == 1 && j == 1))

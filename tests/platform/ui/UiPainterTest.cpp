@@ -605,6 +605,54 @@ TEST_F(Painter, SlicedImagesKeepTheirCornersWhateverTheirShape) {
     EXPECT_LT(gl.At(340 + 24, 311).x, 40);
 }
 
+// A sliced panel lower than its picture's middle is tall draws that middle from the picture's
+// smaller levels, which are plain only as far from the middle's edge as their texels reach. A
+// rounded panel's middle comes out as its colour all over; a picture with a black ring two
+// texels outside its middle shows the ring's trace along the middle's edge once it is drawn
+// smaller, as a drawing from the picture does, and not before.
+TEST_F(Painter, SlicedPanelsDrawnSmallerThanTheirPictureKeepTheirMiddle) {
+    std::vector<uint8_t> ringed(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (std::min({x, y, 63 - x, 63 - y}) == 10)
+                for (int k = 0; k < 3; ++k) ringed[(size_t(y) * 64 + x) * 4 + k] = 0;
+    ASSERT_TRUE(Sprites::Register("ringed", 64, 64, ringed, 12));
+    const glm::vec4 colour{0.2f, 0.4f, 0.8f, 1.0f};
+    const glm::ivec3 want{51, 102, 204};
+    const struct {
+        const char* sprite;
+        float height;  // units, 1 a pixel; the middle's 40 texels over height - 2 x 16.8
+        bool traced;   // the ring shows along the middle's edge
+    } cases[] = {{"rounded", 90.0f, false},
+                 {"rounded", 60.0f, false},
+                 {"rounded", 55.0f, false},
+                 {"ringed", 90.0f, false},
+                 {"ringed", 60.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " " + std::to_string(int(c.height)) + " high");
+        Image& panel = UiFactory::CreateImage(Root(), "Panel", c.sprite, colour, {0.5f, 0.5f},
+                                              {400.0f, c.height});
+        panel.type = ImageType::Sliced;
+        panel.sliceScale = 1.4f;
+        Draw();
+        const int low = int(std::ceil(360 - c.height / 2 + 16.8f));
+        const int high = int(std::floor(360 + c.height / 2 - 16.8f));
+        int off = 0;  // pixels of the middle not in the colour
+        for (int y = low; y < high; ++y)
+            for (int x = 460; x < 820; x += 7)
+                for (int k = 0; k < 3; ++k) off += std::abs(gl.At(x, y)[k] - want[k]) > 1;
+        if (c.traced)
+            EXPECT_GT(off, 0);
+        else
+            EXPECT_EQ(off, 0);
+        if (std::string(c.sprite) == "rounded") {
+            EXPECT_LT(gl.At(441, int(361 - c.height / 2)).z, 40) << "the corner is cut away";
+        }
+        world.Destroy(panel.GetObject());
+        world.Step(1.0f / 60);
+    }
+}
+
 // A full-screen plain colour left to the 3D pass (Prepare, the view drawn as ViewCover says,
 // Submit) must give the picture that blending it over the view gives (Draw), whatever lies
 // under and over it; only colours that really cover the screen are left out.
