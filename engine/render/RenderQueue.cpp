@@ -74,6 +74,29 @@ bool RenderQueue::Visible(const glm::vec3& center, float radius) const {
     return true;
 }
 
+// The screen heights the renderer's box may reach, as the view projects its corners. A bent
+// world moves the box along its own curve, so there the box is the cube around its bent
+// bounding sphere. A box reaching to or behind the camera's plane may show anywhere.
+glm::vec2 RenderQueue::ScreenY(const Bounds& bounds) const {
+    Bounds box = bounds;
+    if (view.bend != glm::vec2(0.0f)) {
+        const float radius = glm::length(bounds.Extents());
+        const float r = WorldBend::BentRadius(bounds.Center(), radius, view.bendPivot, view.bend);
+        box = Bounds(WorldBend::BendPoint(bounds.Center(), view.bendPivot, view.bend),
+                     glm::vec3(2.0f * r));
+    }
+    glm::vec2 range{1.0f, -1.0f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
+        const glm::vec4 clip =
+            view.viewProjection * glm::vec4(box.Center() + sign * box.Extents(), 1.0f);
+        if (clip.w <= 1e-4f) return {-1.0f, 1.0f};
+        range.x = std::min(range.x, clip.y / clip.w);
+        range.y = std::max(range.y, clip.y / clip.w);
+    }
+    return glm::clamp(range, -1.0f, 1.0f);
+}
+
 void RenderQueue::GatherRenderers(const World& world) {
     for (const MeshRenderer* r : MeshRenderer::Active()) {
         if (&r->GetWorld() != &world) continue;
@@ -86,11 +109,12 @@ void RenderQueue::GatherRenderers(const World& world) {
         const glm::mat4& model = r->GetTransform().LocalToWorld();
         const glm::vec3 away = b.Center() - view.cameraPosition;
         const float distance = glm::dot(away, away);
+        const glm::vec2 screenY = ScreenY(b);
         for (int s = 0; s < mesh->SubmeshCount(); ++s) {
             const Material* material = r->GetMaterial(s);
             if (!material || mesh->IndexCount(s) == 0) continue;
             (material->Glow() ? glowItems : opaqueItems)
-                .push_back({mesh, s, material, model, distance});
+                .push_back({mesh, s, material, model, distance, screenY});
         }
     }
 }
@@ -109,10 +133,13 @@ void RenderQueue::MakeBatches(std::vector<Item>& items, std::vector<Batch>& out)
                            out.back().instanceCount < kMaxInstancesPerBatch;
         if (!joins) {
             out.push_back({item.mesh, item.submesh, item.material,
-                           static_cast<uint32_t>(instances.size()), 0});
+                           static_cast<uint32_t>(instances.size()), 0, item.screenY});
         }
+        Batch& batch = out.back();
         instances.push_back(item.model);
-        ++out.back().instanceCount;
+        ++batch.instanceCount;
+        batch.screenY = {std::min(batch.screenY.x, item.screenY.x),
+                         std::max(batch.screenY.y, item.screenY.y)};
     }
 }
 

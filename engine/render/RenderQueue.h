@@ -30,6 +30,9 @@ class RenderQueue {
         const Material* material = nullptr;
         uint32_t firstInstance = 0;  ///< into InstanceMatrices()
         uint32_t instanceCount = 0;
+        /// The part of the screen's height its instances may touch, in normalised device
+        /// y (-1 the bottom row, 1 the top): a band of rows outside it need not draw it.
+        glm::vec2 screenY{-1.0f, 1.0f};
     };
     struct Glow {
         glm::vec3 position{0.0f};  ///< already bent
@@ -78,9 +81,11 @@ class RenderQueue {
         int submesh;
         const Material* material;
         glm::mat4 model;
-        float distance;  ///< of its bounds' centre from the camera, squared, m²
+        float distance;     ///< of its bounds' centre from the camera, squared, m²
+        glm::vec2 screenY;  ///< see Batch
     };
     bool Visible(const glm::vec3& center, float radius) const;
+    glm::vec2 ScreenY(const Bounds& bounds) const;
     void GatherRenderers(const World& world);
     void GatherGlows(const World& world);
     void FindSpot(const World& world);

@@ -347,6 +347,7 @@ struct GlRenderer::Impl {
     ViewRecord record, lastRecord;
     GlViewCache viewCache;
     int framesMoving = 0;  // since the view last came out the same as the frame before
+    int viewHeight = 0;    // px, of the frame being drawn
     std::vector<Vertex> vertexScratch;
     std::vector<uint16_t> indexScratch16;
     std::vector<uint32_t> indexScratch32;
@@ -370,12 +371,13 @@ struct GlRenderer::Impl {
     void SetFrameUniforms(const World& world, const RenderSettings::Values& settings,
                           const ViewTint& tint);
     void SetSpotUniforms();
-    void DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive);
+    void DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive,
+                     glm::ivec2 rows);
     void DrawSky(const RenderSettings::Values& settings, const ViewTint& tint);
     void DrawGlows(const RenderSettings::Values& settings, const ViewTint& tint);
     void UploadInstances();
     void DrawTinted(const World& world, const RenderSettings::Values& settings,
-                    const ViewTint& tint);
+                    const ViewTint& tint, glm::ivec2 rows);
     bool ReuseLastView(const World& world, const RenderSettings::Values& settings, int width,
                        int height, const ViewBands& bands);
     void KeepViewAtRest(int width, int height);
@@ -590,10 +592,28 @@ void GlRenderer::Impl::SetSpotUniforms() {
     glUniform4f(su.spotColor, gain.x, gain.y, gain.z, spot.cosInner);
 }
 
-void GlRenderer::Impl::DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive) {
+namespace {
+
+// Whether a batch whose instances reach `screenY` (normalised device y) may touch rows
+// [rows.x, rows.y) of a frame `height` rows high; a row to spare on either side for the
+// rasteriser's rounding.
+bool Reaches(glm::vec2 screenY, glm::ivec2 rows, int height) {
+    const float low = (screenY.x * 0.5f + 0.5f) * float(height) - 1.0f;
+    const float high = (screenY.y * 0.5f + 0.5f) * float(height) + 1.0f;
+    return high >= float(rows.x) && low <= float(rows.y);
+}
+
+}  // namespace
+
+// Only the batches that reach the rows: the scissor would drop every other one's fragments, but
+// a software rasteriser still transforms and sets up all of its triangles, once for every band
+// and hole the interface splits the view into.
+void GlRenderer::Impl::DrawBatches(const std::vector<RenderQueue::Batch>& batches, bool additive,
+                                   glm::ivec2 rows) {
     glUniform1f(su.additive, additive ? 1.0f : 0.0f);
     const Material* bound = nullptr;
     for (const RenderQueue::Batch& b : batches) {
+        if (!Reaches(b.screenY, rows, viewHeight)) continue;
         if (b.material != bound) {
             bound = b.material;
             glUniform4fv(su.baseColor, 1, glm::value_ptr(bound->BaseColor()));
@@ -684,6 +704,7 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewBan
     const RenderSettings::Values& settings = RenderSettings::Get();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    d.viewHeight = height;
     const Camera* camera = Camera::MainOf(world);
     const bool draws = camera && !bands.Hides() && Prepare();
     d.queue.Clear();
@@ -704,7 +725,7 @@ void GlRenderer::Render(const World& world, int width, int height, const ViewBan
             const ScreenRects shown = Shown(band, bands, width);  // Rects() views into it
             for (const PixelRect& r : shown.Rects()) {
                 if (banded) Scissor(r);
-                d.DrawTinted(world, settings, band.tint);
+                d.DrawTinted(world, settings, band.tint, {r.y0, r.y1});
             }
             continue;
         }
@@ -767,7 +788,7 @@ void GlRenderer::Impl::UploadInstances() {
 
 // The whole view with one tint, into the rows the scissor leaves.
 void GlRenderer::Impl::DrawTinted(const World& world, const RenderSettings::Values& settings,
-                                  const ViewTint& tint) {
+                                  const ViewTint& tint, glm::ivec2 rows) {
     // The engine's axes are x right, y up, z forward; the view flips z, so faces that are
     // counter-clockwise in the engine arrive clockwise on screen.
     glEnable(GL_DEPTH_TEST);
@@ -776,14 +797,14 @@ void GlRenderer::Impl::DrawTinted(const World& world, const RenderSettings::Valu
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     SetFrameUniforms(world, settings, tint);
-    DrawBatches(queue.OpaqueBatches(), false);
+    DrawBatches(queue.OpaqueBatches(), false, rows);
     DrawSky(settings, tint);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
     glUseProgram(surface);
-    DrawBatches(queue.GlowBatches(), true);
+    DrawBatches(queue.GlowBatches(), true, rows);
     glDisable(GL_CULL_FACE);
     DrawGlows(settings, tint);
 

@@ -158,9 +158,10 @@ struct SpriteTexture {
     int width = 1, height = 1;
     int border = 0;        // pixels, for sliced images
     bool missing = false;  // no picture has the name: drawn as its colour, looked up once
-    // The opaque white middle of the picture (u, v of its top left, then its bottom right;
-    // empty when it has none): a large image draws it as a plain colour.
+    // The opaque middle of the picture in one colour (u, v of its top left, then its bottom
+    // right; empty when it has none): a large image may draw it as a plain colour.
     glm::vec4 interior{0.0f};
+    glm::u8vec4 interiorColour{255};
 };
 
 // Next code point of a UTF-8 string; malformed bytes read as U+FFFD.
@@ -314,11 +315,13 @@ struct UiPainter::Impl {
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 c,
                  GLuint texture, Mode mode);
     bool Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const;
+    float TexelsPerPixel(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const;
+    bool MiddleIsPlain(const SpriteTexture& sprite, glm::vec4 uv, glm::vec2 size) const;
     bool ShowsNothing(glm::vec2 min, glm::vec2 max, uint8_t alpha) const;
     void AddOccluder(glm::vec2 min, glm::vec2 max);
     void DrawSliced(const SpriteTexture& sprite, float scale, const UiRect& rect,
                     const UiMapping& mapping, glm::u8vec4 c);
-    bool DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px) const;
+    bool DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px, glm::u8vec4 c) const;
     void DrawAroundInterior(const SpriteTexture& sprite, const UiRect& rect,
                             const UiMapping& mapping, glm::u8vec4 c);
     void DrawImage(const Image& image, const UiRect& rect, const UiMapping& mapping,
@@ -424,16 +427,20 @@ bool UiPainter::Impl::UseProgram(Program program, int width, int height) {
 // ---- Sprite textures ----
 
 // The largest rectangle about the picture's centre whose texels, and the neighbours a filtered
-// fetch inside it reaches, are all opaque white; in u, v (v down), empty when there is none.
-glm::vec4 WhiteInterior(const SpritePicture& picture) {
+// fetch inside it reaches, are all opaque and of the centre's colour, `colour`; in u, v (v down),
+// empty when there is none.
+glm::vec4 PlainInterior(const SpritePicture& picture, glm::u8vec4& colour) {
     const int w = picture.width, h = picture.height;
-    std::vector<int> dark(size_t(w + 1) * (h + 1), 0);  // texels not opaque white in [0,x)x[0,y)
-    const auto at = [&](int x, int y) -> int& { return dark[size_t(y) * (w + 1) + x]; };
+    const uint8_t* centre = &picture.rgba[(size_t(h / 2) * w + w / 2) * 4];
+    colour = {centre[0], centre[1], centre[2], centre[3]};
+    if (colour.w != 255) return glm::vec4(0.0f);
+    std::vector<int> other(size_t(w + 1) * (h + 1), 0);  // texels of another colour in [0,x)x[0,y)
+    const auto at = [&](int x, int y) -> int& { return other[size_t(y) * (w + 1) + x]; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const uint8_t* t = &picture.rgba[(size_t(y) * w + x) * 4];
-            const bool white = t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
-            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (white ? 0 : 1);
+            const bool same =
+                std::equal(centre, centre + 4, &picture.rgba[(size_t(y) * w + x) * 4]);
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + (same ? 0 : 1);
         }
     const auto clean = [&](int x0, int y0, int x1, int y1) {
         x0 = std::max(x0 - 1, 0), y0 = std::max(y0 - 1, 0);
@@ -499,7 +506,7 @@ const SpriteTexture& UiPainter::Impl::SpriteFor(const std::string& name) {
     s.width = picture->width;
     s.height = picture->height;
     s.border = picture->border;
-    s.interior = WhiteInterior(*picture);
+    s.interior = PlainInterior(*picture, s.interiorColour);
     texels[s.texture] = glm::vec2(s.width, s.height);
     return s;
 }
@@ -770,10 +777,15 @@ bool UiPainter::Impl::ShowsNothing(glm::vec2 min, glm::vec2 max, uint8_t alpha) 
 // along either axis (a hair over one still reads the first level alone, to the last bit).
 bool UiPainter::Impl::Shrinks(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const {
     constexpr float kSlack = 1.001f;
+    return TexelsPerPixel(size, uvSpan, texture) > kSlack;
+}
+
+// The most texels a pixel of the quad spans along either axis; unknown textures count as far.
+float UiPainter::Impl::TexelsPerPixel(glm::vec2 size, glm::vec2 uvSpan, GLuint texture) const {
     const auto it = texels.find(texture);
-    if (it == texels.end()) return true;
-    const glm::vec2 perPixel = glm::abs(uvSpan) * it->second;
-    return perPixel.x > std::abs(size.x) * kSlack || perPixel.y > std::abs(size.y) * kSlack;
+    if (it == texels.end()) return 1e9f;
+    const glm::vec2 perPixel = glm::abs(uvSpan) * it->second / glm::abs(size);
+    return std::max(perPixel.x, perPixel.y);
 }
 
 // Called after the quad is in: the quad is the last primitive.
@@ -823,7 +835,7 @@ void UiPainter::Impl::DrawImage(const Image& image, const UiRect& rectIn, const 
         }
     }
     const UiRect px = mapping.Apply(UiRect{min, max});
-    if (image.type != ImageType::Filled && DrawsAroundInterior(sprite, px))
+    if (image.type != ImageType::Filled && DrawsAroundInterior(sprite, px, c))
         return DrawAroundInterior(sprite, rect, mapping, c);
     AddQuad(px.min * canvasScale, px.max * canvasScale, uvMin, uvMax, c, tex,
             tex == white ? Solid : Sprite);
@@ -835,8 +847,20 @@ namespace {
 // fetch for each pixel: a button's as much as a panel's, as the plain middles of a row of
 // buttons batch together (see BatchFor). Smaller, the quads cost more than the pixels.
 bool WorthAPlainMiddle(glm::vec2 size) {
-    constexpr float kLeast = 24.0f;  // px a side
-    return size.x >= kLeast && size.y >= kLeast;
+    constexpr float kLeast = 24.0f * 24.0f;  // px
+    return size.x * size.y >= kLeast;
+}
+
+// The colour `c` makes of an opaque texel, when that is exact in a byte: where either of them is
+// full on a channel, the product is the other one to the last bit, and the tint of the band
+// after it comes out the same as after the sprite's own program. False otherwise.
+bool PlainTimes(glm::u8vec4 texel, glm::u8vec4 c, glm::u8vec4& out) {
+    for (int k = 0; k < 3; ++k) {
+        if (texel[k] != 255 && c[k] != 255) return false;
+        out[k] = texel[k] == 255 ? c[k] : texel[k];
+    }
+    out.w = c.w;
+    return texel.w == 255;
 }
 
 }  // namespace
@@ -844,12 +868,15 @@ bool WorthAPlainMiddle(glm::vec2 size) {
 // A picture drawn at least at its own size and large on screen: its plain middle is worth a
 // quad of its own, without a texture fetch for each of its pixels. (Smaller, a picture is read
 // from its filtered mip levels, whose middle need not be plain.)
-bool UiPainter::Impl::DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px) const {
+bool UiPainter::Impl::DrawsAroundInterior(const SpriteTexture& sprite, const UiRect& px,
+                                          glm::u8vec4 c) const {
     const glm::vec2 size = px.Size() * canvasScale;
     const glm::vec2 middle = size * glm::vec2(sprite.interior.z - sprite.interior.x,
                                               sprite.interior.w - sprite.interior.y);
+    glm::u8vec4 plain;
     return sprite.texture != white && size.x >= float(sprite.width) &&
-           size.y >= float(sprite.height) && WorthAPlainMiddle(middle);
+           size.y >= float(sprite.height) && WorthAPlainMiddle(middle) &&
+           PlainTimes(sprite.interiorColour, c, plain);
 }
 
 // The picture stretched over the rectangle as one quad would draw it, in nine: the eight around
@@ -871,8 +898,30 @@ void UiPainter::Impl::DrawAroundInterior(const SpriteTexture& sprite, const UiRe
                     {us[i + 1], vs[j]}, c, sprite.texture, Sprite);
         }
     const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
-    AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f), glm::vec2(0.5f), c,
-            white, Solid);
+    glm::u8vec4 plain;
+    PlainTimes(sprite.interiorColour, c, plain);
+    AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f), glm::vec2(0.5f),
+            plain, white, Solid);
+}
+
+// Whether the texels a quad of `size` px showing `uv` (u, v of its top left, then its bottom
+// right) reads all lie in the picture's plain middle, and the quad is large enough to draw
+// apart. A filtered fetch reaches one texel past the quad's own; drawn smaller than its texels
+// (to a little over half their size, so that no level past the second is read), three, as each
+// texel of the second level sums two of the first.
+bool UiPainter::Impl::MiddleIsPlain(const SpriteTexture& sprite, glm::vec4 uv,
+                                    glm::vec2 size) const {
+    constexpr float kMostShrink = 1.9f;  // texels a pixel
+    const glm::vec2 span{uv.z - uv.x, uv.w - uv.y};
+    if (TexelsPerPixel(size, span, sprite.texture) > kMostShrink || !WorthAPlainMiddle(size))
+        return false;
+    // the interior leaves one texel of its colour around it already
+    const glm::vec2 reach = Shrinks(size, span, sprite.texture)
+                                ? 2.0f / glm::vec2(sprite.width, sprite.height)
+                                : glm::vec2(0.0f);
+    const glm::vec4 in = sprite.interior;
+    return in.x <= uv.x - reach.x && in.y <= uv.y - reach.y && in.z >= uv.z + reach.x &&
+           in.w >= uv.w + reach.y;
 }
 
 // Nine quads: the corners at their own size (border pixels times `scale`, at most half the
@@ -886,13 +935,11 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
     const float us[4] = {0.0f, uvBorder.x, 1.0f - uvBorder.x, 1.0f};
     const float vs[4] = {1.0f, 1.0f - uvBorder.y, uvBorder.y, 0.0f};  // v runs down the picture
     // the middle reads only the picture's plain middle: no texture fetch needed there
-    const glm::vec4 in = sprite.interior;
     const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
-    // (drawn smaller than its texels, the middle would read mip levels that need not be plain)
+    glm::u8vec4 plain;
     const bool plainMiddle =
-        in.x <= us[1] && in.z >= us[2] && in.y <= vs[2] && in.w >= vs[1] &&
-        WorthAPlainMiddle(middle.Size() * canvasScale) &&
-        !Shrinks(middle.Size() * canvasScale, {us[2] - us[1], vs[1] - vs[2]}, sprite.texture);
+        PlainTimes(sprite.interiorColour, c, plain) &&
+        MiddleIsPlain(sprite, {us[1], vs[2], us[2], vs[1]}, middle.Size() * canvasScale);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (plainMiddle && i == 1 && j == 1))
@@ -904,7 +951,7 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
         }
     if (plainMiddle)  // last, so the eight around it stay one batch
         AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f),
-                glm::vec2(0.5f), c, white, Solid);
+                glm::vec2(0.5f), plain, white, Solid);
 }
 
 // A radial fill as a fan from the centre, broken at the rectangle's corners so each triangle's

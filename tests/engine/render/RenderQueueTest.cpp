@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -204,4 +205,56 @@ TEST_F(RenderQueueTest, TheSpotIsBentWithTheRoad) {
     EXPECT_EQ(spot.position, WorldBend::BendPoint({0, 1, 60}, bend.PivotPosition(), {30, 0}));
     EXPECT_GT(spot.direction.x, 0.0f) << "the road bends right ahead of the lamp";
     EXPECT_NEAR(glm::length(spot.direction), 1.0f, 1e-5f);
+}
+
+// A band of rows the interface splits the view into skips the batches whose screen heights miss
+// it, so those heights must hold every vertex as the vertex stage draws it (bent), and still
+// leave out most of the screen for a car high up or low down.
+TEST_F(RenderQueueTest, ABatchsScreenHeightsHoldEveryVertexOfItsInstances) {
+    const struct {
+        const char* name;
+        std::vector<glm::vec3> cars;
+        glm::vec2 bend;
+        float mostHeight;  // of the screen's 2 units in y that the heights may span
+    } cases[] = {
+        {"one car above the view's middle", {{0, 6, 20}}, {0, 0}, 0.7f},
+        {"one car below it", {{-3, -5, 15}}, {0, 0}, 0.7f},
+        {"two cars: the heights span both", {{0, 6, 20}, {0, -6, 20}}, {0, 0}, 1.6f},
+        {"a bent road lifts a far car", {{2, -2, 120}}, {-20, 15}, 0.5f},
+        {"a car across the camera's plane", {{0, 0, 0.5f}}, {0, 0}, 2.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World scene;
+        SceneObject& cam = scene.CreateObject("camera");
+        cam.SetTag("MainCamera");
+        Camera& looking = cam.AddComponent<Camera>();
+        looking.farClipPlane = 500;
+        auto& bend = scene.CreateObject("bend").AddComponent<WorldBendController>();
+        bend.SetHorizontalBendSize(c.bend.x);
+        bend.SetVerticalBendSize(c.bend.y);
+        for (const glm::vec3& at : c.cars) {
+            SceneObject& car = scene.CreateObject("car");
+            car.GetTransform().SetPosition(at);
+            car.AddComponent<MeshRenderer>(box, red);
+        }
+        RenderQueue q;
+        q.Build(scene, looking, 16.0f / 9.0f);
+        ASSERT_EQ(q.OpaqueBatches().size(), 1u);
+        const RenderQueue::Batch& b = q.OpaqueBatches()[0];
+        const RenderQueue::View& v = q.GetView();
+        EXPECT_LE(b.screenY.y - b.screenY.x, c.mostHeight);
+        for (uint32_t i = 0; i < b.instanceCount; ++i)
+            for (const glm::vec3& p : box->Vertices()) {
+                const glm::vec3 at =
+                    glm::vec3(q.InstanceMatrices()[b.firstInstance + i] * glm::vec4(p, 1.0f));
+                const glm::vec4 clip =
+                    v.viewProjection *
+                    glm::vec4(WorldBend::BendPoint(at, v.bendPivot, v.bend), 1.0f);
+                if (clip.w <= 0) continue;  // behind the camera: clipped away
+                const float y = std::clamp(clip.y / clip.w, -1.0f, 1.0f);
+                EXPECT_GE(y, b.screenY.x - 1e-5f);
+                EXPECT_LE(y, b.screenY.y + 1e-5f);
+            }
+    }
 }

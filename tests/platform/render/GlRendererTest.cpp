@@ -45,6 +45,16 @@ class GlRendererTest : public ::testing::Test {
         return {p[0], p[1], p[2]};
     }
     glm::ivec3 Centre() { return Pixel(kSize / 2, kSize / 2); }
+    // Draws the view band by band and reads it back for At.
+    void RenderBanded(const ViewBands& bands) {
+        renderer.Render(world, kSize, kSize, bands);
+        renderer.ReadPixels(kSize, kSize, rgba);
+    }
+    // A pixel of the frame read back, y up, as the bands count rows.
+    glm::ivec3 At(int x, int y) const {
+        const uint8_t* p = &rgba[(size_t(kSize - 1 - y) * kSize + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
 
     testing_gl::GlContext gl;
     GlRenderer renderer;
@@ -143,17 +153,30 @@ TEST_F(GlRendererTest, EachBandOfRowsShowsTheViewAsItsOwnTintSays) {
     ASSERT_TRUE(bands.LayUnder(0, 30, {1.0f, 0.0f, 0.0f, 0.5f}));
     ASSERT_TRUE(bands.LayUnder(30, 34, {0.0f, 1.0f, 0.0f, 1.0f}));
     ASSERT_EQ(bands.Bands().size(), 3u);
-    renderer.Render(world, kSize, kSize, bands);
-    renderer.ReadPixels(kSize, kSize, rgba);
-    auto at = [&](int x, int y) {  // y up, as the bands count rows
-        const uint8_t* p = &rgba[(size_t(kSize - 1 - y) * kSize + x) * 4];
-        return glm::ivec3(p[0], p[1], p[2]);
-    };
-    ExpectColour(at(kSize / 2, 29), {255, 0, 0}, "box under the wash");
-    ExpectColour(at(2, 2), {128, 0, 128}, "sky under the wash");
-    ExpectColour(at(kSize / 2, 31), {0, 255, 0}, "the bar");
-    ExpectColour(at(kSize / 2, 34), {255, 0, 0}, "box as it stands");
-    ExpectColour(at(2, kSize - 2), {0, 0, 255}, "sky as it stands");
+    RenderBanded(bands);
+    ExpectColour(At(kSize / 2, 29), {255, 0, 0}, "box under the wash");
+    ExpectColour(At(2, 2), {128, 0, 128}, "sky under the wash");
+    ExpectColour(At(kSize / 2, 31), {0, 255, 0}, "the bar");
+    ExpectColour(At(kSize / 2, 34), {255, 0, 0}, "box as it stands");
+    ExpectColour(At(2, kSize - 2), {0, 0, 255}, "sky as it stands");
+}
+
+// Each band draws only the boxes that reach its rows: one box high up and a green one low down,
+// each wholly in its own band, still show, and the band between them shows the sky.
+TEST_F(GlRendererTest, ABoxWhollyInOneBandIsDrawnThereAndOnlyThere) {
+    box->GetTransform().SetPosition({0, 3, 10});
+    SceneObject& low = world.CreateObject("low box");
+    low.GetTransform().SetPosition({0, -3, 10});
+    low.AddComponent<MeshRenderer>(mesh,
+                                   std::make_shared<Material>("green", glm::vec4(0, 1, 0, 1)));
+    ViewBands bands;
+    bands.Reset(kSize);
+    ASSERT_TRUE(bands.LayUnder(24, 40, {1.0f, 1.0f, 1.0f, 0.5f}));
+    ASSERT_EQ(bands.Bands().size(), 3u);
+    RenderBanded(bands);
+    ExpectColour(At(kSize / 2, 48), {255, 0, 0}, "the high box");
+    ExpectColour(At(kSize / 2, 15), {0, 255, 0}, "the low box");
+    ExpectColour(At(kSize / 2, 32), {128, 128, 255}, "sky under the wash between them");
 }
 
 // A view at rest is copied back instead of drawn, and whatever changes shows at once.

@@ -605,6 +605,54 @@ TEST_F(Painter, SlicedImagesKeepTheirCornersWhateverTheirShape) {
     EXPECT_LT(gl.At(340 + 24, 311).x, 40);
 }
 
+// A sliced panel lower than its picture's middle is tall draws that middle from the picture's
+// smaller levels, which are plain only as far from the middle's edge as their texels reach. A
+// rounded panel's middle comes out as its colour all over; a picture with a black ring two
+// texels outside its middle shows the ring's trace along the middle's edge once it is drawn
+// smaller, as a drawing from the picture does, and not before.
+TEST_F(Painter, SlicedPanelsDrawnSmallerThanTheirPictureKeepTheirMiddle) {
+    std::vector<uint8_t> ringed(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (std::min({x, y, 63 - x, 63 - y}) == 10)
+                for (int k = 0; k < 3; ++k) ringed[(size_t(y) * 64 + x) * 4 + k] = 0;
+    ASSERT_TRUE(Sprites::Register("ringed", 64, 64, ringed, 12));
+    const glm::vec4 colour{0.2f, 0.4f, 0.8f, 1.0f};
+    const glm::ivec3 want{51, 102, 204};
+    const struct {
+        const char* sprite;
+        float height;  // units, 1 a pixel; the middle's 40 texels over height - 2 x 16.8
+        bool traced;   // the ring shows along the middle's edge
+    } cases[] = {{"rounded", 90.0f, false},
+                 {"rounded", 60.0f, false},
+                 {"rounded", 55.0f, false},
+                 {"ringed", 90.0f, false},
+                 {"ringed", 60.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " " + std::to_string(int(c.height)) + " high");
+        Image& panel = UiFactory::CreateImage(Root(), "Panel", c.sprite, colour, {0.5f, 0.5f},
+                                              {400.0f, c.height});
+        panel.type = ImageType::Sliced;
+        panel.sliceScale = 1.4f;
+        Draw();
+        const int low = int(std::ceil(360 - c.height / 2 + 16.8f));
+        const int high = int(std::floor(360 + c.height / 2 - 16.8f));
+        int off = 0;  // pixels of the middle not in the colour
+        for (int y = low; y < high; ++y)
+            for (int x = 460; x < 820; x += 7)
+                for (int k = 0; k < 3; ++k) off += std::abs(gl.At(x, y)[k] - want[k]) > 1;
+        if (c.traced)
+            EXPECT_GT(off, 0);
+        else
+            EXPECT_EQ(off, 0);
+        if (std::string(c.sprite) == "rounded") {
+            EXPECT_LT(gl.At(441, int(361 - c.height / 2)).z, 40) << "the corner is cut away";
+        }
+        world.Destroy(panel.GetObject());
+        world.Step(1.0f / 60);
+    }
+}
+
 // A full-screen plain colour left to the 3D pass (Prepare, the view drawn as ViewCover says,
 // Submit) must give the picture that blending it over the view gives (Draw), whatever lies
 // under and over it; only colours that really cover the screen are left out.
@@ -748,6 +796,46 @@ TEST_F(Painter, LargePicturesLookTheSameAroundTheirPlainMiddle) {
     }
 }
 
+// A picture whose middle is one colour other than white (a tinted rounded panel) draws that
+// middle as a plain colour only where the product with the image's colour is exact in a byte; it
+// must come out as the picture times the colour either way.
+TEST_F(Painter, ColouredPicturesLookTheSameAroundTheirPlainMiddle) {
+    const SpritePicture* rounded = Sprites::Find("rounded");
+    ASSERT_NE(rounded, nullptr);
+    std::vector<uint8_t> tinted = rounded->rgba;  // (255, 102, 204) where the shape is
+    for (size_t i = 0; i < tinted.size(); i += 4) {
+        tinted[i + 1] = uint8_t(tinted[i + 1] * 0.4f);
+        tinted[i + 2] = uint8_t(tinted[i + 2] * 0.8f);
+    }
+    ASSERT_TRUE(Sprites::Register("tinted", 64, 64, tinted, rounded->border));
+    const struct {
+        const char* name;
+        glm::vec4 colour;
+        glm::ivec3 want;
+    } cases[] = {
+        {"in white: the picture's own colour", glm::vec4(1.0f), {255, 102, 204}},
+        {"red scaled where the picture's red is full", {0.2f, 1.0f, 1.0f, 1.0f}, {51, 102, 204}},
+        {"green scaled where neither is full", {1.0f, 0.5f, 1.0f, 1.0f}, {255, 51, 204}},
+    };
+    for (const auto& c : cases)
+        for (const ImageType type : {ImageType::Simple, ImageType::Sliced}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (type == ImageType::Simple ? ", stretched" : ", sliced"));
+            // spans x 320..960, y 80..640
+            Image& panel = UiFactory::CreateImage(Root(), "Panel", "tinted", c.colour, {0.5f, 0.5f},
+                                                  {640.0f, 560.0f});
+            panel.type = type;
+            Draw();
+            for (int x = 340; x < 940; x += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(x, 360)[k], c.want[k], 1) << x;
+            for (int y = 100; y < 620; y += 3)
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(gl.At(640, y)[k], c.want[k], 1) << y;
+            EXPECT_LT(gl.At(321, 81).x, 40) << "the corner is cut away";
+            world.Destroy(panel.GetObject());
+            world.Step(1.0f / 60);
+        }
+}
+
 // A large opaque plain panel hides what lies under it: the view, which is left a hole where it
 // need not be drawn, and the pictures drawn before it; never what is drawn after it, nor a pixel
 // of what shows around its edges. Once it goes, everything under it shows again.
@@ -802,7 +890,8 @@ TEST_F(Painter, AnOpaquePanelHidesTheViewAndThePicturesUnderItAndNothingElse) {
                 for (int k = 0; k < 3; ++k)
                     ASSERT_NEAR(gl.At(x, y)[k], expected(x, y, withPanel)[k], 1) << x << ", " << y;
     };
-    EXPECT_EQ(frame(), 1u) << "the panel cuts a hole in the view";
+    // the red picture is opaque and plain too: its middle cuts a hole of its own
+    EXPECT_EQ(frame(), 2u) << "the panel and the red picture cut holes in the view";
     expectPicture(true);
     gl.Clear(view);
     painter.Draw(world, gl.w, gl.h);
@@ -811,6 +900,6 @@ TEST_F(Painter, AnOpaquePanelHidesTheViewAndThePicturesUnderItAndNothingElse) {
 
     world.Destroy(panel.GetObject());
     world.Step(1.0f / 60);
-    EXPECT_EQ(frame(), 0u);
+    EXPECT_EQ(frame(), 1u) << "the red picture's hole alone";
     expectPicture(false);
 }
