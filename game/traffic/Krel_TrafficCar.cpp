@@ -218,6 +218,7 @@ void Krel_TrafficCar::CreateEngineSound() {
 }
 
 void Krel_TrafficCar::OnEnable() {
+    lampsShow.reset();  // while the car was off anyone may have set its lamps
     if (Krel_TrafficPooling* pool = ownerPool.Get()) pool->CarSwitched(poolSlot, true);
 }
 
@@ -319,6 +320,15 @@ float Krel_TrafficCar::BrakeLightIntensity(bool brakingOn, bool headlightsOn, bo
 
 void Krel_TrafficCar::UpdateLights(float dt) {
     signalTimer += dt;
+    // The blink clock restarts after the first indicator lamp, so on that frame the others
+    // show the new second's half: such a frame is always applied, and leaves nothing to match.
+    const bool restarts = signalsOn != SignalsOn::Off && signalTimer >= blinkPeriod;
+    const LampInputs inputs{.signals = signalsOn,
+                            .lit = signalTimer < blinkOn,
+                            .head = HeadLightIntensity(headlightsOn),
+                            .brake = BrakeLightIntensity(brakingOn, headlightsOn, isDarkWeather)};
+    if (!restarts && lampsShow == inputs) return;
+    lampsShow = restarts ? std::nullopt : std::optional(inputs);
     for (const auto& ref : signalLights) {
         engine::GlowLight* lamp = ref.Get();
         if (!lamp) continue;
@@ -327,11 +337,9 @@ void Krel_TrafficCar::UpdateLights(float dt) {
         if (signalsOn != SignalsOn::Off && signalTimer >= blinkPeriod) signalTimer = 0;
     }
     for (const auto& ref : headLights)
-        if (engine::GlowLight* lamp = ref.Get())
-            lamp->SetIntensity(HeadLightIntensity(headlightsOn));
-    const float brake = BrakeLightIntensity(brakingOn, headlightsOn, isDarkWeather);
+        if (engine::GlowLight* lamp = ref.Get()) lamp->SetIntensity(inputs.head);
     for (const auto& ref : brakeLights)
-        if (engine::GlowLight* lamp = ref.Get()) lamp->SetIntensity(brake);
+        if (engine::GlowLight* lamp = ref.Get()) lamp->SetIntensity(inputs.brake);
 }
 
 void Krel_TrafficCar::SpinWheels(float dt) {

@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,17 @@ class Krel_TrafficCar : public engine::Component {
     float baseSpeed = 0;    ///< m/s, the rider's base speed, read every physics step
     float normalDesired = 0;
     float minAheadSpeed = 0;
+    /// What the lamps were last set from. While the car is enabled it is their only writer, so
+    /// a frame with the same finds every lamp showing it already and visits none: a riding
+    /// car's eight lamps sit apart in memory, and reading them each frame kept missing cache.
+    struct LampInputs {
+        SignalsOn signals = SignalsOn::Off;
+        bool lit = false;  ///< the indicators' half of the blink second
+        float head = 0;
+        float brake = 0;
+        bool operator==(const LampInputs&) const = default;
+    };
+    std::optional<LampInputs> lampsShow;  ///< empty: the lamps may show anything
     // scratch of the lane test
     glm::vec3 boxCenter{0.0f};
     glm::vec3 halfExtents{0.0f};

@@ -284,6 +284,37 @@ TEST_F(TrafficCar, TheLampsOfACarShowItsIndicator) {
     EXPECT_EQ(rightLit, 0.0f);
 }
 
+// A car leaves its lamps alone while what they show stays the same; every change still shows
+// the frame it happens, and lamps set by someone else while the car was off are set again.
+TEST_F(TrafficCar, LampsFollowEachChangeAndAreSetAgainAfterTheCarWasOff) {
+    bike->SetSpeedForTest(30.0f);
+    Krel_TrafficPooling& pool = MakePool(roadLanes, 2);
+    Krel_TrafficCar& behind = Place(pool, 0, 1, 100.0f);
+    harness.StepFrames(2);
+    engine::GlowLight& brake = *behind.brakeLights[0];
+    const float cruising = Krel_TrafficCar::BrakeLightIntensity(false, false, false);
+    EXPECT_EQ(brake.Intensity(), cruising);
+    PlaceByHand(pool, 1, 1, 108.0f);
+    ASSERT_TRUE(harness.StepUntil([&] { return behind.IsBraking(); }, 5));
+    harness.StepFrames(1);
+    EXPECT_EQ(brake.Intensity(), 1.0f) << "the brake lamps light the frame the car brakes";
+
+    for (const bool carOff : {false, true}) {
+        SCOPED_TRACE(carOff ? "car switched off meanwhile" : "car riding");
+        behind.SetEnabled(false);
+        brake.SetIntensity(0.25f);
+        behind.headLights[0]->SetIntensity(0.75f);
+        if (carOff) {
+            behind.GetObject().SetActive(false);
+            behind.GetObject().SetActive(true);
+        }
+        behind.SetEnabled(true);
+        harness.StepFrames(1);
+        EXPECT_EQ(brake.Intensity(), behind.IsBraking() ? 1.0f : cruising);
+        EXPECT_EQ(behind.headLights[0]->Intensity(), Krel_TrafficCar::HeadLightIntensity(false));
+    }
+}
+
 TEST_F(TrafficCar, BlinkClockRestartsAfterOneSecond) {
     bike->SetSpeedForTest(30.0f);
     Krel_TrafficPooling& pool = MakePool(roadLanes, 1);
