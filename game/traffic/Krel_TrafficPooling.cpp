@@ -171,6 +171,11 @@ int Krel_TrafficPooling::SkipCrowdedAttempts(int laneIdx, float& z, float minSpa
     const std::vector<Blocked>& blocked = BlockedOf(laneIdx, minSpacing);
     auto stretch = std::lower_bound(blocked.begin(), blocked.end(), static_cast<double>(z),
                                     [](const Blocked& b, double v) { return b.to < v; });
+    if (stretch != blocked.end() &&
+        CoversAttempts(*stretch, z, minSpacing, placeAttempts - attempt)) {
+        for (; attempt < placeAttempts; ++attempt) z += 0.5f * minSpacing;
+        return attempt;
+    }
     const std::vector<Placed>& lane = LaneOf(laneIdx);
     auto from = lane.end();
     bool found = false;
@@ -186,6 +191,17 @@ int Krel_TrafficPooling::SkipCrowdedAttempts(int laneIdx, float& z, float minSpa
             return attempt;
     }
     return attempt;
+}
+
+bool Krel_TrafficPooling::CoversAttempts(const Blocked& stretch, float z, float minSpacing,
+                                         int count) {
+    // The attempts' z values are sums in floats; each sum rounds by at most half an ulp of its
+    // result, which is no larger than |z| + count steps, so the last one lies below this bound
+    // whatever the rounding.
+    const double step = 0.5 * static_cast<double>(minSpacing);
+    const double last = static_cast<double>(z) + (count - 1) * step;
+    const double rounding = count * (std::fabs(static_cast<double>(z)) + count * step) * 0x1p-23;
+    return stretch.from <= static_cast<double>(z) && last + rounding <= stretch.to;
 }
 
 const std::vector<Krel_TrafficPooling::Blocked>& Krel_TrafficPooling::BlockedOf(int laneIdx,

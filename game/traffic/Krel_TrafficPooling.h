@@ -174,6 +174,9 @@ class Krel_TrafficPooling : public engine::Component {
     /// From `attempt` on, the first attempt whose z has no car near it on `laneIdx`
     /// (placeAttempts when none has); `z` is advanced half a spacing for every attempt passed.
     int SkipCrowdedAttempts(int laneIdx, float& z, float minSpacing, int attempt);
+    /// The `count` attempts from `z` on, half a spacing apart, all lie inside `stretch`: on a
+    /// crowded road most recycles find every attempt so, and need not walk them.
+    static bool CoversAttempts(const Blocked& stretch, float z, float minSpacing, int count);
     /// The stretches of z where a try on `laneIdx` with `minSpacing` is surely blocked by one of
     /// the lane's indexed cars, in z order; made again only after the lane's cars changed.
     const std::vector<Blocked>& BlockedOf(int laneIdx, float minSpacing);
