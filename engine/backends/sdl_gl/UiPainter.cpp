@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -853,14 +854,16 @@ bool WorthAPlainMiddle(glm::vec2 size) {
 
 // The colour `c` makes of an opaque texel, when that is exact in a byte: where either of them is
 // full on a channel, the product is the other one to the last bit, and the tint of the band
-// after it comes out the same as after the sprite's own program. False otherwise.
-bool PlainTimes(glm::u8vec4 texel, glm::u8vec4 c, glm::u8vec4& out) {
+// after it comes out the same as after the sprite's own program. Nothing otherwise.
+std::optional<glm::u8vec4> PlainTimes(glm::u8vec4 texel, glm::u8vec4 c) {
+    if (texel.w != 255) return std::nullopt;
+    glm::u8vec4 out;
     for (int k = 0; k < 3; ++k) {
-        if (texel[k] != 255 && c[k] != 255) return false;
+        if (texel[k] != 255 && c[k] != 255) return std::nullopt;
         out[k] = texel[k] == 255 ? c[k] : texel[k];
     }
     out.w = c.w;
-    return texel.w == 255;
+    return out;
 }
 
 }  // namespace
@@ -873,10 +876,9 @@ bool UiPainter::Impl::DrawsAroundInterior(const SpriteTexture& sprite, const UiR
     const glm::vec2 size = px.Size() * canvasScale;
     const glm::vec2 middle = size * glm::vec2(sprite.interior.z - sprite.interior.x,
                                               sprite.interior.w - sprite.interior.y);
-    glm::u8vec4 plain;
     return sprite.texture != white && size.x >= float(sprite.width) &&
            size.y >= float(sprite.height) && WorthAPlainMiddle(middle) &&
-           PlainTimes(sprite.interiorColour, c, plain);
+           PlainTimes(sprite.interiorColour, c).has_value();
 }
 
 // The picture stretched over the rectangle as one quad would draw it, in nine: the eight around
@@ -898,10 +900,9 @@ void UiPainter::Impl::DrawAroundInterior(const SpriteTexture& sprite, const UiRe
                     {us[i + 1], vs[j]}, c, sprite.texture, Sprite);
         }
     const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
-    glm::u8vec4 plain;
-    PlainTimes(sprite.interiorColour, c, plain);
+    // DrawsAroundInterior found the middle's colour exact
     AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f), glm::vec2(0.5f),
-            plain, white, Solid);
+            *PlainTimes(sprite.interiorColour, c), white, Solid);
 }
 
 // Whether the texels a quad of `size` px showing `uv` (u, v of its top left, then its bottom
@@ -936,10 +937,9 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
     const float vs[4] = {1.0f, 1.0f - uvBorder.y, uvBorder.y, 0.0f};  // v runs down the picture
     // the middle reads only the picture's plain middle: no texture fetch needed there
     const UiRect middle = mapping.Apply(UiRect{{xs[1], ys[1]}, {xs[2], ys[2]}});
-    glm::u8vec4 plain;
+    const std::optional<glm::u8vec4> plain = PlainTimes(sprite.interiorColour, c);
     const bool plainMiddle =
-        PlainTimes(sprite.interiorColour, c, plain) &&
-        MiddleIsPlain(sprite, {us[1], vs[2], us[2], vs[1]}, middle.Size() * canvasScale);
+        plain && MiddleIsPlain(sprite, {us[1], vs[2], us[2], vs[1]}, middle.Size() * canvasScale);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (plainMiddle && i == 1 && j == 1))
@@ -951,7 +951,7 @@ void UiPainter::Impl::DrawSliced(const SpriteTexture& sprite, float scale, const
         }
     if (plainMiddle)  // last, so the eight around it stay one batch
         AddQuad(middle.min * canvasScale, middle.max * canvasScale, glm::vec2(0.5f),
-                glm::vec2(0.5f), plain, white, Solid);
+                glm::vec2(0.5f), *plain, white, Solid);
 }
 
 // A radial fill as a fan from the centre, broken at the rectangle's corners so each triangle's
